@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a throw-away PostgreSQL cluster and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+./scripts/build.sh
+
+PGDIR=$(mktemp -d /tmp/zanto-pg.XXXXXX)
+trap './scripts/pg-cluster.sh stop "$PGDIR"' EXIT
+export ZANTO_TEST_PG_URL=$(./scripts/pg-cluster.sh start "$PGDIR")
+export ZANTO_TEST_REQUIRE_PG=1
+export QT_QPA_PLATFORM=offscreen
+
+cd build
+ctest --output-on-failure -j "${TEST_JOBS:-2}" "$@"
+cd ..
+[ -x scripts/fuzz.sh ] && ./scripts/fuzz.sh
+exit 0
