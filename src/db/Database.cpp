@@ -1,0 +1,500 @@
+#include "db/Database.h"
+#include "db/BlockRunner.h"
+#include "db/DbError.h"
+#include "db/RoutineRegistry.h"
+#include "db/SqliteFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+#include <cmath>
+#include <memory>
+#include <sqlite3.h>
+
+namespace zanto::db {
+
+namespace {
+
+QMutex g_mutex;
+QHash<QString, Database*>& registry()
+{
+    static QHash<QString, Database*> r;
+    return r;
+}
+// Shared pointers keep references handed out by session() valid while the table changes.
+QHash<QString, std::shared_ptr<SessionState>>& sessions()
+{
+    static QHash<QString, std::shared_ptr<SessionState>> s;
+    return s;
+}
+Database::LoginVerifier& loginVerifier()
+{
+    static Database::LoginVerifier v;
+    return v;
+}
+Database::RoleVerifier& roleVerifier()
+{
+    static Database::RoleVerifier v;
+    return v;
+}
+
+bool isSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
+
+DbError toDbError(const QSqlError& e)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty()) text = e.text().trimmed();
+    const QString code = e.nativeErrorCode();
+    DbError::Kind kind = DbError::Kind::Generic;
+    if (code == QLatin1String("23505") || text.contains(QLatin1String("UNIQUE constraint failed")))
+        kind = DbError::Kind::UniqueViolation;
+    else if (code == QLatin1String("23503") || text.contains(QLatin1String("FOREIGN KEY constraint failed")))
+        kind = DbError::Kind::ForeignKeyViolation;
+    else if (code == QLatin1String("23502") || text.contains(QLatin1String("NOT NULL constraint failed")))
+        kind = DbError::Kind::NotNullViolation;
+    else if (e.type() == QSqlError::ConnectionError)
+        kind = DbError::Kind::Connection;
+    return DbError(text, kind);
+}
+
+void runPlain(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) throw toDbError(q.lastError());
+}
+
+QVariant inferBindValue(const Param& p)
+{
+    const QVariant& v = p.value();
+    const QString name = p.name();
+    auto invalid = [&](const char* what) {
+        return DbError(QStringLiteral("Parameter '%1': value is not a valid %2").arg(name, QLatin1String(what)),
+                       DbError::Kind::Parameter);
+    };
+    FieldType t = p.dataType();
+    if (t == FieldType::Unknown) {
+        switch (v.typeId()) {
+        case QMetaType::Double: case QMetaType::Float: t = FieldType::Float; break;
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: t = FieldType::Integer; break;
+        case QMetaType::QDateTime: case QMetaType::QDate: t = FieldType::DateTime; break;
+        case QMetaType::Bool: t = FieldType::Boolean; break;
+        case QMetaType::QByteArray: t = FieldType::Blob; break;
+        default: t = FieldType::String; break;
+        }
+    }
+    if (p.isNull()) {
+        switch (t) {
+        case FieldType::Float: case FieldType::Currency: return QVariant(QMetaType(QMetaType::Double));
+        case FieldType::Integer: case FieldType::Boolean: return QVariant(QMetaType(QMetaType::LongLong));
+        case FieldType::Blob: return QVariant(QMetaType(QMetaType::QByteArray));
+        default: return QVariant(QMetaType(QMetaType::QString));
+        }
+    }
+    switch (t) {
+    case FieldType::Float:
+    case FieldType::Currency: {
+        bool ok = false;
+        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        if (!ok || !std::isfinite(d)) throw invalid("number");
+        return d;
+    }
+    case FieldType::Integer: {
+        bool ok = false;
+        const qlonglong i = v.typeId() == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
+        if (!ok) throw invalid("integer");
+        return i;
+    }
+    case FieldType::Boolean:
+        return qlonglong(v.toBool() ? 1 : 0);
+    case FieldType::DateTime: {
+        QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+        if (v.typeId() == QMetaType::QString) {
+            dt = QDateTime::fromString(v.toString().trimmed(), QLatin1String(kSqliteDateFormat));
+            if (!dt.isValid()) dt = QDateTime::fromString(v.toString().trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            if (!dt.isValid()) dt = QDateTime(QDate::fromString(v.toString().trimmed(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+        }
+        if (!dt.isValid()) throw invalid("date");
+        return dt.toString(QLatin1String(kSqliteDateFormat));
+    }
+    case FieldType::Blob:
+        return v.toByteArray();
+    default:
+        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QLatin1String(kSqliteDateFormat));
+        return v.toString();
+    }
+}
+
+QString pgPlaceholder(const QVariant& bound)
+{
+    switch (bound.typeId()) {
+    case QMetaType::Double: case QMetaType::LongLong: return QStringLiteral("CAST(? AS numeric)");
+    case QMetaType::QByteArray: return QStringLiteral("CAST(? AS bytea)");
+    default: return QStringLiteral("?");
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+Database::Database(const QString& databaseName, QObject* parent) : QObject(parent), m_name(databaseName)
+{
+    QMutexLocker l(&g_mutex);
+    registry().insert(m_name.toUpper(), this);
+}
+
+Database::~Database()
+{
+    try { close(); } catch (...) {}
+    QMutexLocker l(&g_mutex);
+    auto it = registry().find(m_name.toUpper());
+    if (it != registry().end() && it.value() == this) registry().erase(it);
+}
+
+Database* Database::find(const QString& databaseName)
+{
+    QMutexLocker l(&g_mutex);
+    return registry().value(databaseName.toUpper(), nullptr);
+}
+
+Database& Database::get(const QString& databaseName)
+{
+    if (Database* d = find(databaseName)) return *d;
+    throw DbError(QStringLiteral("Database '%1' does not exist").arg(databaseName), DbError::Kind::Connection);
+}
+
+QString Database::paramValue(const QString& name) const
+{
+    const QString prefix = name + QLatin1Char('=');
+    for (const QString& line : m_params)
+        if (line.startsWith(prefix, Qt::CaseInsensitive)) return line.mid(prefix.size());
+    return {};
+}
+
+QStringList Database::schemaNames()
+{
+    return {QStringLiteral("zanto"), QStringLiteral("zanto_pec"), QStringLiteral("zanto_pcp"), QStringLiteral("zanto_mat"),
+            QStringLiteral("zanto_ven"), QStringLiteral("zanto_fis"), QStringLiteral("zanto_rh")};
+}
+
+void Database::setLoginVerifier(LoginVerifier v) { loginVerifier() = std::move(v); }
+void Database::setRoleVerifier(RoleVerifier v) { roleVerifier() = std::move(v); }
+
+QString Database::openConnection(const ConnectionUrl& url, const QString& user, const QString& password,
+                                 const QString& connectionName, bool createFiles)
+{
+    const QString name = connectionName.isEmpty() ? QStringLiteral("zanto-") + QUuid::createUuid().toString(QUuid::Id128)
+                                                  : connectionName;
+    QString sessionUser;
+    {
+        QSqlDatabase db;
+        if (url.backend == ConnectionUrl::Backend::Sqlite) {
+            QDir dir(url.directory);
+            const QString mainFile = dir.filePath(QStringLiteral("main.db"));
+            if (!createFiles && !QFile::exists(mainFile))
+                throw DbError(QStringLiteral("No database at %1 (create it with zanto-db create)").arg(url.directory),
+                              DbError::Kind::Connection);
+            if (createFiles && !dir.mkpath(QStringLiteral(".")))
+                throw DbError(QStringLiteral("Cannot create the folder %1").arg(url.directory), DbError::Kind::Connection);
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(mainFile);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            if (!db.open()) {
+                DbError e = toDbError(db.lastError());
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                throw DbError(e.message(), DbError::Kind::Connection);
+            }
+            try {
+                auto* handle = *static_cast<sqlite3* const*>(db.driver()->handle().data());
+                registerSqliteFunctions(handle);
+                // Rollback journal: a commit that spans the schema files stays atomic.
+                runPlain(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+                runPlain(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+                for (const QString& schema : schemaNames()) {
+                    const QString file = dir.filePath(schema + QStringLiteral(".db"));
+                    if (!createFiles && !QFile::exists(file))
+                        throw DbError(QStringLiteral("Schema file %1 is missing").arg(file), DbError::Kind::Connection);
+                    QSqlQuery q(db);
+                    q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + schema);
+                    q.addBindValue(file);
+                    if (!q.exec()) throw toDbError(q.lastError());
+                }
+                if (!user.isEmpty()) {
+                    if (!loginVerifier())
+                        throw DbError(QStringLiteral("Logins are not available on this database"), DbError::Kind::Login);
+                    loginVerifier()(db, user, password);
+                }
+            } catch (...) {
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                throw;
+            }
+            sessionUser = user.isEmpty() ? QStringLiteral("ZANTO") : user.toUpper();
+        } else {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(url.host);
+            db.setPort(url.port);
+            db.setDatabaseName(url.databaseName);
+            const QString login = user.isEmpty() ? url.user : user;
+            db.setUserName(login);
+            db.setPassword(user.isEmpty() ? url.password : password);
+            db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+            if (!db.open()) {
+                const QSqlError err = db.lastError();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                const bool auth = err.databaseText().contains(QLatin1String("password"), Qt::CaseInsensitive)
+                                  || err.databaseText().contains(QLatin1String("authentication"), Qt::CaseInsensitive);
+                throw DbError(err.databaseText().trimmed().isEmpty() ? err.text() : err.databaseText().trimmed(),
+                              auth ? DbError::Kind::Login : DbError::Kind::Connection);
+            }
+            // D and G of TO_CHAR follow lc_numeric; timestamps are exchanged as plain text.
+            runPlain(db, QStringLiteral("SET lc_numeric TO 'C'"));
+            runPlain(db, QStringLiteral("SET datestyle TO ISO, YMD"));
+            sessionUser = login.toUpper();
+        }
+    }
+    QMutexLocker l(&g_mutex);
+    auto s = std::make_shared<SessionState>();
+    s->user = sessionUser;
+    sessions().insert(name, s);
+    return name;
+}
+
+void Database::closeConnection(const QString& connectionName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isValid()) db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    QMutexLocker l(&g_mutex);
+    sessions().remove(connectionName);
+}
+
+void Database::open(const ConnectionUrl& url, const QString& user, const QString& password)
+{
+    close();
+    m_connection = openConnection(url, user, password);
+    m_owned = true;
+    m_attached = false;
+    if (m_afterConnect) {
+        try {
+            m_afterConnect(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+void Database::attach(const QString& qtConnectionName)
+{
+    close();
+    if (!QSqlDatabase::contains(qtConnectionName) || !QSqlDatabase::database(qtConnectionName, false).isOpen())
+        throw DbError(QStringLiteral("Invalid database handle"), DbError::Kind::Connection);
+    m_connection = qtConnectionName;
+    m_attached = true;
+    m_owned = false;
+    QMutexLocker l(&g_mutex);
+    if (!sessions().contains(qtConnectionName)) sessions().insert(qtConnectionName, std::make_shared<SessionState>());
+}
+
+void Database::close()
+{
+    if (m_connection.isEmpty()) return;
+    const QString c = m_connection;
+    m_connection.clear();
+    const bool owned = m_owned;
+    m_owned = m_attached = false;
+    if (owned) closeConnection(c);
+}
+
+bool Database::connected() const
+{
+    return !m_connection.isEmpty() && QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+QSqlDatabase Database::sql() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
+
+const Dialect& Database::dialect() const
+{
+    return Dialect::get(isSqlite(sql()) ? DialectKind::Sqlite : DialectKind::Postgres);
+}
+
+SessionState& Database::session()
+{
+    QMutexLocker l(&g_mutex);
+    auto& s = sessions()[m_connection];
+    if (!s) s = std::make_shared<SessionState>();
+    return *s;
+}
+
+void Database::ensureConnected()
+{
+    if (connected()) return;
+    const QString url = paramValue(QStringLiteral("SERVER NAME")).trimmed();
+    if (url.isEmpty())
+        throw DbError(QStringLiteral("Database '%1' is not connected").arg(m_name), DbError::Kind::Connection);
+    open(ConnectionUrl::parse(url), paramValue(QStringLiteral("USER NAME")), paramValue(QStringLiteral("PASSWORD")));
+}
+
+// --- transactions --------------------------------------------------------------------------
+
+void Database::startTransaction()
+{
+    ensureConnected();
+    SessionState& s = session();
+    if (s.explicitTransaction)
+        throw DbError(QStringLiteral("A transaction is already active"), DbError::Kind::Generic);
+    if (!sql().transaction()) throw toDbError(sql().lastError());
+    s.explicitTransaction = true;
+}
+
+void Database::commit()
+{
+    SessionState& s = session();
+    if (!s.explicitTransaction) return;
+    s.explicitTransaction = false;
+    if (!sql().commit()) {
+        const DbError e = toDbError(sql().lastError());
+        sql().rollback();
+        throw e;
+    }
+}
+
+void Database::rollback()
+{
+    SessionState& s = session();
+    if (!s.explicitTransaction) return;
+    s.explicitTransaction = false;
+    if (!sql().rollback()) throw toDbError(sql().lastError());
+}
+
+bool Database::inTransaction()
+{
+    return connected() && session().explicitTransaction;
+}
+
+void Database::beginWork()
+{
+    if (!sql().transaction()) throw toDbError(sql().lastError());
+}
+
+void Database::commitWork()
+{
+    if (!sql().commit()) {
+        const DbError e = toDbError(sql().lastError());
+        sql().rollback();
+        throw e;
+    }
+}
+
+void Database::rollbackWork()
+{
+    sql().rollback();
+}
+
+// --- statements ----------------------------------------------------------------------------
+
+QSqlQuery Database::exec(const QString& oracleSql, const Params& params)
+{
+    ensureConnected();
+    const auto t = dialect().translate(oracleSql);
+    switch (t->kind) {
+    case Translated::Kind::Block:
+        BlockRunner(*this).run(t->blockBody, params);
+        return QSqlQuery(sql());
+    case Translated::Kind::Commit: {
+        // COMMIT ends whatever transaction is open, as on the ERP's server.
+        SessionState& s = session();
+        if (s.explicitTransaction) commit();
+        return QSqlQuery(sql());
+    }
+    case Translated::Kind::Rollback:
+        rollback();
+        return QSqlQuery(sql());
+    case Translated::Kind::SetRole:
+        if (!roleVerifier())
+            throw DbError(QStringLiteral("Role %1 does not exist").arg(t->roleName), DbError::Kind::Login);
+        roleVerifier()(*this, t->roleName, t->rolePassword);
+        if (!session().roles.contains(t->roleName)) session().roles << t->roleName;
+        return QSqlQuery(sql());
+    default:
+        return execTranslated(*t, params);
+    }
+}
+
+QSqlQuery Database::execTranslated(const Translated& t, const Params& params)
+{
+    const bool pg = dialect().kind() == DialectKind::Postgres;
+    // Functions evaluated before the statement.
+    Params extra;
+    for (const InlineCall& c : t.calls) {
+        auto r = RoutineRegistry::instance().find(c.routine);
+        if (!r) throw DbError(QStringLiteral("Unknown routine %1").arg(c.routine), DbError::Kind::Routine);
+        QVariantList args;
+        for (const InlineCall::Arg& a : c.args)
+            args << (a.isBind ? params.paramByName(a.bind).value() : a.value);
+        QVariant result = r->fn(*this, args);
+        extra.add(Param(c.bind, FieldType::Unknown, result));
+    }
+    QVariantList values;
+    values.reserve(t.binds.size());
+    for (const QString& b : t.binds) {
+        if (b == QLatin1String("__USER")) values << session().user;
+        else if (b == QLatin1String("__EMPRESA")) values << session().empresa;
+        else if (const Param* p = extra.find(b)) values << inferBindValue(*p);
+        else if (const Param* q = params.find(b)) values << inferBindValue(*q);
+        else throw DbError(QStringLiteral("Parameter '%1' not found").arg(b), DbError::Kind::Parameter);
+    }
+    QString text;
+    text.reserve(t.sql.size() + values.size() * 16);
+    int vi = 0;
+    for (QChar c : t.sql) {
+        if (c == Dialect::Placeholder) text += pg ? pgPlaceholder(values[vi++]) : QStringLiteral("?");
+        else text += c;
+    }
+    QSqlQuery q(sql());
+    q.setForwardOnly(true);
+    if (values.isEmpty()) {
+        if (!q.exec(text)) throw toDbError(q.lastError());
+        return q;
+    }
+    if (!q.prepare(text)) throw toDbError(q.lastError());
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) throw toDbError(q.lastError());
+    return q;
+}
+
+QVariant Database::selectValue(const QString& oracleSql, const Params& params)
+{
+    QSqlQuery q = exec(oracleSql, params);
+    if (!q.isActive() || !q.next()) return {};
+    return normalizeValue(q.value(0), false);
+}
+
+QVariant normalizeValue(const QVariant& v, bool sqliteDate)
+{
+    if (sqliteDate && v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        QDateTime dt = QDateTime::fromString(s, QLatin1String(kSqliteDateFormat));
+        if (!dt.isValid() && s.size() == 10) dt = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        return dt.isValid() ? QVariant(dt) : v;
+    }
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    return v;
+}
+
+} // namespace zanto::db

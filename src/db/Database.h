@@ -1,0 +1,108 @@
+#pragma once
+#include "db/ConnectionUrl.h"
+#include "db/Dialect.h"
+#include "db/Params.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <functional>
+
+namespace zanto::db {
+
+// What a database session carries on the server side in the ERP: its user, its current
+// company, the roles it enabled. Kept per Qt connection, so every Database attached to the
+// same connection sees the same session.
+struct SessionState {
+    QString user;                 // upper case, as Oracle reports USER
+    double empresa = 1;
+    QStringList roles;
+    bool explicitTransaction = false;
+    int implicitDepth = 0;        // blocks running in a transaction of their own
+    int savepointSeq = 0;
+};
+
+// A named database of the module ("Data_Base"): either an owned connection opened from a URL,
+// or attached to a connection the host opened. Statements are written in the ERP's Oracle form
+// and translated for the backend.
+class Database : public QObject {
+    Q_OBJECT
+public:
+    using Hook = std::function<void(Database&)>;
+    using LoginVerifier = std::function<void(const QSqlDatabase&, const QString& user, const QString& password)>;
+    using RoleVerifier = std::function<void(Database&, const QString& role, const QString& password)>;
+
+    explicit Database(const QString& databaseName = QStringLiteral("Data_Base"), QObject* parent = nullptr);
+    ~Database() override;
+
+    // Registry by database name; names compare without regard to case.
+    static Database* find(const QString& databaseName);
+    static Database& get(const QString& databaseName);
+
+    QString databaseName() const { return m_name; }
+    QStringList params() const { return m_params; }
+    void setParams(const QStringList& params) { m_params = params; }
+    // Value of "NAME=value" in the parameter list; empty when absent.
+    QString paramValue(const QString& name) const;
+
+    void setAfterConnect(Hook hook) { m_afterConnect = std::move(hook); }
+
+    // Opens a connection of its own and runs the after-connect hook.
+    void open(const ConnectionUrl& url, const QString& user = {}, const QString& password = {});
+    // Uses a connection that someone else opened; the after-connect hook does not run.
+    void attach(const QString& qtConnectionName);
+    // Closes an owned connection; an attached one is only let go.
+    void close();
+    bool connected() const;
+    bool isAttached() const { return m_attached; }
+    QString connectionName() const { return m_connection; }
+    QSqlDatabase sql() const;
+    const Dialect& dialect() const;
+    SessionState& session();
+
+    // Opens a Qt connection for a URL: SQLite files attached under the schema names with the
+    // SQL functions registered, or a PostgreSQL login. With a user and password on SQLite, the
+    // login verifier checks them. Returns the connection name.
+    static QString openConnection(const ConnectionUrl& url, const QString& user = {}, const QString& password = {},
+                                  const QString& connectionName = {}, bool createFiles = false);
+    static void closeConnection(const QString& connectionName);
+    static QStringList schemaNames();
+    static void setLoginVerifier(LoginVerifier v);
+    static void setRoleVerifier(RoleVerifier v);
+
+    // Transactions.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction();
+
+    // Runs one statement or anonymous block. For a SELECT the returned query is positioned
+    // before the first row.
+    QSqlQuery exec(const QString& oracleSql, const Params& params = {});
+    // First column of the first row, or a null QVariant.
+    QVariant selectValue(const QString& oracleSql, const Params& params = {});
+
+    // Connects from the parameter list ("SERVER NAME" holds the URL) when a statement runs
+    // before anything attached or opened the database.
+    void ensureConnected();
+
+    // Internal to the block runner: a statement inside a block.
+    QSqlQuery execTranslated(const Translated& t, const Params& params);
+    void beginWork();
+    void commitWork();
+    void rollbackWork();
+
+private:
+    QString m_name;
+    QStringList m_params;
+    QString m_connection;
+    bool m_attached = false;
+    bool m_owned = false;
+    Hook m_afterConnect;
+};
+
+// Converts a value read from the backend into the layer's types: dates arrive as QDateTime.
+QVariant normalizeValue(const QVariant& v, bool sqliteDate);
+
+} // namespace zanto::db
