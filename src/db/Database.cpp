@@ -68,7 +68,8 @@ void runPlain(const QSqlDatabase& db, const QString& sql)
     if (!q.exec(sql)) throw toDbError(q.lastError());
 }
 
-QVariant inferBindValue(const Param& p)
+// The value to bind for a parameter, and (in `t`) the type it is bound as.
+QVariant bindValue(const Param& p, FieldType& t)
 {
     const QVariant& v = p.value();
     const QString name = p.name();
@@ -76,7 +77,7 @@ QVariant inferBindValue(const Param& p)
         return DbError(QStringLiteral("Parameter '%1': value is not a valid %2").arg(name, QLatin1String(what)),
                        DbError::Kind::Parameter);
     };
-    FieldType t = p.dataType();
+    t = p.dataType();
     if (t == FieldType::Unknown) {
         switch (v.typeId()) {
         case QMetaType::Double: case QMetaType::Float: t = FieldType::Float; break;
@@ -130,11 +131,17 @@ QVariant inferBindValue(const Param& p)
     }
 }
 
-QString pgPlaceholder(const QVariant& bound)
+// PostgreSQL infers untyped parameters from their context; numbers and dates are typed so
+// that functions such as TO_CHAR resolve. Texts stay untyped so that a key bound as text
+// still compares with a numeric column.
+QString pgPlaceholder(FieldType t)
 {
-    switch (bound.typeId()) {
-    case QMetaType::Double: case QMetaType::LongLong: return QStringLiteral("CAST(? AS numeric)");
-    case QMetaType::QByteArray: return QStringLiteral("CAST(? AS bytea)");
+    switch (t) {
+    case FieldType::Float: case FieldType::Currency: case FieldType::Integer: case FieldType::Boolean:
+        return QStringLiteral("CAST(? AS numeric)");
+    case FieldType::DateTime: return QStringLiteral("CAST(? AS timestamp)");
+    case FieldType::Blob: return QStringLiteral("CAST(? AS bytea)");
+    case FieldType::Memo: return QStringLiteral("CAST(? AS text)");
     default: return QStringLiteral("?");
     }
 }
@@ -451,19 +458,26 @@ QSqlQuery Database::execTranslated(const Translated& t, const Params& params)
         extra.add(Param(c.bind, FieldType::Unknown, result));
     }
     QVariantList values;
+    QVector<FieldType> types;
     values.reserve(t.binds.size());
     for (const QString& b : t.binds) {
-        if (b == QLatin1String("__USER")) values << session().user;
-        else if (b == QLatin1String("__EMPRESA")) values << session().empresa;
-        else if (const Param* p = extra.find(b)) values << inferBindValue(*p);
-        else if (const Param* q = params.find(b)) values << inferBindValue(*q);
+        FieldType ft = FieldType::String;
+        // Values the layer supplies itself are typed, so they may stand in a select list.
+        if (b == QLatin1String("__USER")) { values << session().user; ft = FieldType::Memo; }
+        else if (b == QLatin1String("__EMPRESA")) { values << session().empresa; ft = FieldType::Float; }
+        else if (const Param* p = extra.find(b)) {
+            values << bindValue(*p, ft);
+            if (ft == FieldType::String) ft = FieldType::Memo;
+        }
+        else if (const Param* q = params.find(b)) values << bindValue(*q, ft);
         else throw DbError(QStringLiteral("Parameter '%1' not found").arg(b), DbError::Kind::Parameter);
+        types << ft;
     }
     QString text;
     text.reserve(t.sql.size() + values.size() * 16);
     int vi = 0;
     for (QChar c : t.sql) {
-        if (c == Dialect::Placeholder) text += pg ? pgPlaceholder(values[vi++]) : QStringLiteral("?");
+        if (c == Dialect::Placeholder) text += pg ? pgPlaceholder(types[vi++]) : QStringLiteral("?");
         else text += c;
     }
     QSqlQuery q(sql());

@@ -80,15 +80,17 @@ SqlTokens convertOuterJoins(const SqlTokens& t)
     int depth = 0, selectAt = -1, fromAt = -1, whereAt = -1, whereEnd = t.size();
     for (int i = 0; i < t.size(); ++i) {
         const SqlToken& tk = t[i];
+        if (isOuterMark(t, i)) {
+            if (depth != 0) unsupported(QStringLiteral("(+) outer join inside a subquery or parentheses"));
+            i += 2;
+            continue;
+        }
         if (tk.isPunct('(')) { ++depth; continue; }
         if (tk.isPunct(')')) {
             if (--depth < 0) { whereEnd = i; break; }
             continue;
         }
-        if (depth != 0) {
-            if (isOuterMark(t, i) && (whereAt < 0 || i < whereAt)) unsupported(QStringLiteral("(+) outer join inside a subquery"));
-            continue;
-        }
+        if (depth != 0) continue;
         if (selectAt < 0 && tk.isWord("SELECT")) selectAt = i;
         else if (fromAt < 0 && selectAt >= 0 && tk.isWord("FROM")) fromAt = i;
         else if (whereAt < 0 && fromAt >= 0 && tk.isWord("WHERE")) whereAt = i;

@@ -1,0 +1,364 @@
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/RoutineRegistry.h"
+#include "support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+using namespace zanto::db;
+using zanto::test::TestDb;
+
+namespace {
+
+// Test routines: one that writes, one that fails after writing, one function.
+void registerTestRoutines()
+{
+    auto& r = RoutineRegistry::instance();
+    r.addProcedure(QStringLiteral("ZANTO.PKG_TESTE.GRAVA"), {QStringLiteral("P_CHAVE"), QStringLiteral("P_TEXTO")},
+                   [](Database& db, const QVariantList& a) {
+                       db.exec(QStringLiteral("insert into zanto.clausula_in (chave, caracter) values (:c, :t)"),
+                               {Param(QStringLiteral("c"), FieldType::Integer, a.value(0)),
+                                Param(QStringLiteral("t"), FieldType::String, a.value(1))});
+                       return QVariant();
+                   });
+    r.addProcedure(QStringLiteral("ZANTO.PKG_TESTE.FALHA"), {}, [](Database& db, const QVariantList&) -> QVariant {
+        db.exec(QStringLiteral("insert into zanto.clausula_in (chave, caracter) values (99, 'partial')"));
+        throw DbError(QStringLiteral("ORA-20001: falhou"), DbError::Kind::Routine);
+    });
+    r.addFunction(QStringLiteral("ZANTO.PKG_TESTE.DOBRO"), {QStringLiteral("P")},
+                  [](Database&, const QVariantList& a) { return QVariant(a.value(0).toDouble() * 2); });
+}
+
+class DbTest : public ::testing::TestWithParam<TestDb::Backend> {
+protected:
+    void SetUp() override
+    {
+        registerTestRoutines();
+        tdb = TestDb::create(GetParam());
+        ZANTO_REQUIRE_DB(tdb);
+        db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+        db->attach(tdb->connection());
+    }
+    void TearDown() override { db.reset(); tdb.reset(); }
+
+    int count(const QString& where = QStringLiteral("1 = 1"))
+    {
+        return db->selectValue(QStringLiteral("select count(*) from zanto.clausula_in where ") + where).toInt();
+    }
+
+    std::unique_ptr<TestDb> tdb;
+    std::unique_ptr<Database> db;
+};
+
+TEST_P(DbTest, NamesCompareWithoutCase)
+{
+    EXPECT_EQ(Database::find(QStringLiteral("data_base")), db.get());
+    EXPECT_EQ(&Database::get(QStringLiteral("DATA_BASE")), db.get());
+}
+
+TEST_P(DbTest, BindsKeepTypesAndHostileTextStaysAValue)
+{
+    const QString hostile = QStringLiteral("O'Brien'; DROP TABLE zanto.clausula_in; --");
+    const QDateTime when(QDate(2026, 12, 15), QTime(14, 30, 5));
+    db->exec(QStringLiteral("insert into zanto.clausula_in (chave, numero, data, caracter) values (:k, :n, :d, :c)"),
+             {Param(QStringLiteral("K"), FieldType::Integer, 7), Param(QStringLiteral("n"), FieldType::Float, 2.5),
+              Param(QStringLiteral("d"), FieldType::DateTime, when), Param(QStringLiteral("c"), FieldType::String, hostile)});
+    Query q;
+    q.sql() << QStringLiteral("select numero, data, caracter from zanto.clausula_in where chave = :k and caracter = :c");
+    q.paramByName(QStringLiteral("k")).setAsFloat(7);
+    q.paramByName(QStringLiteral("c")).setAsString(hostile);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NUMERO")).value().typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("numero")).asFloat(), 2.5);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("data")).asDateTime(), when);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("caracter")).asString(), hostile);
+}
+
+TEST_P(DbTest, BadParametersAreClearErrorsAndWriteNothing)
+{
+    try {
+        db->exec(QStringLiteral("insert into zanto.clausula_in (chave, numero) values (:k, :n)"), {Param(QStringLiteral("k"), FieldType::Integer, 1)});
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Parameter);
+        EXPECT_TRUE(e.message().contains(QLatin1String("N")));
+    }
+    try {
+        db->exec(QStringLiteral("insert into zanto.clausula_in (chave, numero) values (:k, :n)"),
+                 {Param(QStringLiteral("k"), FieldType::Integer, 1), Param(QStringLiteral("n"), FieldType::Float, QStringLiteral("12abc"))});
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Parameter);
+        EXPECT_TRUE(e.message().contains(QLatin1String("number")));
+    }
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_P(DbTest, FailingBlockLeavesNothingBehind)
+{
+    const QString block = QStringLiteral("BEGIN\n  ZANTO.PKG_TESTE.GRAVA(:a, 'um');\n  zanto.pkg_teste.falha;\nEND;");
+    EXPECT_THROW(db->exec(block, {Param(QStringLiteral("a"), FieldType::Integer, 1)}), DbError);
+    EXPECT_EQ(count(), 0);
+
+    // Inside a transaction, only the block's own work goes; the caller's stays.
+    db->startTransaction();
+    db->exec(QStringLiteral("insert into zanto.clausula_in (chave, caracter) values (5, 'antes')"));
+    EXPECT_THROW(db->exec(block, {Param(QStringLiteral("a"), FieldType::Integer, 1)}), DbError);
+    EXPECT_TRUE(db->inTransaction());
+    db->commit();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(QStringLiteral("chave = 5")), 1);
+}
+
+TEST_P(DbTest, CommitInsideABlockCommits)
+{
+    db->startTransaction();
+    db->exec(QStringLiteral(" begin /*PRG# 8010*/ \n zanto.pkg_teste.grava(p_texto => 'dois', p_chave => :a); \n commit; \n end; "),
+             {Param(QStringLiteral("a"), FieldType::Integer, 2)});
+    db->rollback();
+    EXPECT_EQ(count(QStringLiteral("chave = 2 and caracter = 'dois'")), 1);
+}
+
+TEST_P(DbTest, RoutinesAreDispatchedAndUnknownOnesNamed)
+{
+    EXPECT_DOUBLE_EQ(db->selectValue(QStringLiteral("select zanto.pkg_teste.dobro(:x) v from dual"),
+                                     {Param(QStringLiteral("x"), FieldType::Float, 21.0)}).toDouble(), 42.0);
+    try {
+        db->exec(QStringLiteral("BEGIN zanto.pkg_teste.nao_existe(1); END;"));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("ZANTO.PKG_TESTE.NAO_EXISTE")));
+    }
+    EXPECT_THROW(db->exec(QStringLiteral("BEGIN zanto.pkg_teste.grava(1, 'a', 3); END;")), DbError);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_P(DbTest, SequencesAdvance)
+{
+    const QString sql = QStringLiteral("SELECT ZANTO_PEC.SQ_HISTORICO_ANOMALIA.NEXTVAL SEQUENCIAL FROM DUAL");
+    const double a = db->selectValue(sql).toDouble();
+    const double b = db->selectValue(sql).toDouble();
+    EXPECT_EQ(b, a + 1);
+    EXPECT_THROW(db->selectValue(QStringLiteral("SELECT ZANTO.SQ_NAO_HA.NEXTVAL S FROM DUAL")), DbError);
+}
+
+TEST_P(DbTest, OracleFunctionsAgreeOnBothBackends)
+{
+    Query q;
+    q.sql() << QStringLiteral("select to_char(:n,'00') a, to_char(:d,'DD/MM/YYYY HH24:MI') b,")
+            << QStringLiteral(" to_char(:m, '9G990D00', 'NLS_NUMERIC_CHARACTERS='',.''') c, rpad('ab', 4, '*') d,")
+            << QStringLiteral(" nvl(null, 'x') e, trunc(:d) f, user g, upper('ímpar') h from dual");
+    q.paramByName(QStringLiteral("n")).setAsFloat(5);
+    q.paramByName(QStringLiteral("m")).setAsFloat(1234.5);
+    q.paramByName(QStringLiteral("d")).setAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("a")).asString(), QStringLiteral(" 05"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("b")).asString(), QStringLiteral("02/01/2026 03:04"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("c")).asString(), QStringLiteral(" 1.234,50"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("d")).asString(), QStringLiteral("ab**"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("e")).asString(), QStringLiteral("x"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("f")).asDateTime(), QDateTime(QDate(2026, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("g")).asString(), db->session().user);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("h")).asString(), QStringLiteral("ÍMPAR"));
+}
+
+TEST_P(DbTest, OuterJoinsKeepUnmatchedRows)
+{
+    db->exec(QStringLiteral("insert into zanto.clausula_in (chave, numero) values (1, 10)"));
+    db->exec(QStringLiteral("insert into zanto.clausula_in (chave, numero) values (1, 20)"));
+    db->exec(QStringLiteral("insert into zanto.clausula_in (chave, numero, caracter) values (10, 0, 'par')"));
+    Query q;
+    q.sql() << QStringLiteral("select a.numero, b.caracter from zanto.clausula_in a, zanto.clausula_in b")
+            << QStringLiteral("where b.chave(+) = a.numero and a.chave = 1 order by a.numero");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("caracter")).asString(), QStringLiteral("par"));
+    q.next();
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("caracter")).isNull());
+}
+
+TEST_P(DbTest, UniqueViolationIsClassified)
+{
+    const QString ins = QStringLiteral("insert into zanto_pec.motivo_desclassificacao (id_motivo_desclassificacao, sigla, descricao) "
+                                       "values (:id, 'PH', 'pH alto')");
+    db->exec(ins, {Param(QStringLiteral("id"), FieldType::Float, 1.0)});
+    try {
+        db->exec(ins, {Param(QStringLiteral("id"), FieldType::Float, 2.0)});
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation) << e.what();
+    }
+}
+
+// --- Query -----------------------------------------------------------------------------------
+
+class QueryTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (!tdb) return;
+        for (int i = 1; i <= 3; ++i)
+            db->exec(QStringLiteral("insert into zanto.clausula_in (chave, numero, caracter) values (:k, :n, :c)"),
+                     {Param(QStringLiteral("k"), FieldType::Integer, 1), Param(QStringLiteral("n"), FieldType::Float, i * 10),
+                      Param(QStringLiteral("c"), FieldType::String, QStringLiteral("v%1").arg(i))});
+        q.sql() << QStringLiteral("select chave, numero, caracter, 0 selecionado from zanto.clausula_in")
+                << QStringLiteral("/* Clausula WHERE */ where chave = :chave") << QStringLiteral("order by numero");
+        q.paramByName(QStringLiteral("chave")).setAsFloat(1);
+        upd.modifySQL << QStringLiteral("update zanto.clausula_in set caracter = :caracter, numero = :numero")
+                      << QStringLiteral("where chave = :OLD_CHAVE and numero = :OLD_NUMERO");
+        upd.insertSQL << QStringLiteral("insert into zanto.clausula_in (chave, numero, caracter) values (:chave, :numero, :caracter)");
+        upd.deleteSQL << QStringLiteral("delete zanto.clausula_in where chave = :OLD_CHAVE and numero = :OLD_NUMERO");
+        q.setUpdateObject(&upd);
+        q.setCachedUpdates(true);
+    }
+    QStringList column(const char* where)
+    {
+        Query r;
+        r.sql() << QStringLiteral("select caracter from zanto.clausula_in where ") + QLatin1String(where) + QStringLiteral(" order by numero");
+        r.open();
+        QStringList out;
+        for (r.first(); !r.eof(); r.next()) out << r.field(0).asString();
+        return out;
+    }
+    Query q;
+    UpdateSql upd;
+};
+
+TEST_P(QueryTest, NavigationAndLocate)
+{
+    q.open();
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_TRUE(q.bof());
+    int seen = 0;
+    for (q.first(); !q.eof(); q.next()) ++seen;
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_TRUE(q.locate(QStringLiteral("CARACTER"), {QStringLiteral("V2")}, true));
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("numero")).asFloat(), 20);
+    const auto mark = q.bookmark();
+    q.first();
+    q.gotoBookmark(mark);
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_FALSE(q.locate(QStringLiteral("numero"), {99}));
+    EXPECT_EQ(q.recNo(), 2);
+}
+
+TEST_P(QueryTest, CachedEditsReachTheDatabaseOnlyWhenApplied)
+{
+    q.open();
+    q.moveTo(1);
+    q.edit();
+    q.fieldByName(QStringLiteral("caracter")).setValue(QStringLiteral("novo"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("caracter")).oldValue().toString(), QStringLiteral("v2"));
+    q.post();
+    q.append();
+    q.fieldByName(QStringLiteral("chave")).setValue(1);
+    q.fieldByName(QStringLiteral("numero")).setValue(40);
+    q.fieldByName(QStringLiteral("caracter")).setValue(QStringLiteral("v4"));
+    q.post();
+    q.first();
+    q.deleteRecord();
+    EXPECT_TRUE(q.updatesPending());
+    EXPECT_EQ(column("chave = 1"), (QStringList{QStringLiteral("v1"), QStringLiteral("v2"), QStringLiteral("v3")}));
+    db->startTransaction();
+    q.applyUpdates();
+    db->commit();
+    q.commitUpdates();
+    EXPECT_FALSE(q.updatesPending());
+    EXPECT_EQ(column("chave = 1"), (QStringList{QStringLiteral("novo"), QStringLiteral("v3"), QStringLiteral("v4")}));
+}
+
+TEST_P(QueryTest, CancelUpdatesRestoresWhatWasRead)
+{
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("caracter")).setValue(QStringLiteral("x"));
+    q.post();
+    q.next();
+    q.deleteRecord();
+    q.cancelUpdates();
+    EXPECT_FALSE(q.updatesPending());
+    EXPECT_EQ(q.recordCount(), 3);
+    QStringList values;
+    for (q.first(); !q.eof(); q.next()) values << q.fieldByName(QStringLiteral("caracter")).asString();
+    values.sort();
+    EXPECT_EQ(values, (QStringList{QStringLiteral("v1"), QStringLiteral("v2"), QStringLiteral("v3")}));
+}
+
+TEST_P(QueryTest, FailedApplyKeepsTheCacheAndTheDatabaseUnchanged)
+{
+    upd.modifySQL = QStringList{QStringLiteral("update zanto.clausula_in set numero = :numero where chave = :OLD_CHAVE and numero = :OLD_NUMERO"),
+                                QStringLiteral("and zanto.pkg_teste.dobro(:nao_ha) = 1")};
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("numero")).setValue(11);
+    q.post();
+    db->startTransaction();
+    EXPECT_THROW(q.applyUpdates(), DbError);
+    db->rollback();
+    EXPECT_TRUE(q.updatesPending());
+    EXPECT_EQ(db->selectValue(QStringLiteral("select count(*) from zanto.clausula_in where numero = 11")).toInt(), 0);
+}
+
+TEST_P(QueryTest, UpdateStatementsOfCommentsOnlyKeepRowsInMemory)
+{
+    UpdateSql memory;
+    memory.modifySQL << QStringLiteral("/* nothing */");
+    memory.insertSQL << QStringLiteral("-- nothing");
+    memory.deleteSQL << QStringLiteral("/* nothing */");
+    Query c;
+    c.sql() << QStringLiteral("select caracter conector from zanto.clausula_in where 1 = 0");
+    c.setCachedUpdates(true);
+    c.setUpdateObject(&memory);
+    c.open();
+    c.append();
+    c.fieldByName(QStringLiteral("conector")).setValue(QStringLiteral("E"));
+    c.post();
+    c.applyUpdates();
+    c.commitUpdates();
+    EXPECT_EQ(c.recordCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("caracter = 'E'")), 0);
+}
+
+TEST_P(QueryTest, NonCachedPostThatFailsStaysInEditMode)
+{
+    q.setCachedUpdates(false);
+    upd.modifySQL = QStringList{QStringLiteral("update zanto.clausula_in set numero = :numero where chave = :nao_ha")};
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("numero")).setValue(5);
+    EXPECT_THROW(q.post(), DbError);
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("numero")).asFloat(), 5);
+    EXPECT_THROW(q.fieldByName(QStringLiteral("numero")).setValue(QStringLiteral("cinco")), DbError);
+}
+
+TEST_P(QueryTest, MemoryFieldsAndHooks)
+{
+    int posts = 0;
+    q.addMemoryField(QStringLiteral("marca"), FieldType::Integer);
+    q.afterPost = [&](Query&) { ++posts; };
+    q.beforePost = [](Query& self) {
+        if (self.fieldByName(QStringLiteral("marca")).asInteger() == 2) throw Abort();
+    };
+    q.open();
+    q.edit();
+    q.fieldByName(QStringLiteral("MARCA")).setValue(1);
+    q.post();
+    q.edit();
+    q.fieldByName(QStringLiteral("MARCA")).setValue(2);
+    EXPECT_THROW(q.post(), Abort);
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    q.cancel();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("marca")).asInteger(), 1);
+    EXPECT_EQ(posts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DbTest, ZANTO_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(Backends, QueryTest, ZANTO_BACKENDS);
+
+} // namespace

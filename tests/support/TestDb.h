@@ -1,0 +1,59 @@
+#pragma once
+#include "db/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+namespace zanto::test {
+
+// A fresh reference database for one test, on SQLite (a temporary folder) or on the
+// PostgreSQL server of ZANTO_TEST_PG_URL (a new database, dropped afterwards).
+class TestDb {
+public:
+    enum class Backend { Sqlite, Postgres };
+
+    // Empty when the backend cannot run here; the caller then skips (or fails, when
+    // ZANTO_TEST_REQUIRE_PG=1).
+    static std::unique_ptr<TestDb> create(Backend b, bool withSchema = true);
+    static bool postgresRequired();
+    ~TestDb();
+
+    Backend backend() const { return m_backend; }
+    const db::ConnectionUrl& url() const { return m_url; }
+    // A Qt connection opened on the database (the "host's handle").
+    const QString& connection() const { return m_connection; }
+    // Runs native SQL on the connection; throws on failure.
+    void native(const QString& sql) const;
+    // Opens one more Qt connection on the same database.
+    QString openAnother(const QString& user = {}, const QString& password = {}) const;
+
+private:
+    TestDb() = default;
+    Backend m_backend = Backend::Sqlite;
+    db::ConnectionUrl m_url;
+    db::ConnectionUrl m_adminUrl;
+    QString m_connection;
+    QString m_pgName;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+inline std::string backendName(const ::testing::TestParamInfo<TestDb::Backend>& i)
+{
+    return i.param == TestDb::Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+} // namespace zanto::test
+
+// Fixture base for tests that run on both backends.
+#define ZANTO_BACKENDS ::testing::Values(zanto::test::TestDb::Backend::Sqlite, zanto::test::TestDb::Backend::Postgres), zanto::test::backendName
+
+#define ZANTO_REQUIRE_DB(ptr)                                                                  \
+    do {                                                                                       \
+        if (!(ptr)) {                                                                          \
+            if (zanto::test::TestDb::postgresRequired()) FAIL() << "PostgreSQL is required";  \
+            GTEST_SKIP() << "no PostgreSQL server (set ZANTO_TEST_PG_URL)";                   \
+        }                                                                                      \
+    } while (0)
