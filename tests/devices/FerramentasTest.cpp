@@ -1,5 +1,6 @@
 // The tools as a technician runs them: the simulator on a pseudo-terminal read by the
 // real port routines, and the decoder fed on standard input.
+#include "devices/ConfiguracaoBalanca.h"
 #include "devices/DataPacket.h"
 #include "devices/Rotinas.h"
 #include "devices/TBalanca.h"
@@ -32,27 +33,27 @@ TEST(Ferramentas, BalancaSimuladaPesadaPeloPipelineSerial)
     ASSERT_TRUE(caminho.startsWith(u'/')) << caminho.toStdString();
     sim.write("hold 12.5 60\n");
 
-    // The scale's settings as a station would have them: STX start, CR stop, both kept.
+    // The scale's settings as a station would have them: STX start (2), CR stop (13), both kept.
     TParametrizacaoPeriferico p;
     p.PortaComunicacao = caminho;
     p.BitsSegundos = 9600;
     p.BitsDados = 8;
     p.BitsParada = 1;
+    p.CaracterInicio = 2;
+    p.CaracterFim = 13;
+    p.PosicoesInicioEstab = 2;
+    p.CaracterEstab = QStringLiteral("S");
+    p.PosicoesInicioPeso = 3;
+    p.TamanhoString = 6;
+    p.NumeroDecimais = 3;
     QSerialPort porta;
     ASSERT_TRUE(Rotinas::abrirPortaBalanca(&porta, p));
     DataPacket pacote;
     pacote.setComPort(&porta);
-    pacote.setStartString(QString(QChar(2)));
-    pacote.setStopString(QStringLiteral("\r"));
-    pacote.setIncludeStrings(true);
+    ConfiguracaoBalanca::configurarPacoteBalanca(pacote, p);
     TBalanca balanca;
     balanca.setSeparadorDecimal(u'.');
-    balanca.setPosicaoCaracterEstabilizacao(2);
-    balanca.setCaracterPesoEstavel(QStringLiteral("S"));
-    balanca.setPosicaoInicioPeso(3);
-    balanca.setTamanhoPeso(6);
-    balanca.setCasasDecimaisPeso(3);
-    balanca.setUtilizaEstabilizacaoBalanca(1);
+    ConfiguracaoBalanca::configurarObjBalanca(balanca, p);
     QObject::connect(&pacote, &DataPacket::Packet, [&](const QString& t) { balanca.processarString(t); });
 
     QSignalSpy spy(&pacote, &DataPacket::Packet);
