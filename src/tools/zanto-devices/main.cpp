@@ -1,16 +1,24 @@
 // zanto-devices: a technician's tool for the station's devices.
+#include "Escuta.h"
+#include "db/Database.h"
+#include "db/DbError.h"
 #include "devices/Escapes.h"
 #include "devices/NomePorta.h"
 #include "devices/Notificador.h"
 #include "devices/NotificadorTexto.h"
 #include "devices/Rotinas.h"
+#include "devices/RotinasBanco.h"
 #include "devices/TBalanca.h"
+#include "platform/NomeComputador.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSerialPort>
 #include <QTextStream>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -170,6 +178,99 @@ int probe(const QStringList& args)
     return 0;
 }
 
+
+volatile std::sig_atomic_t interrompido = 0;
+
+extern "C" void aoInterromper(int)
+{
+    interrompido = 1;
+}
+
+// The terminal name: the computer name in upper case.
+QString nomeTerminal()
+{
+    return zanto::platform::NomeComputador::nome().toUpper();
+}
+
+int listen(const QStringList& args)
+{
+    Opcoes o;
+    auto& p = o.parser;
+    p.setApplicationDescription(QStringLiteral(
+        "Loads a station's device parameters and prints each reading of its scale, tag reader and pH meter: "
+        "scale<TAB>GROSS<TAB>STABLE, tag<TAB>CODE, ph<TAB>VALUE. Runs until interrupted."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("db"), QStringLiteral("database URL: sqlite:DIR or postgresql://user@host:port/db"),
+                 QStringLiteral("URL")});
+    p.addOption({QStringLiteral("password-file"), QStringLiteral("file whose first line is the database password"),
+                 QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("station"), QStringLiteral("station name (default: this terminal's name)"),
+                 QStringLiteral("NAME")});
+    p.addOption({QStringLiteral("company"), QStringLiteral("company code (default 1)"), QStringLiteral("N")});
+    p.addOption({QStringLiteral("item"), QStringLiteral("scale item key (default 0: the station's default scale)"),
+                 QStringLiteral("N")});
+    p.addOption({QStringLiteral("count"), QStringLiteral("stop after N readings"), QStringLiteral("N")});
+    p.addOption({QStringLiteral("seconds"), QStringLiteral("stop after N seconds"), QStringLiteral("N")});
+    p.process(args);
+
+    const int empresa = o.inteiro(QStringLiteral("company"), 1, 0, 2147483647);
+    const int item = o.inteiro(QStringLiteral("item"), 0, 0, 2147483647);
+    const int limite = o.inteiro(QStringLiteral("count"), 0, 1, 2147483647);
+    const int segundos = o.inteiro(QStringLiteral("seconds"), 0, 1, 2147483);
+    if (!o.erro.isEmpty())
+        return falhar(o.erro);
+    if (!p.isSet(QStringLiteral("db")))
+        return falhar(QStringLiteral("--db URL is required"));
+    const QString estacao = p.isSet(QStringLiteral("station")) ? p.value(QStringLiteral("station")) : nomeTerminal();
+
+    zanto::db::Database banco(QStringLiteral("Data_Base"));
+    TParametrizacaoPeriferico parametro;
+    try {
+        auto url = zanto::db::ConnectionUrl::parse(p.value(QStringLiteral("db")));
+        if (p.isSet(QStringLiteral("password-file"))) {
+            QFile f(p.value(QStringLiteral("password-file")));
+            if (!f.open(QIODevice::ReadOnly))
+                return falhar(QStringLiteral("%1: %2").arg(f.fileName(), f.errorString()));
+            url.password = QString::fromUtf8(f.readLine()).trimmed();
+        }
+        banco.open(url);
+        parametro = Rotinas::carregarParametrizacaoPeriferico(empresa, estacao, item);
+    } catch (const zanto::db::DbError& e) {
+        return falhar(e.message());
+    }
+    if (!parametro.Parametrizado) {
+        std::fprintf(stderr, "zanto-devices: no device parameters for station \"%s\" of company %d%s\n",
+                     qPrintable(estacao), empresa, item ? qPrintable(QStringLiteral(", item %1").arg(item)) : "");
+        return 1;
+    }
+    // A scale found on another port is remembered in the station's item, as the screens do.
+    Rotinas::instalarGravadorPortaSerialBanco();
+
+    Escuta escuta(parametro, saida());
+    escuta.setLimite(limite);
+    const QStringList abertos = escuta.abrir();
+    if (abertos.isEmpty()) {
+        std::fprintf(stderr, "zanto-devices: station \"%s\": no device could be opened\n", qPrintable(estacao));
+        return 1;
+    }
+    for (const QString& a : abertos)
+        std::fprintf(stderr, "zanto-devices: listening to the %s\n", qPrintable(a));
+
+    QObject::connect(&escuta, &Escuta::limiteAtingido, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (segundos > 0)
+        QTimer::singleShot(segundos * 1000, qApp, &QCoreApplication::quit);
+    // An interrupt ends the loop so that the ports close properly.
+    std::signal(SIGINT, aoInterromper);
+    std::signal(SIGTERM, aoInterromper);
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, qApp, [] {
+        if (interrompido)
+            QCoreApplication::quit();
+    });
+    vigia.start(100);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,7 +289,7 @@ int main(int argc, char** argv)
         NomePorta::definirArquivoEstacao(args.at(iSettings + 1));
         args.remove(iSettings, 2);
     }
-    const QString uso = QStringLiteral("usage: zanto-devices [--settings FILE] decode|ph|probe [options] (--help)");
+    const QString uso = QStringLiteral("usage: zanto-devices [--settings FILE] decode|ph|probe|listen [options] (--help)");
     if (args.size() < 2)
         return falhar(uso);
     const QString comando = args.takeAt(1);
@@ -199,5 +300,7 @@ int main(int argc, char** argv)
         return ph(args);
     if (comando == u"probe")
         return probe(args);
+    if (comando == u"listen")
+        return listen(args);
     return falhar(QStringLiteral("unknown command \"%1\"\n%2").arg(comando, uso));
 }
