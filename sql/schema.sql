@@ -61,6 +61,13 @@ CREATE TABLE zanto.usuario (
     CHECK (ativo IN (0, 1))
 );
 
+-- Password-protected database roles enabled with SET ROLE ... IDENTIFIED BY
+-- (argon2id hash of the role password, on both backends).
+CREATE TABLE zanto.papel (
+    nome VARCHAR(30) PRIMARY KEY,
+    senha_hash VARCHAR(255) NOT NULL
+);
+
 -- Companies a user may see (PERMISSAO_EMPRESA).
 CREATE TABLE zanto.usuario_empresa (
     username VARCHAR(30) NOT NULL,
@@ -710,6 +717,9 @@ CREATE TABLE zanto_pec.historico_abertura_camara (
     usuario_liberacao VARCHAR(30),
     usuario_criacao VARCHAR(30),
     data_criacao TIMESTAMP,
+    -- 1 once the halves have hung at least the company's minimum maturation time
+    -- at the opening; set by the maturation reclassification.
+    maturada NUMERIC(1) DEFAULT 1 NOT NULL,
     CHECK (maturacao IN (0, 1)),
     CHECK (liberada IN (0, 1))
 );

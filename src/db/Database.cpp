@@ -43,6 +43,12 @@ Database::RoleVerifier& roleVerifier()
     return v;
 }
 
+QVector<Database::ConnectionSetup>& setups()
+{
+    static QVector<Database::ConnectionSetup> s;
+    return s;
+}
+
 bool isSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
 
 DbError toDbError(const QSqlError& e)
@@ -193,6 +199,24 @@ QStringList Database::schemaNames()
 void Database::setLoginVerifier(LoginVerifier v) { loginVerifier() = std::move(v); }
 void Database::setRoleVerifier(RoleVerifier v) { roleVerifier() = std::move(v); }
 
+void Database::addConnectionSetup(ConnectionSetup s)
+{
+    QMutexLocker l(&g_mutex);
+    setups().push_back(std::move(s));
+}
+
+void Database::runConnectionSetup(const QString& connectionName)
+{
+    QVector<ConnectionSetup> list;
+    {
+        QMutexLocker l(&g_mutex);
+        list = setups();
+    }
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const DialectKind kind = isSqlite(db) ? DialectKind::Sqlite : DialectKind::Postgres;
+    for (const auto& s : list) s(db, kind);
+}
+
 QString Database::openConnection(const ConnectionUrl& url, const QString& user, const QString& password,
                                  const QString& connectionName, bool createFiles)
 {
@@ -269,10 +293,18 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
             sessionUser = login.toUpper();
         }
     }
-    QMutexLocker l(&g_mutex);
-    auto s = std::make_shared<SessionState>();
-    s->user = sessionUser;
-    sessions().insert(name, s);
+    {
+        QMutexLocker l(&g_mutex);
+        auto s = std::make_shared<SessionState>();
+        s->user = sessionUser;
+        sessions().insert(name, s);
+    }
+    try {
+        runConnectionSetup(name);
+    } catch (...) {
+        closeConnection(name);
+        throw;
+    }
     return name;
 }
 

@@ -70,6 +70,11 @@ public:
     static QStringList schemaNames();
     static void setLoginVerifier(LoginVerifier v);
     static void setRoleVerifier(RoleVerifier v);
+    // Work done on every new connection (objects that live per connection). Runs again for a
+    // connection with runConnectionSetup, e.g. after its schema was created.
+    using ConnectionSetup = std::function<void(const QSqlDatabase&, DialectKind)>;
+    static void addConnectionSetup(ConnectionSetup s);
+    static void runConnectionSetup(const QString& connectionName);
 
     // Transactions.
     void startTransaction();

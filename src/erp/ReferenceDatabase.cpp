@@ -1,0 +1,419 @@
+#include "erp/ReferenceDatabase.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "erp/Auth.h"
+#include "erp/ErpRoutines.h"
+#include "erp/SchemaScript.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantMap>
+
+namespace zanto::erp {
+
+using db::Database;
+using db::DbError;
+using db::FieldType;
+using db::Param;
+using db::Params;
+
+namespace {
+
+bool isPg(Database& db) { return db.dialect().kind() == db::DialectKind::Postgres; }
+
+void native(Database& db, const QString& sql)
+{
+    QSqlQuery q(db.sql());
+    if (!q.exec(sql)) {
+        const QString t = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+        throw DbError(t + QStringLiteral(" (in: ") + sql.left(120) + QLatin1Char(')'));
+    }
+}
+
+// Inserts one row; column names come from this file, values are bound.
+class Seeder {
+public:
+    explicit Seeder(Database& db) : m_db(db) {}
+
+    double next(const char* sequence)
+    {
+        return m_db.selectValue(QStringLiteral("SELECT %1.NEXTVAL id FROM dual").arg(QLatin1String(sequence))).toDouble();
+    }
+
+    void insert(const char* table, const QVariantMap& row)
+    {
+        QStringList cols, binds;
+        Params p;
+        int i = 0;
+        for (auto it = row.constBegin(); it != row.constEnd(); ++it, ++i) {
+            cols << it.key();
+            const QString b = QStringLiteral("p%1").arg(i);
+            binds << QLatin1Char(':') + b;
+            FieldType t = FieldType::Unknown;
+            if (it.value().typeId() == QMetaType::QDateTime) t = FieldType::DateTime;
+            else if (it.value().typeId() == QMetaType::Int || it.value().typeId() == QMetaType::Double) t = FieldType::Float;
+            else if (it.value().typeId() == QMetaType::QString) t = FieldType::String;
+            else if (it.value().typeId() == QMetaType::QByteArray) t = FieldType::Blob;
+            p.add(Param(b, t, it.value()));
+        }
+        m_db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(QLatin1String(table), cols.join(QStringLiteral(", ")), binds.join(QStringLiteral(", "))),
+                  p);
+    }
+
+    double insertWithId(const char* table, const char* idColumn, const char* sequence, QVariantMap row)
+    {
+        const double id = next(sequence);
+        row.insert(QString::fromLatin1(idColumn), id);
+        insert(table, row);
+        return id;
+    }
+
+private:
+    Database& m_db;
+};
+
+QDateTime at(const QDate& d, int h, int m = 0) { return QDateTime(d, QTime(h, m)); }
+
+const char* kQuarterLabelSql =
+    "SELECT e.razao_social NOME_EMPRESA, e.sif SIF, l.sequencia LOTE, r.sequencia_abate SEQUENCIA,\n"
+    "       CASE WHEN q.banda = 1 THEN 'A' ELSE 'B' END BANDA, q.peca PECA,\n"
+    "       CASE q.peca WHEN 1 THEN 'TRASEIRO' WHEN 2 THEN 'PONTA DE AGULHA' ELSE 'DIANTEIRO' END DESCRICAO_PECA,\n"
+    "       q.peso_liquido PESO_LIQUIDO, to_char(r.data_abate, 'DD/MM/YYYY') DATA_ABATE,\n"
+    "       lpad(to_char(q.id_lote_entrada), 12, '0') CODIGO_BARRAS, q.origem ORIGEM\n"
+    "  FROM zanto_pcp.quarteio q, zanto_pec.registro_abate r, zanto_pec.lote_abate l, zanto_fis.empresa e\n"
+    " WHERE q.id_registro_abate = :id_registro_abate AND q.banda = :banda AND q.data_estorno IS NULL\n"
+    "   AND r.id_registro_abate = q.id_registro_abate AND l.id_lote_abate = r.id_lote_abate\n"
+    "   AND e.codigo_empresa = r.codigo_empresa\n"
+    " ORDER BY q.peca";
+
+QString zplTemplate(int dpi)
+{
+    const int k = dpi == 203 ? 1 : dpi == 300 ? 3 : 6; // scale of positions and fonts by resolution
+    auto s = [k](int v) { return QString::number(k == 1 ? v : k == 3 ? v * 3 / 2 : v * 3); };
+    return QStringLiteral("^XA^CI28\n"
+                          "^FO%1,%1^A0N,%2,%2^FD<<NOME_EMPRESA>> SIF <<SIF>>^FS\n"
+                          "^FO%1,%3^A0N,%4,%4^FDLote <<LOTE>>  Seq. <<SEQUENCIA>>  Banda <<BANDA>>^FS\n"
+                          "^FO%1,%5^A0N,%4,%4^FD<<DESCRICAO_PECA>>  <<PESO_LIQUIDO>> kg  Abate <<DATA_ABATE>>^FS\n"
+                          "^FO%1,%6^BCN,%7,Y,N,N^FD<<CODIGO_BARRAS>>^FS\n"
+                          "^XZ\n")
+        .arg(s(30), s(36), s(80), s(28), s(120), s(170), s(80));
+}
+
+} // namespace
+
+// --- schema -------------------------------------------------------------------------------------
+
+bool ReferenceDatabase::exists(Database& db)
+{
+    try {
+        db.selectValue(QStringLiteral("SELECT count(*) FROM zanto.config_zanto"));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void ReferenceDatabase::create(Database& db)
+{
+    registerRoutines();
+    const bool pg = isPg(db);
+    db.startTransaction();
+    try {
+        for (const QString& s : schemaStatements(pg ? SchemaBackend::Postgres : SchemaBackend::Sqlite)) native(db, s);
+        if (pg)
+            for (const QString& s : postgresObjects()) native(db, s);
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    Database::runConnectionSetup(db.connectionName());
+}
+
+void ReferenceDatabase::drop(Database& db)
+{
+    if (isPg(db)) {
+        for (const QString& s : schemaNames()) native(db, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
+        native(db, QStringLiteral("DROP VIEW IF EXISTS public.dual"));
+        return;
+    }
+    native(db, QStringLiteral("DROP TRIGGER IF EXISTS temp.tg_classifica_item"));
+    for (const QString& schema : schemaNames() << QStringLiteral("main")) {
+        QSqlQuery q(db.sql());
+        q.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(schema));
+        QStringList tables;
+        while (q.next()) tables << q.value(0).toString();
+        q.finish();
+        for (const QString& t : tables) native(db, QStringLiteral("DROP TABLE %1.\"%2\"").arg(schema, t));
+    }
+}
+
+// --- users and roles ------------------------------------------------------------------------------
+
+QString ReferenceDatabase::checkedUserName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,29}$"));
+    if (!re.match(name).hasMatch())
+        throw DbError(QStringLiteral("Nome de usuário inválido: use letras, dígitos e _ (até 30 caracteres)."), DbError::Kind::Parameter);
+    return name.toUpper();
+}
+
+void ReferenceDatabase::addUser(Database& db, const QString& nameIn, const QString& password, const UserRights& rights)
+{
+    const QString name = checkedUserName(nameIn);
+    if (password.isEmpty()) throw DbError(QStringLiteral("A senha não pode ser vazia."), DbError::Kind::Parameter);
+    const bool pg = isPg(db);
+    if (pg) {
+        // Role names are checked identifiers; the password is a literal with quotes doubled.
+        QString lit = password;
+        lit.replace(QLatin1Char('\''), QLatin1String("''"));
+        if (lit.contains(QChar(0))) throw DbError(QStringLiteral("Senha inválida."), DbError::Kind::Parameter);
+        const QString role = name.toLower();
+        const bool exists = db.selectValue(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = :r"),
+                                           {Param(QStringLiteral("r"), FieldType::String, role)}).toInt() > 0;
+        native(db, QStringLiteral("%1 ROLE %2 LOGIN PASSWORD '%3'").arg(exists ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), role, lit));
+        const QString database = db.sql().databaseName();
+        native(db, QStringLiteral("GRANT CONNECT ON DATABASE \"%1\" TO %2").arg(database, role));
+        for (const QString& s : schemaNames()) {
+            native(db, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(s, role));
+            native(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(s, role));
+            native(db, QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(s, role));
+        }
+        native(db, QStringLiteral("GRANT SELECT ON public.dual TO %1").arg(role));
+    }
+    const Params p{Param(QStringLiteral("u"), FieldType::String, name),
+                   Param(QStringLiteral("h"), FieldType::String, pg ? QString() : hashPassword(password)),
+                   Param(QStringLiteral("i"), FieldType::Float, rights.noInsert ? 1 : 0),
+                   Param(QStringLiteral("a"), FieldType::Float, rights.noUpdate ? 1 : 0),
+                   Param(QStringLiteral("d"), FieldType::Float, rights.noDelete ? 1 : 0)};
+    db.exec(QStringLiteral("DELETE zanto.usuario WHERE username = :u"), p);
+    db.exec(QStringLiteral("INSERT INTO zanto.usuario (username, senha_hash, ativo, no_insert, no_update, no_delete, data_criacao) "
+                           "VALUES (:u, :h, 1, :i, :a, :d, SYSDATE)"),
+            p);
+    db.exec(QStringLiteral("DELETE zanto.usuario_empresa WHERE username = :u"), p);
+    for (int c : rights.companies)
+        db.exec(QStringLiteral("INSERT INTO zanto.usuario_empresa (username, codigo_empresa) VALUES (:u, :c)"),
+                {p[0], Param(QStringLiteral("c"), FieldType::Float, c)});
+    db.exec(QStringLiteral("UPDATE zanto_rh.funcionario SET permite_baixa_carcaca_manual = :b, permite_impressao_2_via = :s WHERE upper(username) = :u"),
+            {p[0], Param(QStringLiteral("b"), FieldType::Float, rights.writeOff ? 1 : 0),
+             Param(QStringLiteral("s"), FieldType::Float, rights.secondCopy ? 1 : 0)});
+}
+
+void ReferenceDatabase::setRolePassword(Database& db, const QString& role, const QString& password)
+{
+    if (password.isEmpty()) throw DbError(QStringLiteral("A senha da role não pode ser vazia."), DbError::Kind::Parameter);
+    const Params p{Param(QStringLiteral("n"), FieldType::String, role.toUpper()),
+                   Param(QStringLiteral("h"), FieldType::String, hashPassword(password))};
+    db.exec(QStringLiteral("DELETE zanto.papel WHERE nome = :n"), p);
+    db.exec(QStringLiteral("INSERT INTO zanto.papel (nome, senha_hash) VALUES (:n, :h)"), p);
+}
+
+// --- demo plant ---------------------------------------------------------------------------------
+
+void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
+{
+    registerRoutines();
+    if (o.carcassesPerChamber < 1 || o.carcassesPerChamber > 5000)
+        throw DbError(QStringLiteral("--carcasses must be between 1 and 5000"), DbError::Kind::Parameter);
+    if (db.selectValue(QStringLiteral("SELECT count(*) FROM zanto_fis.empresa")).toInt() > 0)
+        throw DbError(QStringLiteral("The database already has data; create it again with --force to reseed."), DbError::Kind::Generic);
+    Seeder s(db);
+    const QDate day = o.slaughterDate;
+    db.startTransaction();
+    try {
+        s.insert("zanto.config_zanto", {{"id_config_zanto", 1}, {"gerar_estoque_abate", QStringLiteral("A")},
+                                        {"utiliza_peso_abate_quarteio", o.slaughterLineWeights ? 1 : 0}});
+        // Companies.
+        s.insert("zanto_fis.empresa", {{"codigo_empresa", 1}, {"razao_social", QStringLiteral("Frigorífico Modelo Ltda")},
+                                       {"nome_fantasia", QStringLiteral("Modelo")}, {"cnpj", QStringLiteral("11.222.333/0001-44")},
+                                       {"sif", QStringLiteral("1234")}});
+        s.insert("zanto_fis.empresa", {{"codigo_empresa", 2}, {"razao_social", QStringLiteral("Frigorífico Modelo Filial S.A.")},
+                                       {"nome_fantasia", QStringLiteral("Filial")}, {"cnpj", QStringLiteral("11.222.333/0002-25")},
+                                       {"sif", QStringLiteral("5678")}});
+        // Label layouts: a ZPL quarter label and a field-list layout.
+        const double layoutZpl = s.insertWithId("zanto_ven.layout_exp", "id_layout_exp", "zanto_ven.sq_layout_exp",
+            {{"descricao", QStringLiteral("Etiqueta de quarto (ZPL)")}, {"sql", QString::fromLatin1(kQuarterLabelSql)},
+             {"layout_etiqueta", zplTemplate(203)}, {"layout_etiqueta_300dpi", zplTemplate(300)}, {"layout_etiqueta_600dpi", zplTemplate(600)},
+             {"novo_layout", 1}, {"ativo", 1}, {"tipo", QStringLiteral("ZPL")}});
+        const double layoutLista = s.insertWithId("zanto_ven.layout_exp", "id_layout_exp", "zanto_ven.sq_layout_exp",
+            {{"descricao", QStringLiteral("Etiqueta de quarto (lista de campos)")}, {"sql", QString::fromLatin1(kQuarterLabelSql)},
+             {"novo_layout", 0}, {"ativo", 1}, {"tipo", QStringLiteral("TXT")}});
+        {
+            const double reg1 = s.insertWithId("zanto_ven.layout_exp_registro", "id_layout_exp_registro", "zanto_ven.sq_layout_exp_registro",
+                                               {{"id_layout_exp", layoutLista}, {"ordem", 1}, {"fixo", 1}, {"descricao", QStringLiteral("Cabeçalho")}});
+            const double reg2 = s.insertWithId("zanto_ven.layout_exp_registro", "id_layout_exp_registro", "zanto_ven.sq_layout_exp_registro",
+                                               {{"id_layout_exp", layoutLista}, {"ordem", 2}, {"fixo", 0}, {"descricao", QStringLiteral("Peça")}});
+            struct F { double reg; int ordem; const char* tipo; const char* conteudo; const char* formato; int tamanho; int elimina; };
+            const F campos[] = {
+                {reg1, 1, "C", "Q", "", 1, 0}, {reg1, 2, "V", "LOTE", "00", 3, 0}, {reg1, 3, "V", "SEQUENCIA", "0000", 5, 0},
+                {reg1, 4, "V", "BANDA", "", 1, 0}, {reg2, 1, "V", "DESCRICAO_PECA", "", 20, 1}, {reg2, 2, "V", "PESO_LIQUIDO", "990D000", 8, 0},
+                {reg2, 3, "V", "DATA_ABATE", "", 10, 0},
+            };
+            for (const F& f : campos)
+                s.insertWithId("zanto_ven.layout_exp_campo", "id_layout_exp_campo", "zanto_ven.sq_layout_exp_campo",
+                               {{"id_layout_exp_registro", f.reg}, {"ordem", f.ordem}, {"tipo", QString::fromLatin1(f.tipo)},
+                                {"conteudo", QString::fromLatin1(f.conteudo)}, {"formato", QString::fromLatin1(f.formato)},
+                                {"tamanho", f.tamanho}, {"elimina_espaco_vazio", f.elimina}, {"nome", QString::fromLatin1(f.conteudo)}});
+        }
+        // Company parameters: the first company disqualifies per band, the second per carcass.
+        for (int emp = 1; emp <= 2; ++emp) {
+            s.insert("zanto_pec.parametros", {{"codigo_empresa", emp}, {"utiliza_liberacao_camara", emp == 1 ? 1 : 0},
+                                              {"observacao_checagem_ph", QStringLiteral("pH medido no músculo Longissimus dorsi, 24 h após o abate.")},
+                                              {"tara_pesagem_carcaca", emp == 1 ? 0.85 : 0.9}, {"utiliza_desclassificacao_banda", emp == 1 ? 1 : 0},
+                                              {"digita_ph_coletor", 0}, {"layout_etiqueta_classificacao", layoutZpl}, {"quantidade_etiquetas", 1},
+                                              {"local_imp_etq_rastreabilidade", 0}, {"tempo_minimo_maturacao", 24}});
+            s.insert("zanto_pcp.parametros", {{"codigo_empresa", emp}, {"bloqueia_quarteio_pesagem_conf", emp == 1 ? 0 : 1},
+                                              {"ph_minimo", 5.4}, {"ph_maximo", emp == 1 ? 5.8 : 6.0}, {"ph_maximo_nao_maturado", 6.2}});
+            s.insert("zanto_pcp.parametro_numero_etiqueta", {{"id_parametro_numero_etiqueta", emp}, {"codigo_empresa", emp},
+                                                             {"formato_numero_caixa", QStringLiteral("000000000")}, {"imprime_empresa", 1}});
+        }
+        // Products, species and hook tares.
+        const double prodBoi = s.insertWithId("zanto_ven.produto", "sequencial_produto", "zanto_ven.sq_produto",
+                                              {{"codigo_produto", 1001}, {"descricao", QStringLiteral("Quarto bovino com osso - macho")}, {"unidade_medida", QStringLiteral("KG")}, {"dias_validade", 30}});
+        const double prodVaca = s.insertWithId("zanto_ven.produto", "sequencial_produto", "zanto_ven.sq_produto",
+                                               {{"codigo_produto", 1002}, {"descricao", QStringLiteral("Quarto bovino com osso - fêmea")}, {"unidade_medida", QStringLiteral("KG")}, {"dias_validade", 30}});
+        const double grupo = s.insertWithId("zanto_pec.grupo_especie", "id_grupo_especie", "zanto_pec.sq_grupo_especie", {{"descricao", QStringLiteral("Bovinos")}});
+        const double boi = s.insertWithId("zanto_pec.especie_gado", "id_especie_gado", "zanto_pec.sq_especie_gado",
+                                          {{"descricao", QStringLiteral("Boi")}, {"sigla", QStringLiteral("BOI")}, {"id_grupo_especie", grupo}, {"sequencial_produto", prodBoi}});
+        const double vaca = s.insertWithId("zanto_pec.especie_gado", "id_especie_gado", "zanto_pec.sq_especie_gado",
+                                           {{"descricao", QStringLiteral("Vaca")}, {"sigla", QStringLiteral("VACA")}, {"id_grupo_especie", grupo}, {"sequencial_produto", prodVaca}});
+        for (int emp = 1; emp <= 2; ++emp)
+            s.insertWithId("zanto_pec.tara_grupo_especie", "id_tara_grupo_especie", "zanto_pec.sq_tara_grupo_especie",
+                           {{"codigo_empresa", emp}, {"id_grupo_especie", grupo}, {"tara", emp == 1 ? 0.85 : 0.9}});
+        // Destinations and disqualification motives.
+        const double destMi = s.insertWithId("zanto_pec.destino_abate", "id_destino_abate", "zanto_pec.sq_destino_abate",
+                                             {{"sigla", QStringLiteral("MI")}, {"descricao", QStringLiteral("Mercado interno")}, {"desclassifica_ph", 0}});
+        const double destUe = s.insertWithId("zanto_pec.destino_abate", "id_destino_abate", "zanto_pec.sq_destino_abate",
+                                             {{"sigla", QStringLiteral("UE")}, {"descricao", QStringLiteral("União Europeia")}, {"desclassifica_ph", 1}, {"limite_ph", 5.8}});
+        const double destCh = s.insertWithId("zanto_pec.destino_abate", "id_destino_abate", "zanto_pec.sq_destino_abate",
+                                             {{"sigla", QStringLiteral("CH")}, {"descricao", QStringLiteral("China")}, {"desclassifica_ph", 1}, {"limite_ph", 6.0}});
+        struct M { const char* sigla; const char* desc; const char* res; int camara; int ph; };
+        const M motivos[] = {{"HEM", "Hematoma", "NE", 1, 0}, {"CONT", "Contaminação", "NE", 1, 0}, {"PHA", "pH alto", "PH", 0, 1},
+                             {"ABS", "Abscesso", "NE", 1, 1}, {"FRAT", "Fratura", "NE", 1, 0}};
+        for (const M& m : motivos)
+            s.insertWithId("zanto_pec.motivo_desclassificacao", "id_motivo_desclassificacao", "zanto_pec.sq_motivo_desclassificacao",
+                           {{"sigla", QString::fromLatin1(m.sigla)}, {"descricao", QString::fromUtf8(m.desc)},
+                            {"resultado_classificacao", QString::fromLatin1(m.res)}, {"ativo", 1}, {"visib_camara", m.camara}, {"visib_ph", m.ph}});
+        // People: employees with and without the reprint and write-off rights, a supplier.
+        struct P { const char* nome; const char* user; int emp; };
+        const P pessoas[] = {{"Ana Supervisora", "SUPERVISOR", 1}, {"Bruno Operador", "OPERADOR", 1}, {"Carla Inspetora", "INSPETOR", 1},
+                             {"Administrador do Sistema", "ZANTO", 1}};
+        int codigo = 100;
+        for (const P& p : pessoas) {
+            const double ent = s.insertWithId("zanto_ven.entidade", "id_entidade", "zanto_ven.sq_entidade",
+                                              {{"codigo_entidade", ++codigo}, {"nome", QString::fromUtf8(p.nome)}, {"ativo", 1}});
+            s.insertWithId("zanto_rh.funcionario", "id_funcionario", "zanto_rh.sq_funcionario",
+                           {{"id_entidade", ent}, {"codigo_empresa", p.emp}, {"matricula", QString::number(codigo)},
+                            {"username", QString::fromLatin1(p.user)}, {"funcao", QStringLiteral("Produção")}, {"ativo", 1}});
+        }
+        const double fornecedor = s.insertWithId("zanto_ven.entidade", "id_entidade", "zanto_ven.sq_entidade",
+                                                 {{"codigo_entidade", 900}, {"nome", QStringLiteral("Fazenda Boa Vista")}, {"ativo", 1}});
+
+        // Lines, chambers, orders and carcasses of each company.
+        int seqAbateGlobal = 0;
+        for (int emp = 1; emp <= 2; ++emp) {
+            const double linhaM = s.insertWithId("zanto_pcp.linha_producao", "id_linha_producao", "zanto_pcp.sq_linha_producao",
+                                                 {{"codigo_empresa", emp}, {"descricao", emp == 1 ? QStringLiteral("Abate Bovinos") : QStringLiteral("Abate Filial")},
+                                                  {"tipo_processo", QStringLiteral("M")}, {"ativa", 1}});
+            const double linhaT = s.insertWithId("zanto_pcp.linha_producao", "id_linha_producao", "zanto_pcp.sq_linha_producao",
+                                                 {{"codigo_empresa", emp}, {"descricao", emp == 1 ? QStringLiteral("Tendal Câmaras") : QStringLiteral("Tendal Filial")},
+                                                  {"tipo_processo", QStringLiteral("T")}, {"ativa", 1}});
+            for (const char* u : {"ZANTO", "SUPERVISOR", "OPERADOR"})
+                s.insert("zanto_pcp.usuario_linha_producao", {{"id_linha_producao", linhaT}, {"username", QString::fromLatin1(u)}});
+            // The active tendal production order of the day.
+            const double ordem = s.insertWithId("zanto_pcp.tabela_pcp", "id_tabela_pcp", "zanto_pcp.sq_tabela_pcp",
+                                                {{"codigo_empresa", emp}, {"id_linha_producao", linhaT}, {"origem", QStringLiteral("T")},
+                                                 {"descricao", QStringLiteral("Tendal %1").arg(day.toString(QStringLiteral("dd/MM/yyyy")))},
+                                                 {"data_producao", at(day, 0)}});
+            s.insertWithId("zanto_pcp.historico_horas_tabela_pcp", "id_historico_horas_tabela_pcp", "zanto_pcp.sq_historico_horas_tabela_pcp",
+                           {{"id_tabela_pcp", ordem}, {"situacao", QStringLiteral("A")}, {"data_inicio", at(day, 6)}, {"usuario", QStringLiteral("ZANTO")}});
+            const double dia = s.insertWithId("zanto_pec.dia", "id_dia", "zanto_pec.sq_dia",
+                                              {{"codigo_empresa", emp}, {"numero_dia", 100 + emp}, {"data", at(day, 0)}});
+            // Chambers with two rail addresses each.
+            const int camaras = emp == 1 ? 3 : 2;
+            QVector<QPair<double, double>> enderecos;
+            for (int c = 1; c <= camaras; ++c) {
+                const double cam = s.insertWithId("zanto_mat.camara", "id_camara", "zanto_mat.sq_camara",
+                                                  {{"codigo_camara", emp * 10 + c}, {"descricao", QStringLiteral("Câmara %1").arg(emp * 10 + c)},
+                                                   {"codigo_empresa", emp}, {"capacidade_carcacas", 400}, {"ativa", 1}});
+                const double e1 = s.insertWithId("zanto_mat.endereco_almoxarifado", "id_endereco_almoxarifado", "zanto_mat.sq_endereco_almoxarifado",
+                                                 {{"id_camara", cam}, {"codigo", QStringLiteral("C%1-T1").arg(emp * 10 + c)}, {"ativo", 1}});
+                const double e2 = s.insertWithId("zanto_mat.endereco_almoxarifado", "id_endereco_almoxarifado", "zanto_mat.sq_endereco_almoxarifado",
+                                                 {{"id_camara", cam}, {"codigo", QStringLiteral("C%1-T2").arg(emp * 10 + c)}, {"ativo", 1}});
+                enderecos.push_back({e1, e2});
+            }
+            // Two purchase orders, one slaughter lot each; carcasses fill the chambers in turn.
+            int seqAbate = 0;
+            for (int lote = 1; lote <= 2; ++lote) {
+                const double oc = s.insertWithId("zanto_pec.ordem_compra_gado", "id_ordem_compra_gado", "zanto_pec.sq_ordem_compra_gado",
+                                                 {{"codigo_empresa", emp}, {"numero_ordem", emp * 1000 + lote}, {"id_linha_producao", linhaM},
+                                                  {"id_entidade_fornecedor", fornecedor}, {"data_abate", at(day, 0)}});
+                const double la = s.insertWithId("zanto_pec.lote_abate", "id_lote_abate", "zanto_pec.sq_lote_abate",
+                                                 {{"id_ordem_compra_gado", oc}, {"sequencia", lote}, {"data_abate", at(day, 0)}});
+                const int porLote = (o.carcassesPerChamber * camaras + 1) / 2;
+                for (int k = 0; k < porLote && seqAbate < o.carcassesPerChamber * camaras; ++k) {
+                    const int n = seqAbate++;
+                    ++seqAbateGlobal;
+                    const int c = n % camaras;
+                    // Every seventh carcass hangs its half B in the next chamber.
+                    const auto& endA = enderecos[c];
+                    const auto& endB = (n % 7 == 6) ? enderecos[(c + 1) % camaras] : enderecos[c];
+                    const double p1 = 118.0 + (seqAbateGlobal * 37 % 29) + 0.125 * (n % 8);
+                    const double p2 = p1 - 1.5 + 0.25 * (n % 5);
+                    const double cp = s.insertWithId("zanto_pec.carcaca_pesagem", "id_carcaca_pesagem", "zanto_pec.sq_carcaca_pesagem",
+                                                     {{"codigo_empresa", emp}, {"peso1", p1}, {"peso2", p2}, {"data_pesagem", at(day, 7, n % 60)},
+                                                      {"usuario", QStringLiteral("ZANTO")}});
+                    const double destino = n % 5 == 0 ? destUe : n % 5 == 1 ? destCh : destMi;
+                    s.insertWithId("zanto_pec.registro_abate", "id_registro_abate", "zanto_pec.sq_registro_abate",
+                                   {{"codigo_empresa", emp}, {"id_lote_abate", la}, {"id_dia", dia}, {"id_especie", n % 3 == 0 ? vaca : boi},
+                                    {"sequencia_abate", n + 1}, {"data_abate", at(day, 7, n % 60)},
+                                    {"cracha", QStringLiteral("%1").arg(5000 + seqAbateGlobal)},
+                                    {"numero_brinco", QStringLiteral("BR%1").arg(100000 + seqAbateGlobal)}, {"sexo", n % 3 == 0 ? QStringLiteral("F") : QStringLiteral("M")},
+                                    {"id_carcaca_pesagem", cp}, {"id_endereco_almoxarifado", (n % 2 ? endA.second : endA.first)},
+                                    {"id_endereco_almoxarifado_b", (n % 2 ? endB.second : endB.first)},
+                                    {"id_destino_origem_final", destino}, {"resultado_classificacao", QStringLiteral("EX")}});
+                }
+                // A sanitary slaughter of the lot, held in the first chamber.
+                s.insertWithId("zanto_pec.abate_sanitario", "id_abate_sanitario", "zanto_pec.sq_abate_sanitario",
+                               {{"id_lote_abate", la}, {"id_endereco_almoxarifado", enderecos[0].first},
+                                {"numero_brinco", QStringLiteral("SAN%1%2").arg(emp).arg(lote)}, {"data_abate", at(day, 9)},
+                                {"motivo", QStringLiteral("Tuberculose")}});
+            }
+        }
+
+        // Devices of the local station: a network scale on the loopback and a keyboard tag reader.
+        for (int emp = 1; emp <= 2; ++emp) {
+            const double modelo = s.insertWithId("zanto_pcp.balanca", "id_balanca", "zanto_pcp.sq_balanca",
+                                                 {{"nome_modelo_balanca", QStringLiteral("Simulada %1").arg(emp)}, {"rotina", QStringLiteral("G")}});
+            const double est = s.insertWithId("zanto_pcp.parametro_balanca", "id_parametro_balanca", "zanto_pcp.sq_parametro_balanca",
+                {{"codigo_empresa", emp}, {"estacao", o.stationName.toUpper()}, {"descricao", QStringLiteral("Estação de pH")},
+                 {"balanca", QStringLiteral("SIMULADA")}, {"sleep", 0}, {"caracter_estab", QStringLiteral("S")}, {"utiliza_estabilizacao_balanca", 1},
+                 {"tamanho_string", 6}, {"numero_decimais", 3}, {"inicio_string", 2}, {"fim_string", 13}, {"posicoes_peso", 2},
+                 {"posicoes_estab", 1}, {"quantidade_verificacao_peso", 3}, {"bits_segundos", 9600}, {"bits_dados", 8}, {"bits_parada", 1},
+                 {"paridade", QStringLiteral("NENHUM")}, {"controle_fluxo", QStringLiteral("NENHUM")}, {"tipo_leitor", QStringLiteral("T")},
+                 {"utiliza_leitor_ph", 0}, {"tipo_leitor_ph", QStringLiteral("T")}, {"tamanho_medicao_ph", 4}, {"posicao_inicio_medicao_ph", 1},
+                 {"numero_decimais_medicao_ph", 2}, {"terminal_sem_porta_serial", 0}, {"porta_impressora_1", QStringLiteral("127.0.0.1:9100")},
+                 {"resolucao_impressora_zebra", QStringLiteral("1")}});
+            s.insertWithId("zanto_pcp.parametro_balanca_item", "id_parametro_balanca_item", "zanto_pcp.sq_parametro_balanca_item",
+                           {{"id_parametro_balanca", est}, {"id_balanca", modelo}, {"descricao", QStringLiteral("Balança de rede")}, {"padrao", 1},
+                            {"comunicacao", QStringLiteral("I")}, {"ip", QStringLiteral("127.0.0.1")}, {"ip_porta", o.scalePort}});
+            s.insertWithId("zanto_pcp.parametro_balanca_item", "id_parametro_balanca_item", "zanto_pcp.sq_parametro_balanca_item",
+                           {{"id_parametro_balanca", est}, {"id_balanca", modelo}, {"descricao", QStringLiteral("Balança serial")}, {"padrao", 0},
+                            {"comunicacao", QStringLiteral("S")}, {"porta", QStringLiteral("COM1")}, {"detectar_porta_serial", 1}});
+        }
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    // Logins and rights (role DDL on PostgreSQL runs outside the data transaction).
+    addUser(db, QStringLiteral("ZANTO"), o.userPassword, UserRights{false, false, false, true, true, {1, 2}});
+    addUser(db, QStringLiteral("SUPERVISOR"), o.userPassword, UserRights{false, false, false, true, true, {1}});
+    addUser(db, QStringLiteral("OPERADOR"), o.userPassword, UserRights{false, false, true, false, false, {1}});
+    addUser(db, QStringLiteral("INSPETOR"), o.userPassword, UserRights{true, true, true, false, false, {1}});
+    if (!o.rolePassword.isEmpty()) setRolePassword(db, QStringLiteral("ZANTO_USER"), o.rolePassword);
+}
+
+} // namespace zanto::erp

@@ -1,0 +1,51 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+namespace zanto::db { class Database; }
+
+namespace zanto::erp {
+
+struct DemoOptions {
+    QDate slaughterDate = QDate::currentDate();
+    int carcassesPerChamber = 12;
+    // Password of the demo users on the embedded database (ignored on PostgreSQL, where
+    // users are roles created with addUser).
+    QString userPassword = QStringLiteral("zanto");
+    // The password of the role enabled after connecting; a station setting.
+    QString rolePassword;
+    // Host name of the local station (the terminal name the device parameters are keyed by).
+    QString stationName;
+    // Weight of a half taken from the slaughter line instead of the scale.
+    bool slaughterLineWeights = false;
+    int scalePort = 9101;
+};
+
+struct UserRights {
+    bool noInsert = false;
+    bool noUpdate = false;
+    bool noDelete = false;
+    bool writeOff = false;      // may write off cold weights by hand
+    bool secondCopy = false;    // may reprint labels
+    QList<int> companies{1, 2};
+};
+
+// The stand-in of the plant's ERP database.
+class ReferenceDatabase {
+public:
+    // Creates the schemas (on SQLite the files must have been created by the connection).
+    static void create(db::Database& db);
+    // Drops everything created by create() (PostgreSQL: the schemas; SQLite: the tables).
+    static void drop(db::Database& db);
+    static bool exists(db::Database& db);
+    // Loads the deterministic demo plant.
+    static void seedDemo(db::Database& db, const DemoOptions& options);
+    // Adds (or updates) a login: a real role on PostgreSQL, an argon2id hash on SQLite.
+    static void addUser(db::Database& db, const QString& name, const QString& password, const UserRights& rights);
+    // Stores the hash of the role password that SET ROLE ... IDENTIFIED BY checks.
+    static void setRolePassword(db::Database& db, const QString& role, const QString& password);
+    // Rejects names that are not plain identifiers (they end up in DDL on PostgreSQL).
+    static QString checkedUserName(const QString& name);
+};
+
+} // namespace zanto::erp

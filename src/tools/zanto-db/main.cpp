@@ -1,0 +1,318 @@
+// zanto-db: creates, seeds and queries the reference ERP database.
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "devices/NomePorta.h"
+#include "erp/ErpRoutines.h"
+#include "erp/ReferenceDatabase.h"
+#include "platform/NomeComputador.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <cstdio>
+
+using namespace zanto;
+
+namespace {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void usage(const QString& msg) { throw UsageError(msg.toStdString()); }
+
+const char* kHelp =
+    "usage:\n"
+    "  zanto-db create [--db URL] [--force]\n"
+    "  zanto-db seed [--db URL] --demo [--carcasses N] [--date YYYY-MM-DD] [--password-file F]\n"
+    "                [--role-password-file F] [--station NAME] [--scale-port P] [--slaughter-line-weights]\n"
+    "  zanto-db exec [--db URL] [--user U] [--password-file F] [-p NAME=VALUE[:TYPE]]... 'STATEMENT'\n"
+    "                TYPE: string (default), integer, float, date\n"
+    "  zanto-db users add NAME --password-file F [--db URL] [--no-insert] [--no-update] [--no-delete]\n"
+    "                [--write-off] [--second-copy] [--companies 1,2]\n"
+    "--db defaults to the embedded demo database (sqlite:<data folder>/zanto/demo).\n";
+
+QString defaultUrl()
+{
+    const QString env = qEnvironmentVariable("ZANTO_DB_URL");
+    if (!env.isEmpty()) return env;
+    return QStringLiteral("sqlite:") + QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zanto/demo");
+}
+
+QString readSecretFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) usage(QStringLiteral("cannot read password file %1").arg(path));
+    QString s = QString::fromUtf8(f.readAll());
+    while (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r'))) s.chop(1);
+    if (s.isEmpty()) usage(QStringLiteral("password file %1 is empty").arg(path));
+    return s;
+}
+
+// Options of the form --name VALUE or flags; positional words kept in order.
+struct Args {
+    QStringList positional;
+    QMap<QString, QStringList> opts;
+    QSet<QString> flags;
+    QString value(const QString& k, const QString& def = {}) const { return opts.value(k).isEmpty() ? def : opts.value(k).last(); }
+};
+
+Args parse(const QStringList& in, const QSet<QString>& valued, const QSet<QString>& flagNames)
+{
+    Args a;
+    for (int i = 0; i < in.size(); ++i) {
+        const QString w = in[i];
+        QString key;
+        if (w == QLatin1String("-p")) key = QStringLiteral("p");
+        else if (w.startsWith(QLatin1String("--"))) key = w.mid(2);
+        if (key.isEmpty()) { a.positional << w; continue; }
+        if (flagNames.contains(key)) { a.flags.insert(key); continue; }
+        if (!valued.contains(key)) usage(QStringLiteral("unknown option %1").arg(w));
+        if (i + 1 >= in.size()) usage(QStringLiteral("option %1 needs a value").arg(w));
+        a.opts[key] << in[++i];
+    }
+    return a;
+}
+
+// The embedded database's files are created on "create"; elsewhere they must exist.
+QString openDb(db::Database& d, const QString& url, bool create, const QString& user = {}, const QString& password = {})
+{
+    const db::ConnectionUrl u = db::ConnectionUrl::parse(url);
+    const QString c = db::Database::openConnection(u, user, password, {}, create);
+    d.attach(c);
+    return c;
+}
+
+QString rolePasswordSetting(const QString& explicitFile)
+{
+    if (!explicitFile.isEmpty()) return readSecretFile(explicitFile);
+    QSettings s(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+    QString pw = s.value(QStringLiteral("database/role_password")).toString();
+    if (pw.isEmpty()) {
+        // A fresh random role password for this station: 29 capital letters and digits.
+        static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int i = 0; i < 29; ++i) pw += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
+        s.setValue(QStringLiteral("database/role_password"), pw);
+        s.sync();
+    }
+    return pw;
+}
+
+QString formatValue(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray().toHex());
+    default: {
+        QString s = v.toString();
+        s.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return s;
+    }
+    }
+}
+
+db::Param parseParam(const QString& spec)
+{
+    const int eq = spec.indexOf(QLatin1Char('='));
+    if (eq <= 0) usage(QStringLiteral("parameter '%1' is not NAME=VALUE[:TYPE]").arg(spec));
+    const QString name = spec.left(eq).trimmed();
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!ident.match(name).hasMatch()) usage(QStringLiteral("parameter name '%1' is not valid").arg(name));
+    QString value = spec.mid(eq + 1);
+    QString type = QStringLiteral("string");
+    const int colon = value.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        const QString t = value.mid(colon + 1).toLower();
+        if (t == QLatin1String("string") || t == QLatin1String("integer") || t == QLatin1String("float") || t == QLatin1String("date")) {
+            type = t;
+            value = value.left(colon);
+        }
+    }
+    if (value.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0 && type != QLatin1String("string"))
+        return db::Param(name, type == QLatin1String("date") ? db::FieldType::DateTime : db::FieldType::Float, QVariant());
+    if (type == QLatin1String("integer")) {
+        bool ok = false;
+        const qlonglong i = value.toLongLong(&ok);
+        if (!ok) usage(QStringLiteral("parameter %1: '%2' is not an integer").arg(name, value));
+        return db::Param(name, db::FieldType::Integer, i);
+    }
+    if (type == QLatin1String("float")) {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok) usage(QStringLiteral("parameter %1: '%2' is not a number").arg(name, value));
+        return db::Param(name, db::FieldType::Float, d);
+    }
+    if (type == QLatin1String("date")) {
+        QDateTime dt;
+        for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "dd/MM/yyyy HH:mm:ss"}) {
+            dt = QDateTime::fromString(value, QLatin1String(f));
+            if (dt.isValid()) break;
+        }
+        if (!dt.isValid()) {
+            QDate d = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
+            if (!d.isValid()) d = QDate::fromString(value, QStringLiteral("dd/MM/yyyy"));
+            if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+        }
+        if (!dt.isValid()) usage(QStringLiteral("parameter %1: '%2' is not a date").arg(name, value));
+        return db::Param(name, db::FieldType::DateTime, dt);
+    }
+    return db::Param(name, db::FieldType::String, value);
+}
+
+int cmdCreate(const QStringList& argv)
+{
+    const Args a = parse(argv, {QStringLiteral("db")}, {QStringLiteral("force")});
+    if (!a.positional.isEmpty()) usage(QStringLiteral("create takes no arguments"));
+    db::Database d(QStringLiteral("zanto_db_tool"));
+    openDb(d, a.value(QStringLiteral("db"), defaultUrl()), true);
+    if (erp::ReferenceDatabase::exists(d)) {
+        if (!a.flags.contains(QStringLiteral("force"))) {
+            std::fprintf(stderr, "zanto-db: the database already exists (use --force to recreate it)\n");
+            return 1;
+        }
+        erp::ReferenceDatabase::drop(d);
+    }
+    erp::ReferenceDatabase::create(d);
+    std::printf("created %s\n", qPrintable(db::ConnectionUrl::parse(a.value(QStringLiteral("db"), defaultUrl())).redacted()));
+    return 0;
+}
+
+int cmdSeed(const QStringList& argv)
+{
+    const Args a = parse(argv,
+                         {QStringLiteral("db"), QStringLiteral("carcasses"), QStringLiteral("date"), QStringLiteral("password-file"),
+                          QStringLiteral("role-password-file"), QStringLiteral("station"), QStringLiteral("scale-port")},
+                         {QStringLiteral("demo"), QStringLiteral("slaughter-line-weights")});
+    if (!a.flags.contains(QStringLiteral("demo"))) usage(QStringLiteral("seed needs --demo"));
+    erp::DemoOptions o;
+    if (a.opts.contains(QStringLiteral("carcasses"))) {
+        bool ok = false;
+        o.carcassesPerChamber = a.value(QStringLiteral("carcasses")).toInt(&ok);
+        if (!ok || o.carcassesPerChamber < 1 || o.carcassesPerChamber > 5000) usage(QStringLiteral("--carcasses takes a number from 1 to 5000"));
+    }
+    if (a.opts.contains(QStringLiteral("date"))) {
+        o.slaughterDate = QDate::fromString(a.value(QStringLiteral("date")), QStringLiteral("yyyy-MM-dd"));
+        if (!o.slaughterDate.isValid()) usage(QStringLiteral("--date takes YYYY-MM-DD"));
+    }
+    if (a.opts.contains(QStringLiteral("scale-port"))) {
+        bool ok = false;
+        o.scalePort = a.value(QStringLiteral("scale-port")).toInt(&ok);
+        if (!ok || o.scalePort < 1 || o.scalePort > 65535) usage(QStringLiteral("--scale-port takes a port from 1 to 65535"));
+    }
+    if (a.opts.contains(QStringLiteral("password-file"))) o.userPassword = readSecretFile(a.value(QStringLiteral("password-file")));
+    o.slaughterLineWeights = a.flags.contains(QStringLiteral("slaughter-line-weights"));
+    o.stationName = a.value(QStringLiteral("station"), platform::NomeComputador::nome().left(15).toUpper());
+    o.rolePassword = rolePasswordSetting(a.value(QStringLiteral("role-password-file")));
+    db::Database d(QStringLiteral("zanto_db_tool"));
+    openDb(d, a.value(QStringLiteral("db"), defaultUrl()), false);
+    erp::ReferenceDatabase::seedDemo(d, o);
+    std::printf("seeded the demo plant for %s (%d carcasses per chamber, station %s)\n",
+                qPrintable(o.slaughterDate.toString(QStringLiteral("yyyy-MM-dd"))), o.carcassesPerChamber, qPrintable(o.stationName));
+    return 0;
+}
+
+int cmdExec(const QStringList& argv)
+{
+    const Args a = parse(argv, {QStringLiteral("db"), QStringLiteral("user"), QStringLiteral("password-file"), QStringLiteral("p")}, {});
+    if (a.positional.size() != 1) usage(QStringLiteral("exec takes exactly one statement"));
+    db::Params params;
+    for (const QString& p : a.opts.value(QStringLiteral("p"))) params.add(parseParam(p));
+    const QString user = a.value(QStringLiteral("user"));
+    QString password;
+    if (!user.isEmpty()) {
+        if (!a.opts.contains(QStringLiteral("password-file"))) usage(QStringLiteral("--user needs --password-file"));
+        password = readSecretFile(a.value(QStringLiteral("password-file")));
+    }
+    db::Database d(QStringLiteral("Data_Base"));
+    openDb(d, a.value(QStringLiteral("db"), defaultUrl()), false, user, password);
+    const QString sql = a.positional.first();
+    const auto t = d.dialect().translate(sql);
+    if (t->kind != db::Translated::Kind::Select) {
+        d.exec(sql, params);
+        return 0;
+    }
+    db::Query q(QStringLiteral("Data_Base"));
+    q.sql() << sql;
+    for (const db::Param& p : params)
+        if (q.params().find(p.name())) q.paramByName(p.name()) = p;
+    q.open();
+    QTextStream out(stdout);
+    QStringList header;
+    for (int i = 0; i < q.fieldCount(); ++i) header << q.field(i).fieldName();
+    out << header.join(QLatin1Char('\t')) << '\n';
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.fieldCount(); ++i) row << formatValue(q.field(i).value());
+        out << row.join(QLatin1Char('\t')) << '\n';
+    }
+    return 0;
+}
+
+int cmdUsers(const QStringList& argv)
+{
+    if (argv.isEmpty() || argv.first() != QLatin1String("add")) usage(QStringLiteral("users takes: add NAME --password-file F"));
+    const Args a = parse(argv.mid(1), {QStringLiteral("db"), QStringLiteral("password-file"), QStringLiteral("companies")},
+                         {QStringLiteral("no-insert"), QStringLiteral("no-update"), QStringLiteral("no-delete"), QStringLiteral("write-off"),
+                          QStringLiteral("second-copy")});
+    if (a.positional.size() != 1) usage(QStringLiteral("users add takes one NAME"));
+    if (!a.opts.contains(QStringLiteral("password-file"))) usage(QStringLiteral("users add needs --password-file"));
+    erp::UserRights r;
+    r.noInsert = a.flags.contains(QStringLiteral("no-insert"));
+    r.noUpdate = a.flags.contains(QStringLiteral("no-update"));
+    r.noDelete = a.flags.contains(QStringLiteral("no-delete"));
+    r.writeOff = a.flags.contains(QStringLiteral("write-off"));
+    r.secondCopy = a.flags.contains(QStringLiteral("second-copy"));
+    if (a.opts.contains(QStringLiteral("companies"))) {
+        r.companies.clear();
+        for (const QString& c : a.value(QStringLiteral("companies")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = c.trimmed().toInt(&ok);
+            if (!ok) usage(QStringLiteral("--companies takes numbers separated by commas"));
+            r.companies << n;
+        }
+    }
+    const QString name = erp::ReferenceDatabase::checkedUserName(a.positional.first());
+    db::Database d(QStringLiteral("zanto_db_tool"));
+    openDb(d, a.value(QStringLiteral("db"), defaultUrl()), false);
+    erp::ReferenceDatabase::addUser(d, name, readSecretFile(a.value(QStringLiteral("password-file"))), r);
+    std::printf("user %s saved\n", qPrintable(name));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    erp::registerRoutines();
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        std::fputs(kHelp, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString cmd = args.takeFirst();
+    try {
+        if (cmd == QLatin1String("create")) return cmdCreate(args);
+        if (cmd == QLatin1String("seed")) return cmdSeed(args);
+        if (cmd == QLatin1String("exec")) return cmdExec(args);
+        if (cmd == QLatin1String("users")) return cmdUsers(args);
+        usage(QStringLiteral("unknown command %1").arg(cmd));
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "zanto-db: %s\n", e.what());
+        return 2;
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "zanto-db: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zanto-db: %s\n", e.what());
+        return 1;
+    }
+}
