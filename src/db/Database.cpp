@@ -274,7 +274,8 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
             db.setHostName(url.host);
             db.setPort(url.port);
             db.setDatabaseName(url.databaseName);
-            const QString login = user.isEmpty() ? url.user : user;
+            // Oracle user names are case-insensitive; the PostgreSQL roles are the lower-case names.
+            const QString login = user.isEmpty() ? url.user : user.trimmed().toLower();
             db.setUserName(login);
             db.setPassword(user.isEmpty() ? url.password : password);
             db.setConnectOptions(QStringLiteral("connect_timeout=10"));

@@ -6,6 +6,7 @@
 #include "erp/SchemaScript.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
@@ -171,15 +172,26 @@ void ReferenceDatabase::addUser(Database& db, const QString& nameIn, const QStri
         lit.replace(QLatin1Char('\''), QLatin1String("''"));
         if (lit.contains(QChar(0))) throw DbError(QStringLiteral("Senha inválida."), DbError::Kind::Parameter);
         const QString role = name.toLower();
-        const bool exists = db.selectValue(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = :r"),
-                                           {Param(QStringLiteral("r"), FieldType::String, role)}).toInt() > 0;
-        native(db, QStringLiteral("%1 ROLE %2 LOGIN PASSWORD '%3'").arg(exists ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), role, lit));
-        const QString database = db.sql().databaseName();
-        native(db, QStringLiteral("GRANT CONNECT ON DATABASE \"%1\" TO %2").arg(database, role));
-        for (const QString& s : schemaNames()) {
-            native(db, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(s, role));
-            native(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(s, role));
-            native(db, QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(s, role));
+        // Roles belong to the whole server: another session may create or grant the same role
+        // at the same moment, so the statements are retried on those races.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                const bool exists = db.selectValue(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = :r"),
+                                                   {Param(QStringLiteral("r"), FieldType::String, role)}).toInt() > 0;
+                native(db, QStringLiteral("%1 ROLE %2 LOGIN PASSWORD '%3'").arg(exists ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), role, lit));
+                const QString database = db.sql().databaseName();
+                native(db, QStringLiteral("GRANT CONNECT ON DATABASE \"%1\" TO %2").arg(database, role));
+                for (const QString& s : schemaNames()) {
+                    native(db, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(s, role));
+                    native(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(s, role));
+                    native(db, QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(s, role));
+                }
+                break;
+            } catch (const DbError& e) {
+                const bool race = e.message().contains(QLatin1String("already exists")) || e.message().contains(QLatin1String("concurrently"));
+                if (!race || attempt >= 5) throw;
+                QThread::msleep(20 * (attempt + 1));
+            }
         }
         native(db, QStringLiteral("GRANT SELECT ON public.dual TO %1").arg(role));
     }

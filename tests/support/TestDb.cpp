@@ -1,6 +1,7 @@
 #include "support/TestDb.h"
 #include "db/DbError.h"
-#include "erp/SchemaScript.h"
+#include "erp/ErpRoutines.h"
+#include "erp/ReferenceDatabase.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,8 +31,7 @@ std::unique_ptr<TestDb> TestDb::create(Backend b, bool withSchema)
         t->m_dir = std::make_unique<QTemporaryDir>();
         t->m_url = db::ConnectionUrl::parse(QStringLiteral("sqlite:") + t->m_dir->path());
         t->m_connection = db::Database::openConnection(t->m_url, {}, {}, {}, true);
-        if (withSchema)
-            for (const QString& s : erp::schemaStatements(erp::SchemaBackend::Sqlite)) t->native(s);
+        if (withSchema) t->createSchema();
         return t;
     }
     const QString admin = qEnvironmentVariable("ZANTO_TEST_PG_URL");
@@ -46,10 +46,7 @@ std::unique_ptr<TestDb> TestDb::create(Backend b, bool withSchema)
     t->m_url = t->m_adminUrl;
     t->m_url.databaseName = t->m_pgName;
     t->m_connection = db::Database::openConnection(t->m_url);
-    if (withSchema) {
-        for (const QString& s : erp::schemaStatements(erp::SchemaBackend::Postgres)) t->native(s);
-        for (const QString& s : db::Dialect::postgresSupportStatements()) t->native(s);
-    }
+    if (withSchema) t->createSchema();
     return t;
 }
 
@@ -64,6 +61,14 @@ TestDb::~TestDb()
         } catch (...) {
         }
     }
+}
+
+void TestDb::createSchema()
+{
+    erp::registerRoutines();
+    db::Database setup(QStringLiteral("zt_setup"));
+    setup.attach(m_connection);
+    erp::ReferenceDatabase::create(setup);
 }
 
 void TestDb::native(const QString& sql) const

@@ -32,6 +32,7 @@ public:
 
 private:
     TestDb() = default;
+    void createSchema();
     Backend m_backend = Backend::Sqlite;
     db::ConnectionUrl m_url;
     db::ConnectionUrl m_adminUrl;

@@ -1,0 +1,468 @@
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "erp/ErpRoutines.h"
+#include "erp/ReferenceDatabase.h"
+#include "support/TestDb.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+
+using namespace zanto;
+using db::Database;
+using db::DbError;
+using db::FieldType;
+using db::Param;
+using test::TestDb;
+
+namespace {
+
+const QDate kDay(2026, 12, 15);
+// The demo users' default password: every test seed uses it, since roles are shared by the server.
+const QString kUserPassword = erp::DemoOptions().userPassword;
+const QString kRolePassword = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ123");
+
+Param num(const char* n, double v) { return Param(QString::fromLatin1(n), FieldType::Float, v); }
+
+class ErpTest : public ::testing::TestWithParam<TestDb::Backend> {
+protected:
+    void SetUp() override
+    {
+        tdb = TestDb::create(GetParam());
+        ZANTO_REQUIRE_DB(tdb);
+        db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+        db->attach(tdb->connection());
+        erp::DemoOptions o;
+        o.slaughterDate = kDay;
+        o.carcassesPerChamber = 3;
+        o.rolePassword = kRolePassword;
+        o.stationName = QStringLiteral("TESTE");
+        erp::ReferenceDatabase::seedDemo(*db, o);
+    }
+    void TearDown() override
+    {
+        db.reset();
+        tdb.reset();
+    }
+
+    QVariant value(const QString& sql, const db::Params& p = {}) { return db->selectValue(sql, p); }
+    int count(const QString& sql, const db::Params& p = {}) { return value(sql, p).toInt(); }
+
+    // Openings and halves of the first company's slaughter line.
+    void openChambers()
+    {
+        db->exec(QStringLiteral(" begin /*PRG# 8010*/ \n zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_historico_abertura_camara(:id_linha_producao, :data_abate); \n commit; \n end; "),
+                 {num("id_linha_producao", 1), Param(QStringLiteral("data_abate"), FieldType::DateTime, QDateTime(kDay, QTime(0, 0)))});
+        db::Query q;
+        q.sql() << QStringLiteral("select id_historico_abertura_camara from zanto_pec.historico_abertura_camara order by 1");
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            db->exec(QStringLiteral(" begin /*PRG# 8010*/ \n zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_hist_abertura_camara_item(:id_historico_abertura_camara); \n commit; \n end; "),
+                     {num("id_historico_abertura_camara", q.field(0).asFloat())});
+    }
+
+    struct Half { double item, registro; int banda; };
+    // The first half bound for the home market (no destination pH limit of its own).
+    Half firstHalf()
+    {
+        db::Query q;
+        q.sql() << QStringLiteral("select i.id_hist_abertura_camara_item, i.id_registro_abate, i.banda from zanto_pec.historico_abertura_camara_item i,")
+                << QStringLiteral("zanto_pec.destino_abate d where d.id_destino_abate = i.id_destino_abate and d.sigla = 'MI'")
+                << QStringLiteral("order by i.id_hist_abertura_camara_item");
+        q.open();
+        return {q.field(0).asFloat(), q.field(1).asFloat(), int(q.field(2).asInteger())};
+    }
+
+    void weigh(const Half& h, double net = 130.0)
+    {
+        db->exec(QStringLiteral("BEGIN zanto_pcp.pkg_quarteio.gera_quarteio_aut_abert_camara(:id_hist_abertura_camara_item, :peso_bruto, "
+                                ":peso_liquido, :tara, :id_registro_abate, :banda); END;"),
+                 {num("id_hist_abertura_camara_item", h.item), num("peso_bruto", net + 0.85), num("peso_liquido", net), num("tara", 0.85),
+                  num("id_registro_abate", h.registro), num("banda", h.banda)});
+    }
+    void reverse(const Half& h)
+    {
+        db->exec(QStringLiteral("begin zanto_pcp.pkg_quarteio.estorna_quart_aut_abert_camara(:id_registro_abate, :banda); commit; end;"),
+                 {num("id_registro_abate", h.registro), num("banda", h.banda)});
+    }
+    QString classification(double item)
+    {
+        return value(QStringLiteral("select resultado_classificacao from zanto_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = :i"),
+                     {num("i", item)}).toString();
+    }
+    void setPh(double item, double ph)
+    {
+        db->exec(QStringLiteral("update zanto_pec.historico_abertura_camara_item set valor_ph = :ph where id_hist_abertura_camara_item = :i"),
+                 {num("ph", ph), num("i", item)});
+    }
+
+    std::unique_ptr<TestDb> tdb;
+    std::unique_ptr<Database> db;
+};
+
+TEST_P(ErpTest, SessionCompanyIsPerSession)
+{
+    db->exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"), {num("empresa", 12)});
+    EXPECT_EQ(value(QStringLiteral("select ZANTO.PKG_ZANTO.Get_Empresa EMPRESA from dual")).toInt(), 12);
+    db->exec(QStringLiteral("BEGIN ZANTO.SET_NLS_PARAMETERS; END;"));
+    Database other(QStringLiteral("outra"));
+    other.attach(tdb->openAnother());
+    EXPECT_EQ(other.selectValue(QStringLiteral("select ZANTO.PKG_ZANTO.Get_Empresa EMPRESA from dual")).toInt(), 1);
+    const QString c = other.connectionName();
+    other.close();
+    Database::closeConnection(c);
+}
+
+TEST_P(ErpTest, LoginsCheckPasswordsAndRightsFollowTheUser)
+{
+    EXPECT_THROW(tdb->openAnother(QStringLiteral("INSPETOR"), QStringLiteral("errada")), DbError);
+    EXPECT_THROW(tdb->openAnother(QStringLiteral("NINGUEM"), kUserPassword), DbError);
+    const QString c = tdb->openAnother(QStringLiteral("inspetor"), kUserPassword);
+    {
+        Database insp(QStringLiteral("insp"));
+        insp.attach(c);
+        EXPECT_EQ(insp.selectValue(QStringLiteral("select user \"USER\" from dual")).toString(), QStringLiteral("INSPETOR"));
+        db::Query q(QStringLiteral("insp"));
+        q.sql() << QStringLiteral("SELECT NVL(zanto.pkg_zanto.get_NO_INSERT,0) NO_INSERT, NVL(zanto.pkg_zanto.get_NO_UPDATE,0) NO_UPDATE, "
+                                  "NVL(zanto.pkg_zanto.get_NO_DELETE,0) NO_DELETE from DUAL");
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 1);
+        EXPECT_EQ(q.field(1).asInteger(), 1);
+        EXPECT_EQ(q.field(2).asInteger(), 1);
+        // PERMISSAO_EMPRESA: the inspector sees only the first company.
+        EXPECT_EQ(insp.selectValue(QStringLiteral("select count(*) from zanto_fis.empresa e where ZANTO.PERMISSAO_EMPRESA( e.codigo_empresa) = 1")).toInt(), 1);
+    }
+    Database::closeConnection(c);
+    const QString z = tdb->openAnother(QStringLiteral("ZANTO"), kUserPassword);
+    {
+        Database adm(QStringLiteral("adm"));
+        adm.attach(z);
+        EXPECT_EQ(adm.selectValue(QStringLiteral("SELECT NVL(zanto.pkg_zanto.get_NO_DELETE,0) NO_DELETE from DUAL")).toInt(), 0);
+        EXPECT_EQ(adm.selectValue(QStringLiteral("select count(*) from zanto_fis.empresa e where ZANTO.PERMISSAO_EMPRESA( e.codigo_empresa) = 1")).toInt(), 2);
+    }
+    Database::closeConnection(z);
+}
+
+TEST_P(ErpTest, RolePasswordIsVerified)
+{
+    EXPECT_NO_THROW(db->exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY ") + kRolePassword));
+    try {
+        db->exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY WRONGPASSWORD1"));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.message().contains(QLatin1String("WRONGPASSWORD1")));
+    }
+    EXPECT_THROW(db->exec(QStringLiteral("SET ROLE OUTRA_ROLE IDENTIFIED BY ") + kRolePassword), DbError);
+}
+
+TEST_P(ErpTest, OpeningsAndHalvesAreGeneratedOnce)
+{
+    openChambers();
+    openChambers();
+    // Three chambers of three carcasses: every carcass has two halves somewhere in them.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pec.historico_abertura_camara")), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pec.historico_abertura_camara_item")), 18);
+    // A half hangs in the chamber of its own storage address.
+    EXPECT_EQ(count(QStringLiteral(
+                  "select count(*) from zanto_pec.historico_abertura_camara_item i, zanto_pec.historico_abertura_camara h, "
+                  "zanto_pec.registro_abate r, zanto_mat.endereco_almoxarifado e where h.id_historico_abertura_camara = i.id_historico_abertura_camara "
+                  "and r.id_registro_abate = i.id_registro_abate and e.id_endereco_almoxarifado = "
+                  "(case when i.banda = 1 then r.id_endereco_almoxarifado else r.id_endereco_almoxarifado_b end) and e.id_camara <> h.id_camara")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pec.historico_abertura_camara_item where resultado_classificacao = 'NR'")), 18);
+    EXPECT_THROW(db->exec(QStringLiteral("begin zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_hist_abertura_camara_item(:h); end;"), {num("h", 999)}),
+                 DbError);
+}
+
+TEST_P(ErpTest, PhClassificationFollowsLimitsAnomaliesAndMaturation)
+{
+    openChambers();
+    const Half h = firstHalf();
+    // Company 1: 5.4 to 5.8; 6.2 while a maturation chamber has not matured.
+    const struct { double ph; const char* expected; } table[] = {{5.6, "EX"}, {5.3, "PH"}, {5.9, "PH"}, {5.8, "EX"}};
+    for (const auto& c : table) {
+        setPh(h.item, c.ph);
+        EXPECT_EQ(classification(h.item), QString::fromLatin1(c.expected)) << c.ph;
+    }
+    // An anomaly of the whole carcass disqualifies it; removing it and reclassifying restores it.
+    db->exec(QStringLiteral("insert into zanto_pec.historico_anomalia (id_historico_anomalia, id_registro_abate, motivo_desclassificacao, "
+                            "resultado_classificacao, ponto_controle, banda, manual) values (ZANTO_PEC.SQ_HISTORICO_ANOMALIA.NEXTVAL, :r, 'HEM', 'NE', 'PC1', 'AB', 1)"),
+             {num("r", h.registro)});
+    db->exec(QStringLiteral("begin zanto_pec.pkg_registro_abate.classifica_ph(:id_registro_abate, :banda); end;"), {num("id_registro_abate", h.registro), num("banda", 0)});
+    EXPECT_EQ(classification(h.item), QStringLiteral("NE"));
+    EXPECT_EQ(value(QStringLiteral("select resultado_classificacao from zanto_pec.registro_abate where id_registro_abate = :r"), {num("r", h.registro)}).toString(),
+              QStringLiteral("NE"));
+    db->exec(QStringLiteral("begin delete from zanto_pec.historico_anomalia where id_registro_abate = :id_registro_abate; "
+                            "zanto_pec.pkg_registro_abate.classifica_ph(:id_registro_abate, :banda); end;"),
+             {num("id_registro_abate", h.registro), num("banda", h.banda)});
+    EXPECT_EQ(classification(h.item), QStringLiteral("EX"));
+
+    // Maturation chamber opened ten hours after closing, minimum 24 h: not matured, 6.1 passes.
+    const double opening = value(QStringLiteral("select id_historico_abertura_camara from zanto_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = :i"),
+                                 {num("i", h.item)}).toDouble();
+    auto reopen = [&](int hours) {
+        db->exec(QStringLiteral("update zanto_pec.historico_abertura_camara set maturacao = 1, data_fechamento_camara = :f, data_abertura_camara = :a "
+                                "where id_historico_abertura_camara = :h"),
+                 {Param(QStringLiteral("f"), FieldType::DateTime, QDateTime(kDay, QTime(18, 0))),
+                  Param(QStringLiteral("a"), FieldType::DateTime, QDateTime(kDay, QTime(18, 0)).addSecs(hours * 3600)), num("h", opening)});
+        db->exec(QStringLiteral(" begin /*PRG# 8010*/ \n zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.desclass_ph_tempo_maturacao(:id_historico_abertura_camara); \n end; "),
+                 {num("id_historico_abertura_camara", opening)});
+    };
+    setPh(h.item, 6.1);
+    reopen(10);
+    EXPECT_EQ(classification(h.item), QStringLiteral("EX"));
+    reopen(30);
+    EXPECT_EQ(classification(h.item), QStringLiteral("PH"));
+}
+
+TEST_P(ErpTest, AHalfIsWeighedOnceAndItsQuartersCreatedOnce)
+{
+    openChambers();
+    const Half h = firstHalf();
+    weigh(h, 130.0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select peso_liquido from zanto_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = :i"),
+                           {num("i", h.item)}).toDouble(), 130.0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.quarteio where id_registro_abate = :r and banda = :b and data_estorno is null"),
+                    {num("r", h.registro), num("b", h.banda)}), 3);
+    EXPECT_NEAR(value(QStringLiteral("select sum(peso_liquido) from zanto_pcp.quarteio")).toDouble(), 130.0, 0.01);
+    try {
+        weigh(h, 131.0);
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("já pesada")));
+    }
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select peso_liquido from zanto_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = :i"),
+                           {num("i", h.item)}).toDouble(), 130.0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.quarteio")), 3);
+    // Bad weights or a half that does not match its record are refused.
+    Half other = h;
+    other.banda = h.banda == 1 ? 2 : 1;
+    EXPECT_THROW(weigh(other), DbError);
+    Half fresh{value(QStringLiteral("select min(id_hist_abertura_camara_item) from zanto_pec.historico_abertura_camara_item where peso_liquido is null")).toDouble(), 0, 0};
+    fresh.registro = value(QStringLiteral("select id_registro_abate from zanto_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = :i"), {num("i", fresh.item)}).toDouble();
+    fresh.banda = value(QStringLiteral("select banda from zanto_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = :i"), {num("i", fresh.item)}).toInt();
+    EXPECT_THROW(weigh(fresh, 0.0), DbError);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.quarteio")), 3);
+}
+
+TEST_P(ErpTest, ReversalChecksShippingAndLeavesNothingHalfDone)
+{
+    openChambers();
+    const Half h = firstHalf();
+    EXPECT_THROW(reverse(h), DbError); // not weighed
+    weigh(h);
+    db->exec(QStringLiteral("update zanto_pcp.lote_entrada set expedido = 1 where id_lote_entrada = (select min(id_lote_entrada) from zanto_pcp.quarteio)"));
+    try {
+        reverse(h);
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("expedida")));
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.quarteio where data_estorno is null")), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pec.historico_abertura_camara_item where peso_liquido > 0")), 1);
+    db->exec(QStringLiteral("update zanto_pcp.lote_entrada set expedido = 0"));
+    reverse(h);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.quarteio where data_estorno is null")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.lote_entrada where cancelado = 1")), 3);
+    EXPECT_TRUE(value(QStringLiteral("select peso_liquido from zanto_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = :i"),
+                      {num("i", h.item)}).isNull());
+    weigh(h, 128.0); // a reversed half can be weighed again
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.quarteio where data_estorno is null")), 3);
+}
+
+TEST_P(ErpTest, LayoutUseAndSerialPortAreStoredAndUnknownIdsRefused)
+{
+    db->exec(QStringLiteral(" begin \n   zanto_ven.pkg_layout_exp.setar_data_utilizacao(:id_layout_exp); \n end; "), {num("id_layout_exp", 1)});
+    EXPECT_FALSE(value(QStringLiteral("select data_utilizacao from zanto_ven.layout_exp where id_layout_exp = 1")).isNull());
+    EXPECT_THROW(db->exec(QStringLiteral("begin zanto_ven.pkg_layout_exp.setar_data_utilizacao(:id_layout_exp); end;"), {num("id_layout_exp", 77)}), DbError);
+    db->exec(QStringLiteral("begin zanto_pcp.pkg_parametro_balanca_item.setar_porta_serial_balanca(:p_id_parametro_balanca_item, :p_porta); end;"),
+             {num("p_id_parametro_balanca_item", 2), Param(QStringLiteral("p_porta"), FieldType::String, QStringLiteral("COM7"))});
+    EXPECT_EQ(value(QStringLiteral("select porta from zanto_pcp.parametro_balanca_item where id_parametro_balanca_item = 2")).toString(), QStringLiteral("COM7"));
+    EXPECT_THROW(db->exec(QStringLiteral("begin zanto_pcp.pkg_parametro_balanca_item.setar_porta_serial_balanca(:p_id_parametro_balanca_item, :p_porta); end;"),
+                          {num("p_id_parametro_balanca_item", 99), Param(QStringLiteral("p_porta"), FieldType::String, QStringLiteral("COM7"))}),
+                 DbError);
+}
+
+TEST_P(ErpTest, ErrorWordingForOperators)
+{
+    QString raw;
+    try {
+        db->exec(QStringLiteral("insert into zanto_fis.empresa (codigo_empresa, razao_social) values (1, 'dup')"));
+    } catch (const DbError& e) {
+        raw = e.message();
+    }
+    ASSERT_FALSE(raw.isEmpty());
+    db::Query q;
+    q.sql() << QStringLiteral("select zanto.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    q.paramByName(QStringLiteral("1")).setAsString(raw);
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("mensagem")).asString(), QStringLiteral("Registro já cadastrado! Não é permitido gravar informações duplicadas."));
+    EXPECT_EQ(erp::mensagemErro(*db, QStringLiteral("Carcaça já pesada!")), QStringLiteral("Carcaça já pesada!"));
+    EXPECT_EQ(erp::mensagemErro(*db, QStringLiteral("null value in column \"razao_social\" of relation \"empresa\"")),
+              QStringLiteral("Campo obrigatório não informado: RAZAO_SOCIAL."));
+}
+
+TEST_P(ErpTest, AccountingInconsistenciesAreRecordedAndCleared)
+{
+    const QString user = value(QStringLiteral("select user \"USER\" from dual")).toString();
+    db->exec(QStringLiteral("insert into zanto_fis.inconsistencia_contabil_pendente (id_inconsistencia_pendente, usuario, codigo_empresa, data, especie, "
+                            "descricao_erro) values (1, :u, 1, SYSDATE, 'NF', 'Conta contábil não parametrizada')"),
+             {Param(QStringLiteral("u"), FieldType::String, user)});
+    db->exec(QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabilizacao")), 1);
+    db->exec(QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabilizacao")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabil_pendente")), 0);
+}
+
+QByteArray digest(Database& db)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const char* sql : {"select id_registro_abate, id_lote_abate, sequencia_abate, cracha, id_endereco_almoxarifado, id_endereco_almoxarifado_b, "
+                            "id_destino_origem_final from zanto_pec.registro_abate order by 1",
+                            "select id_carcaca_pesagem, peso1, peso2 from zanto_pec.carcaca_pesagem order by 1",
+                            "select id_camara, codigo_camara, descricao from zanto_mat.camara order by 1",
+                            "select id_parametro_balanca_item, comunicacao, ip, ip_porta from zanto_pcp.parametro_balanca_item order by 1"}) {
+        db::Query q(db.databaseName());
+        q.sql() << QString::fromLatin1(sql);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            for (int i = 0; i < q.fieldCount(); ++i) {
+                const QVariant v = q.field(i).value();
+                h.addData((v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 3) : v.toString()).toUtf8() + '|');
+            }
+    }
+    return h.result().toHex();
+}
+
+TEST_P(ErpTest, DemoSeedIsDeterministicAcrossDatabases)
+{
+    auto other = TestDb::create(TestDb::Backend::Sqlite);
+    Database o(QStringLiteral("other_seed"));
+    o.attach(other->connection());
+    erp::DemoOptions opt;
+    opt.slaughterDate = kDay;
+    opt.carcassesPerChamber = 3;
+    opt.stationName = QStringLiteral("TESTE");
+    erp::ReferenceDatabase::seedDemo(o, opt);
+    EXPECT_EQ(digest(*db), digest(o));
+    EXPECT_THROW(erp::ReferenceDatabase::seedDemo(o, opt), DbError); // never seeds twice
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ErpTest, ZANTO_BACKENDS);
+
+// Two stations confirm the same half at the same moment: the row lock makes the second wait,
+// then find the half weighed.
+TEST(ErpConcurrency, SecondStationCannotWeighTheSameHalf)
+{
+    auto tdb = TestDb::create(TestDb::Backend::Postgres);
+    ZANTO_REQUIRE_DB(tdb);
+    Database a(QStringLiteral("Data_Base"));
+    a.attach(tdb->connection());
+    erp::DemoOptions o;
+    o.slaughterDate = kDay;
+    o.carcassesPerChamber = 2;
+    o.stationName = QStringLiteral("TESTE");
+    erp::ReferenceDatabase::seedDemo(a, o);
+    a.exec(QStringLiteral("begin zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_historico_abertura_camara(:l, :d); end;"),
+           {num("l", 1), Param(QStringLiteral("d"), FieldType::DateTime, QDateTime(kDay, QTime(0, 0)))});
+    a.exec(QStringLiteral("begin zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_hist_abertura_camara_item(:h); end;"), {num("h", 1)});
+    const double item = a.selectValue(QStringLiteral("select min(id_hist_abertura_camara_item) from zanto_pec.historico_abertura_camara_item")).toDouble();
+    const double reg = a.selectValue(QStringLiteral("select id_registro_abate from zanto_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = :i"), {num("i", item)}).toDouble();
+    const int banda = a.selectValue(QStringLiteral("select banda from zanto_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = :i"), {num("i", item)}).toInt();
+    const QString block = QStringLiteral("BEGIN zanto_pcp.pkg_quarteio.gera_quarteio_aut_abert_camara(:i, 131, 130, 1, :r, :b); END;");
+    const db::Params p{num("i", item), num("r", reg), num("b", banda)};
+
+    a.startTransaction();
+    a.exec(block, p);
+    const int pid = a.selectValue(QStringLiteral("select pg_backend_pid() from dual")).toInt();
+    Q_UNUSED(pid);
+
+    QString secondError;
+    bool secondDone = false;
+    int secondPid = 0;
+    std::atomic<int> pidReady{0};
+    std::thread station([&] {
+        const QString c = tdb->openAnother();
+        {
+            Database b(QStringLiteral("segunda"));
+            b.attach(c);
+            secondPid = b.selectValue(QStringLiteral("select pg_backend_pid() from dual")).toInt();
+            pidReady = 1;
+            b.startTransaction();
+            try {
+                b.exec(block, p);
+                b.commit();
+            } catch (const DbError& e) {
+                secondError = e.message();
+                b.rollback();
+            }
+            secondDone = true;
+        }
+        Database::closeConnection(c);
+    });
+    // Wait (bounded) until the second station is blocked on the row lock, then commit.
+    const QString watch = tdb->openAnother();
+    bool waited = false;
+    {
+        Database w(QStringLiteral("vigia"));
+        w.attach(watch);
+        for (int i = 0; i < 400 && !waited; ++i) {
+            if (pidReady)
+                waited = w.selectValue(QStringLiteral("select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'"),
+                                       {num("p", secondPid)}).toInt() > 0;
+            if (!waited) QThread::msleep(25);
+        }
+    }
+    Database::closeConnection(watch);
+    a.commit();
+    station.join();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(secondDone);
+    EXPECT_TRUE(secondError.contains(QStringLiteral("já pesada"))) << secondError.toStdString();
+    EXPECT_EQ(a.selectValue(QStringLiteral("select count(*) from zanto_pcp.quarteio")).toInt(), 3);
+}
+
+// zanto-db exec prints a header and tab-separated rows; errors go to stderr with a non-zero exit.
+TEST(ZantoDbTool, ExecPrintsRowsAndRefusesBadInput)
+{
+    QTemporaryDir dir;
+    const QString tool = QStringLiteral(ZANTO_BIN_DIR "/zanto-db");
+    const QString url = QStringLiteral("sqlite:") + dir.path() + QStringLiteral("/db");
+    auto run = [&](const QStringList& args, QString* out = nullptr, QString* err = nullptr) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZANTO_STATION_FILE"), dir.path() + QStringLiteral("/estacao.ini"));
+        p.setProcessEnvironment(env);
+        p.start(tool, args);
+        p.waitForFinished(60000);
+        if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
+        if (err) *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    };
+    ASSERT_EQ(run({QStringLiteral("create"), QStringLiteral("--db"), url}), 0);
+    ASSERT_EQ(run({QStringLiteral("seed"), QStringLiteral("--db"), url, QStringLiteral("--demo"), QStringLiteral("--carcasses"), QStringLiteral("2"),
+                   QStringLiteral("--date"), QStringLiteral("2026-12-15")}), 0);
+    QString out, err;
+    EXPECT_EQ(run({QStringLiteral("exec"), QStringLiteral("--db"), url, QStringLiteral("-p"), QStringLiteral("e=1:float"),
+                   QStringLiteral("select codigo_empresa, sif, logotipo, to_char(:e, '00') z from zanto_fis.empresa where codigo_empresa = :e")},
+                  &out),
+              0);
+    EXPECT_EQ(out, QStringLiteral("CODIGO_EMPRESA\tSIF\tLOGOTIPO\tZ\n1\t1234\t\t 01\n"));
+    EXPECT_EQ(run({QStringLiteral("exec"), QStringLiteral("--db"), url, QStringLiteral("select * from zanto.nao_existe")}, &out, &err), 1);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_FALSE(err.isEmpty());
+    for (const QStringList& bad : {QStringList{QStringLiteral("exec"), QStringLiteral("--db"), QStringLiteral("mysql://x"), QStringLiteral("select 1 from dual")},
+                                   QStringList{QStringLiteral("exec"), QStringLiteral("--db"), url, QStringLiteral("-p"), QStringLiteral("x=abc:float"),
+                                               QStringLiteral("select :x from dual")}}) {
+        EXPECT_NE(run(bad, &out, &err), 0);
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+    }
+}
+
+} // namespace
