@@ -85,6 +85,12 @@ public:
     explicit Linha(const Query& q) : m_q(q) {}
     QString texto(const char* coluna) const { return campo(coluna).asString(); }
     QString maiusculas(const char* coluna) const { return texto(coluna).toUpper(); }
+    // Port names are upper case (COM3), except device paths: Linux file names keep their case.
+    QString porta(const char* coluna) const
+    {
+        const QString t = texto(coluna);
+        return t.startsWith(u'/') ? t : t.toUpper();
+    }
     double real(const char* coluna) const { return campo(coluna).asFloat(); }
     // Backends hand numbers back as integers, doubles or decimal text; all read alike.
     int inteiro(const char* coluna) const { return int(std::lround(real(coluna))); }
@@ -110,7 +116,7 @@ void preencher(TParametrizacaoPeriferico& p, const Linha& l)
     p.ArmazenaBuffer = l.um("ARMAZENA_BUFFER");
     p.Balanca = l.maiusculas("NOME_MODELO_BALANCA");
     p.TipoRotinaBalanca = l.maiusculas("ROTINA");
-    p.PortaComunicacao = l.maiusculas("PORTA");
+    p.PortaComunicacao = l.porta("PORTA");
     p.TempoEspera = l.inteiro("SLEEP");
     p.CaracterEstab = l.texto("CARACTER_ESTAB").left(1);
     p.CaracterOsc = l.texto("CARACTER_ZERADA").left(1);
@@ -133,7 +139,7 @@ void preencher(TParametrizacaoPeriferico& p, const Linha& l)
     p.ControleFluxo = l.fluxo("CONTROLE_FLUXO");
     p.IntervaloPeso = l.inteiro("INTERVALO_PESO");
 
-    p.PortaComunicacaoLeitor = l.maiusculas("PORTA_LEITOR");
+    p.PortaComunicacaoLeitor = l.porta("PORTA_LEITOR");
     p.TipoLeitor = l.texto("TIPO_LEITOR");
     p.StringInicioLeitor = l.texto("STRING_INICIO_LEITOR");
     p.StringFimLeitor = l.texto("STRING_FIM_LEITOR");
@@ -148,7 +154,7 @@ void preencher(TParametrizacaoPeriferico& p, const Linha& l)
     p.TamanhoIndicadorPesagem = l.inteiro("TAMANHO_SEQ_PESAGEM");
 
     p.AtivaLeitor2 = l.inteiro("ATIVA_LEITOR_2");
-    p.PortaComunicacaoLeitor2 = l.maiusculas("PORTA_LEITOR_2");
+    p.PortaComunicacaoLeitor2 = l.porta("PORTA_LEITOR_2");
     p.TipoLeitor2 = l.texto("TIPO_LEITOR_2");
     p.StringInicioLeitor2 = l.texto("STRING_INICIO_LEITOR_2");
     p.StringFimLeitor2 = l.texto("STRING_FIM_LEITOR_2");
@@ -159,7 +165,7 @@ void preencher(TParametrizacaoPeriferico& p, const Linha& l)
     p.ControleFluxoLeitor2 = l.fluxo("CONTROLE_FLUXO_LEITOR_2");
     p.EnviarFeedBackLeitorSerial2 = l.inteiro("ENV_FEEDBACK_LEITOR_SERIAL_2");
 
-    p.PortaComunicacaoLeitorPH = l.maiusculas("PORTA_LEITOR_PH");
+    p.PortaComunicacaoLeitorPH = l.porta("PORTA_LEITOR_PH");
     p.TipoLeitorPH = l.texto("TIPO_LEITOR_PH");
     p.BitsSegundosLeitorPH = l.inteiro("BITS_SEGUNDOS_LEITOR_PH");
     p.BitsDadosLeitorPH = l.inteiro("BITS_DADOS_LEITOR_PH");
@@ -179,7 +185,7 @@ void preencher(TParametrizacaoPeriferico& p, const Linha& l)
     p.EquipClasConfirmacaoAuto = l.um("EQUIP_CLAS_CONFIRMACAO_AUTO");
     p.EquipClasCarcIniStr = l.texto("EQUIP_CLAS_CARC_INI_STR");
     p.EquipClasCarcFimStr = l.texto("EQUIP_CLAS_CARC_FIM_STR");
-    p.EquipClasPortaComunicacao = l.maiusculas("EQUIP_CLAS_PORTA");
+    p.EquipClasPortaComunicacao = l.porta("EQUIP_CLAS_PORTA");
     p.EquipClasBitsSegundos = l.inteiro("EQUIP_CLAS_BITS_SEGUNDOS");
     p.EquipClasBitsDados = l.inteiro("EQUIP_CLAS_BITS_DADOS");
     p.EquipClasBitsParada = l.inteiro("EQUIP_CLAS_BITS_PARADA");

@@ -36,6 +36,8 @@ Escuta::Escuta(const TParametrizacaoPeriferico& parametro, QTextStream& saida)
 
 Escuta::~Escuta()
 {
+    // Closing is not a device vanishing.
+    disconnect(&m_clienteBalanca, nullptr, this, nullptr);
     for (QObject* porta : {static_cast<QObject*>(&m_portaBalanca), static_cast<QObject*>(&m_clienteBalanca),
                            static_cast<QObject*>(&m_portaLeitor), static_cast<QObject*>(&m_portaPH)})
         Rotinas::fecharPorta(porta);

@@ -10,6 +10,7 @@
 #include "devices/RotinasBanco.h"
 #include "devices/TBalanca.h"
 #include "platform/NomeComputador.h"
+#include "erp/ErpRoutines.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -223,6 +224,7 @@ int listen(const QStringList& args)
         return falhar(QStringLiteral("--db URL is required"));
     const QString estacao = p.isSet(QStringLiteral("station")) ? p.value(QStringLiteral("station")) : nomeTerminal();
 
+    zanto::erp::registerRoutines();
     zanto::db::Database banco(QStringLiteral("Data_Base"));
     TParametrizacaoPeriferico parametro;
     try {
