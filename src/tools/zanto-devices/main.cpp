@@ -187,10 +187,10 @@ extern "C" void aoInterromper(int)
     interrompido = 1;
 }
 
-// The terminal name: the computer name in upper case.
+// The terminal name: the computer name in upper case, as a 16-character buffer holds it.
 QString nomeTerminal()
 {
-    return zanto::platform::NomeComputador::nome().toUpper();
+    return zanto::platform::NomeComputador::nome().left(15).toUpper();
 }
 
 int listen(const QStringList& args)
