@@ -291,6 +291,7 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
             // D and G of TO_CHAR follow lc_numeric; timestamps are exchanged as plain text.
             runPlain(db, QStringLiteral("SET lc_numeric TO 'C'"));
             runPlain(db, QStringLiteral("SET datestyle TO ISO, YMD"));
+            runPlain(db, QStringLiteral("SET client_min_messages TO WARNING"));
             sessionUser = login.toUpper();
         }
     }
