@@ -1,0 +1,72 @@
+#include "framework/SomErro.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace zanto::framework {
+
+namespace {
+QString& pastaSons()
+{
+#ifdef Q_OS_WIN
+    static QString p = QStringLiteral("C:/Work");
+#else
+    static QString p = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/sons");
+#endif
+    return p;
+}
+SomErro::Observador& observador()
+{
+    static SomErro::Observador o;
+    return o;
+}
+void bipeSistema()
+{
+    if (observador()) observador()(SomErro::Tipo::Bipe, {});
+    QApplication::beep();
+}
+} // namespace
+
+void SomErro::setPasta(const QString& pasta) { pastaSons() = pasta; }
+QString SomErro::pasta() { return pastaSons(); }
+QString SomErro::arquivoErro() { return pastaSons() + QStringLiteral("/Erro.wav"); }
+void SomErro::setObservador(Observador o) { observador() = std::move(o); }
+void SomErro::bipe() { bipeSistema(); }
+
+bool SomErro::pareceWave(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray h = f.read(12);
+    return h.size() == 12 && h.startsWith("RIFF") && h.mid(8, 4) == "WAVE";
+}
+
+void SomErro::tocar(const QString& arquivo)
+{
+    try {
+        if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile() || !pareceWave(arquivo)) {
+            bipeSistema();
+            return;
+        }
+        if (observador()) observador()(Tipo::Arquivo, arquivo);
+        // One player for the application; it must outlive the asynchronous playback.
+        static QSoundEffect* player = nullptr;
+        if (!player) {
+            player = new QSoundEffect(qApp);
+            QObject::connect(player, &QSoundEffect::statusChanged, player, [] {
+                if (player->status() == QSoundEffect::Error) QApplication::beep();
+            });
+        }
+        player->stop();
+        player->setSource(QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath()));
+        player->play();
+    } catch (...) {
+        // A sound never fails a message.
+    }
+}
+
+} // namespace zanto::framework

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace zanto::framework {
+
+// The operator's error sound: a wave file through Qt Multimedia when the file exists and looks
+// playable, the system beep otherwise. Never fails: a broken sound falls back to the beep.
+class SomErro {
+public:
+    enum class Tipo { Arquivo, Bipe };
+    using Observador = std::function<void(Tipo, const QString& arquivo)>;
+
+    // Folder of the sound files (station setting; "C:\Work" on Windows by default).
+    static void setPasta(const QString& pasta);
+    static QString pasta();
+    // "Erro.wav" in the sound folder.
+    static QString arquivoErro();
+
+    // Plays the file, or beeps when it is missing or not a wave file.
+    static void tocar(const QString& arquivo);
+    static void tocarErro() { tocar(arquivoErro()); }
+    // The system beep (key filters, bounds checks).
+    static void bipe();
+
+    // Lets tests and the gallery see which sound was made.
+    static void setObservador(Observador o);
+
+    // True when the file starts like a RIFF/WAVE file.
+    static bool pareceWave(const QString& arquivo);
+};
+
+} // namespace zanto::framework

@@ -1,0 +1,31 @@
+#pragma once
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace zanto::framework {
+
+// The operator message box: large letters, on top, usually with the error sound.
+class TF_MensagemPadrao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_MensagemPadrao(QWidget* parent = nullptr);
+
+    QFrame* pnlMsg;
+    QLabel* lblMsg;
+    QPushButton *btnOk, *btnSim, *btnNao;
+    bool DisparaSomErro = false;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void traduzir();
+};
+
+// Shows the text (trimmed of blanks and control characters) in a TF_MensagemPadrao with the
+// font size in points, with or without the error sound, and returns when the operator closes it.
+void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro);
+
+} // namespace zanto::framework

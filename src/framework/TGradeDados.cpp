@@ -1,0 +1,66 @@
+#include "framework/TGradeDados.h"
+#include "db/Query.h"
+
+#include <QHeaderView>
+
+namespace zanto::framework {
+
+TGradeDados::TGradeDados(const QString& name, QWidget* parent) : QTableView(parent)
+{
+    setObjectName(name);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QFont f = horizontalHeader()->font();
+    f.setBold(true);
+    horizontalHeader()->setFont(f);
+}
+
+void TGradeDados::setDataSet(db::Query* q, const QVector<db::QueryModel::Column>& colunas)
+{
+    if (m_model) m_model->deleteLater();
+    m_query = q;
+    m_model = new db::QueryModel(q, this);
+    m_model->setColumns(colunas);
+    setModel(m_model);
+    connect(q, &db::Query::currentChanged, this, [this] { seguirDataSet(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { seguirDataSet(); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
+        if (!m_query || !m_query->active() || !atual.isValid() || atual.row() == m_query->currentRow()) return;
+        try {
+            m_query->moveTo(atual.row());
+        } catch (...) {
+            seguirDataSet();
+        }
+    });
+    seguirDataSet();
+}
+
+void TGradeDados::seguirDataSet()
+{
+    if (!m_query || !m_model || !m_query->active()) return;
+    const int linha = m_query->currentRow();
+    if (linha < 0 || linha >= m_model->rowCount()) return;
+    const QModelIndex atual = currentIndex();
+    if (atual.isValid() && atual.row() == linha) return;
+    setCurrentIndex(m_model->index(linha, atual.isValid() ? atual.column() : 0));
+}
+
+QString TGradeDados::fieldName(int coluna) const
+{
+    if (!m_model || !m_query || !m_query->active()) return {};
+    if (!m_model->columns().isEmpty())
+        return coluna >= 0 && coluna < m_model->columns().size() ? m_model->columns()[coluna].field : QString();
+    return coluna >= 0 && coluna < m_query->fieldCount() ? m_query->field(coluna).fieldName() : QString();
+}
+
+void TGradeDados::setReadOnly(bool ro)
+{
+    m_readOnly = ro;
+    setEditTriggers(ro ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+}
+
+} // namespace zanto::framework

@@ -1,0 +1,36 @@
+#pragma once
+#include "db/Query.h"
+#include "db/QueryModel.h"
+
+#include <QPointer>
+#include <QTableView>
+
+namespace zanto::db { class Query; }
+
+namespace zanto::framework {
+
+// A table view on a Query: the view's current row follows the dataset's and the other way
+// round, as data-aware grids do.
+class TGradeDados : public QTableView {
+    Q_OBJECT
+public:
+    explicit TGradeDados(const QString& name, QWidget* parent = nullptr);
+
+    // Shows the query; with no columns, every field of the query in its order.
+    void setDataSet(db::Query* q, const QVector<db::QueryModel::Column>& colunas = {});
+    db::Query* dataSet() const { return m_query; }
+    db::QueryModel* queryModel() const { return m_model; }
+    // The field behind a view column; empty when none.
+    QString fieldName(int coluna) const;
+
+    void setReadOnly(bool ro);
+    bool readOnly() const { return m_readOnly; }
+
+private:
+    void seguirDataSet();
+    QPointer<db::Query> m_query;
+    db::QueryModel* m_model = nullptr;
+    bool m_readOnly = false;
+};
+
+} // namespace zanto::framework

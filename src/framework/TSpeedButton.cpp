@@ -1,0 +1,19 @@
+#include "framework/TSpeedButton.h"
+
+namespace zanto::framework {
+
+TSpeedButton::TSpeedButton(const QString& name, QWidget* parent) : QToolButton(parent)
+{
+    setObjectName(name);
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setFocusPolicy(Qt::NoFocus);
+    setMinimumSize(65, 26);
+    setMaximumWidth(76);
+    setIconSize(QSize(16, 16));
+    setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; background: white; border: none; }"
+                                 "QToolButton:hover { border: 1px solid #a0a0c0; }"
+                                 "QToolButton:disabled { color: gray; }"));
+}
+
+} // namespace zanto::framework
