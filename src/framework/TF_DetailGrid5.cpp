@@ -4,7 +4,7 @@
 #include "framework/DireitosUsuario.h"
 #include "framework/MenuForm.h"
 #include "framework/NavegacaoTeclado.h"
-#include "framework/RegistroAlterado.h"
+#include "module/U_ZANTO.h"
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"
 #include "framework/TSpeedButton.h"
@@ -302,7 +302,7 @@ bool TF_DetailGrid5::FormClose()
 {
     if (!MainTable || NO_Update) return true;
     if (editando(MainTable)) ExecutaOnExit();
-    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || RegistroAlterado::verificar(MainTable))) return true;
+    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || module::registroAlterado(MainTable))) return true;
     const auto r = QMessageBox::question(this, windowTitle(), tr("Dados alterados. Deseja gravar o registro?"),
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (r == QMessageBox::Cancel) return false;

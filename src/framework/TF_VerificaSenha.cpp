@@ -3,6 +3,7 @@
 #include "framework/TSpeedButton.h"
 #include "db/ConnectionUrl.h"
 #include "db/Database.h"
+#include "module/U_ZANTO.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -103,7 +104,7 @@ void TF_VerificaSenha::showEvent(QShowEvent* e)
 {
     TFilter5::showEvent(e);
     try {
-        Usuario->setText(db::Database::get(QStringLiteral("Data_Base")).selectValue(QStringLiteral("select user \"USER\" from dual")).toString());
+        Usuario->setText(module::usuarioAtual());
     } catch (...) {
         // No session user: the box stays empty and the user types the name.
     }
