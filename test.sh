@@ -11,8 +11,7 @@ export ZANTO_TEST_PG_URL=$(./scripts/pg-cluster.sh start "$PGDIR")
 export ZANTO_TEST_REQUIRE_PG=1
 export QT_QPA_PLATFORM=offscreen
 
+# The fuzz run first, so that ctest's summary closes the output.
+[ -x scripts/fuzz.sh ] && ./scripts/fuzz.sh
 cd build
 ctest --output-on-failure -j "${TEST_JOBS:-2}" "$@"
-cd ..
-[ -x scripts/fuzz.sh ] && ./scripts/fuzz.sh
-exit 0

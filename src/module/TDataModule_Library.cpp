@@ -2,6 +2,12 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/NomePorta.h"
+#include "module/GridLocalizer.h"
+#include "module/TsiLangDispatcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <QLocale>
 #include <QSettings>
@@ -14,6 +20,10 @@ TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent)
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setParams(defaultParams());
     Database1->setAfterConnect([this](db::Database& d) { Database1AfterConnect(d); });
+    siLangDispatcher_Main = new TsiLangDispatcher(this);
+    siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
+    cxLocalizer = &GridLocalizer::instance();
+    cxLocalizer->setActive(false);
     DataModuleCreate(this);
 }
 
@@ -25,6 +35,9 @@ TDataModule_Library::~TDataModule_Library()
 
 void TDataModule_Library::DataModuleCreate(QObject*)
 {
+    // Beside the host's executable, not the module's file; absent means the built-in texts.
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    if (QFile::exists(path)) cxLocalizer->load(path);
 }
 
 QStringList TDataModule_Library::defaultParams()

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 namespace zanto::db { class Database; }
+namespace zanto::module { class TsiLangDispatcher; class GridLocalizer; }
 
 namespace zanto::module {
 
@@ -15,6 +16,8 @@ public:
     ~TDataModule_Library() override;
 
     db::Database* Database1 = nullptr;
+    TsiLangDispatcher* siLangDispatcher_Main = nullptr;
+    GridLocalizer* cxLocalizer = nullptr;
 
     void DataModuleCreate(QObject* sender);
     // Runs when Database1 opens a connection by itself (never when a handle is attached).

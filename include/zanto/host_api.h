@@ -1,0 +1,54 @@
+/* The contract between the ERP desktop client (the host) and the pH entry module.
+ *
+ * Calling order kept by the host:
+ *   1. load the library (QLibrary / dlopen / LoadLibrary), after its QApplication exists;
+ *   2. write the connection parameters as rows of zanto.zanto_session: name "*BDE*" + parameter
+ *      name, c_value the value, n_value the order;
+ *   3. DBSync(nullptr, &handle, nullptr), with a ZantoHostHandle naming its open connection;
+ *      again whenever it re-attaches (each call consumes the rows, so write them again first);
+ *   4. Ex_F_DigitacaoPH(nullptr, modal) as often as the user opens the screen;
+ *   5. LibExit() once, then unload. Nothing is called after LibExit.
+ *
+ * Everything runs on the host's GUI thread, in the host's process.
+ *
+ * Unhandled errors: the host's QApplication::notify catches exceptions that escape event
+ * delivery and hands their text to the object stored in the application property
+ * ZANTO_EXCEPTION_HANDLER_PROPERTY, by invoking its slot "handleException(QString)".
+ * DBSync installs the module's handler there.
+ */
+#ifndef ZANTO_HOST_API_H
+#define ZANTO_HOST_API_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZANTO_HOST_API_VERSION 1u
+#define ZANTO_EXCEPTION_HANDLER_PROPERTY "zanto.exceptionHandler"
+
+/* The host's database handle: a Qt SQL connection the host opened (QSqlDatabase connection
+ * name). The module uses it and never closes it. */
+typedef struct ZantoHostHandle {
+    unsigned int version;            /* ZANTO_HOST_API_VERSION */
+    const char* qtConnectionName;    /* UTF-8 */
+} ZantoHostHandle;
+
+#if defined(_WIN32)
+#define ZANTO_EXPORT __declspec(dllexport)
+#else
+#define ZANTO_EXPORT __attribute__((visibility("default")))
+#endif
+
+typedef void (*ZantoDBSyncFn)(void* reserved1, void* handle, void* reserved2);
+typedef void (*ZantoExFn)(void* reserved, unsigned char modal);
+typedef void (*ZantoLibExitFn)(void);
+
+ZANTO_EXPORT void DBSync(void* reserved1, void* handle, void* reserved2);
+ZANTO_EXPORT void Ex_F_DigitacaoPH(void* reserved, unsigned char modal);
+ZANTO_EXPORT void LibExit(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

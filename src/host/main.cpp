@@ -1,0 +1,182 @@
+// zanto-client: the ERP desktop client shell. Opens the database, logs the user in, writes the
+// connection parameters, loads the pH entry module and opens its screen.
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "devices/NomePorta.h"
+#include "erp/ErpRoutines.h"
+#include "erp/ReferenceDatabase.h"
+#include "host/HostApplication.h"
+#include "host/LoginDialog.h"
+#include "host/ModuleLoader.h"
+#include "platform/NomeComputador.h"
+#include "zanto/host_api.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+
+using namespace zanto;
+
+namespace {
+
+QString defaultDatabaseDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zanto/demo");
+}
+
+QString readSecretFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw db::DbError(QStringLiteral("Cannot read %1").arg(path));
+    QString s = QString::fromUtf8(f.readAll());
+    while (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r'))) s.chop(1);
+    return s;
+}
+
+// First use of the embedded database: create and seed the demo plant.
+void ensureEmbeddedDatabase(const QString& dir, QSettings& station)
+{
+    if (QFile::exists(QDir(dir).filePath(QStringLiteral("main.db")))) return;
+    db::Database d(QStringLiteral("zanto_client_setup"));
+    const QString c = db::Database::openConnection(db::ConnectionUrl::parse(QStringLiteral("sqlite:") + dir), {}, {}, {}, true);
+    d.attach(c);
+    try {
+        erp::ReferenceDatabase::create(d);
+        erp::DemoOptions o;
+        o.stationName = platform::NomeComputador::nome().left(15).toUpper();
+        o.userPassword = station.value(QStringLiteral("demo/password"), QStringLiteral("zanto")).toString();
+        QString role = station.value(QStringLiteral("database/role_password")).toString();
+        if (role.isEmpty()) {
+            static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+            for (int i = 0; i < 29; ++i) role += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
+            station.setValue(QStringLiteral("database/role_password"), role);
+            station.sync();
+        }
+        o.rolePassword = role;
+        erp::ReferenceDatabase::seedDemo(d, o);
+    } catch (...) {
+        d.close();
+        db::Database::closeConnection(c);
+        QDir(dir).removeRecursively();
+        throw;
+    }
+    d.close();
+    db::Database::closeConnection(c);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    host::HostApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zanto-client"));
+    erp::registerRoutines();
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("ERP client shell with the pH entry module"));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("db"), QStringLiteral("database URL (default: the embedded demo database)"), QStringLiteral("URL")});
+    p.addOption({QStringLiteral("user"), QStringLiteral("log in as USER without the login window"), QStringLiteral("USER")});
+    p.addOption({QStringLiteral("password-file"), QStringLiteral("file holding the password for --user"), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("lang"), QStringLiteral("language: 1 Portuguese, 2 Spanish, 3 English"), QStringLiteral("N")});
+    p.addOption({QStringLiteral("company"), QStringLiteral("default company"), QStringLiteral("N")});
+    p.addOption({QStringLiteral("open-ph"), QStringLiteral("open \"Digitação de PH\" at start")});
+    p.addOption({QStringLiteral("gallery"), QStringLiteral("open the gallery of base forms and dialogs")});
+    p.addOption({QStringLiteral("demo"), QStringLiteral("start simulated devices (scale on the demo port)")});
+    p.addOption({QStringLiteral("settings"), QStringLiteral("station settings file"), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("module"), QStringLiteral("path of the pH entry module library"), QStringLiteral("FILE")});
+    p.process(app);
+
+    if (p.isSet(QStringLiteral("settings"))) devices::NomePorta::definirArquivoEstacao(p.value(QStringLiteral("settings")));
+    QSettings station(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+
+    QString url = p.value(QStringLiteral("db"));
+    if (url.isEmpty()) url = station.value(QStringLiteral("database/url")).toString();
+    const bool embedded = url.isEmpty();
+    QProcess devsim;
+    try {
+        if (embedded) {
+            const QString dir = defaultDatabaseDir();
+            ensureEmbeddedDatabase(dir, station);
+            url = QStringLiteral("sqlite:") + dir;
+        }
+        const db::ConnectionUrl dbUrl = db::ConnectionUrl::parse(url);
+
+        // Login: the embedded database presets the demo user.
+        QString user = p.value(QStringLiteral("user"));
+        QString password;
+        if (!user.isEmpty()) {
+            password = p.isSet(QStringLiteral("password-file")) ? readSecretFile(p.value(QStringLiteral("password-file"))) : QString();
+        } else {
+            host::LoginDialog login(embedded ? QStringLiteral("ZANTO") : station.value(QStringLiteral("database/user")).toString(),
+                                    embedded ? station.value(QStringLiteral("demo/password"), QStringLiteral("zanto")).toString() : QString());
+            if (login.exec() != QDialog::Accepted) return 0;
+            user = login.user();
+            password = login.password();
+        }
+        const QString connection = db::Database::openConnection(dbUrl, user, password, QStringLiteral("zanto_host"));
+        password.fill(QLatin1Char('\0'));
+
+        // The host's own session set-up: role, regional parameters, company.
+        const int language = p.isSet(QStringLiteral("lang")) ? p.value(QStringLiteral("lang")).toInt()
+                                                             : station.value(QStringLiteral("language"), 1).toInt();
+        const QString company = p.isSet(QStringLiteral("company")) ? p.value(QStringLiteral("company"))
+                                                                   : station.value(QStringLiteral("company"), QStringLiteral("1")).toString();
+        db::Database hostDb(QStringLiteral("Host"));
+        hostDb.attach(connection);
+        hostDb.exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY ") + station.value(QStringLiteral("database/role_password")).toString());
+        hostDb.exec(QStringLiteral("BEGIN ZANTO.SET_NLS_PARAMETERS; END;"));
+        hostDb.exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
+                    {db::Param(QStringLiteral("empresa"), db::FieldType::Float, company.toDouble())});
+
+        host::ModuleLoader module(p.value(QStringLiteral("module")));
+        module.load();
+        auto syncParams = [&] {
+            host::ModuleLoader::writeSessionParameters(hostDb, {{QStringLiteral("LANGUAGE"), QString::number(language)},
+                                                                {QStringLiteral("DEFAULT COMPANY"), company},
+                                                                {QStringLiteral("USER NAME"), user.toUpper()},
+                                                                {QStringLiteral("SERVER NAME"), dbUrl.redacted()}});
+            module.dbSync(connection);
+        };
+        syncParams();
+
+        if (p.isSet(QStringLiteral("demo"))) {
+            const QString sim = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zanto-devsim"));
+            devsim.start(sim, {QStringLiteral("scale"), QStringLiteral("--tcp"), QStringLiteral("9101")});
+        }
+
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("Zanto ERP — %1 @ %2").arg(user.toUpper(), dbUrl.redacted()));
+        window.resize(900, 560);
+        QMenu* producao = window.menuBar()->addMenu(QStringLiteral("&Produção"));
+        producao->addAction(QStringLiteral("Digitação de PH"), &window, [&] { module.open(true); });
+        producao->addSeparator();
+        producao->addAction(QStringLiteral("&Sair"), &window, &QMainWindow::close);
+        window.statusBar()->showMessage(QStringLiteral("Conectado: %1").arg(dbUrl.redacted()));
+        window.show();
+        if (p.isSet(QStringLiteral("gallery"))) QTimer::singleShot(0, &window, [&] { module.openGallery(&window); });
+        if (p.isSet(QStringLiteral("open-ph"))) QTimer::singleShot(0, &window, [&] { module.open(true); });
+        const int rc = app.exec();
+        module.unload();
+        hostDb.close();
+        db::Database::closeConnection(connection);
+        if (devsim.state() != QProcess::NotRunning) {
+            devsim.terminate();
+            devsim.waitForFinished(2000);
+        }
+        return rc;
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Zanto ERP"), QString::fromUtf8(e.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,191 @@
+// The module's entry points: load-time objects, DBSync, Ex_F_DigitacaoPH and LibExit.
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "framework/Galeria.h"
+#include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TratadorErros.h"
+#include "module/ModuleState.h"
+#include "module/RelogioServidor.h"
+#include "module/TDataModule_Library.h"
+#include "module/TF_Erro.h"
+#include "module/TsiLangDispatcher.h"
+#include "module/U_ZANTO.h"
+#include "ph/TF_DigitacaoPH.h"
+#include "ph/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "zanto/host_api.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace zanto::module {
+
+framework::TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+TF_Erro* F_Erro = nullptr;
+TDataModule_Library* DataModule_Library = nullptr;
+QPointer<ph::TF_DigitacaoPH> F_DigitacaoPH;
+
+namespace {
+
+QObject* g_application = nullptr;          // owns the module-wide objects
+QPointer<QWidget> g_mainWindow;            // hidden parent of the module's screens
+ModuleExceptionHandler* g_handler = nullptr;
+qint64 g_clockOffsetMs = 0;
+
+void createModuleObjects()
+{
+    if (g_application || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    g_application = new QObject;
+    g_application->setObjectName(QStringLiteral("zanto_module_application"));
+    F_PesquisaGlobal5 = new framework::TF_PesquisaGlobal5(nullptr);
+    F_PesquisaGlobal5->setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    F_PesquisaGlobal5->hide();
+    F_Erro = new TF_Erro(nullptr);
+    F_Erro->hide();
+    DataModule_Library = new TDataModule_Library(g_application);
+    DataModule_Library->setObjectName(QStringLiteral("DataModule_Library"));
+    TF_Erro::setInconsistencyScreen([] {
+        auto* tela = new ph::TF_ProcessarContabilizacaoInconsistencia(g_mainWindow);
+        try {
+            tela->reabrir();
+            if (!tela->Q_Inconsistencia->isEmpty()) tela->exec();
+        } catch (...) {
+            delete tela;
+            throw;
+        }
+        delete tela;
+    });
+}
+
+// Load-time initialisation: the module-wide objects exist before the loader returns.
+struct LoadTime {
+    LoadTime() { createModuleObjects(); }
+} g_loadTime;
+
+double languageOf(const QStringList& params)
+{
+    for (const QString& line : params)
+        if (line.startsWith(QLatin1String("LANGUAGE="), Qt::CaseInsensitive)) {
+            bool ok = false;
+            const int n = line.mid(9).trimmed().toInt(&ok);
+            return ok ? n : 1;
+        }
+    return 1;
+}
+
+} // namespace
+
+ModuleExceptionHandler::ModuleExceptionHandler(QObject* parent) : QObject(parent) {}
+
+void ModuleExceptionHandler::handleException(const QString& message)
+{
+    if (!F_Erro) {
+        QMessageBox::critical(g_mainWindow, QStringLiteral("Erro"), message);
+        return;
+    }
+    F_Erro->Translate(nullptr, message);
+}
+
+QWidget* mainWindow() { return g_mainWindow; }
+
+void setLocalClockOffsetMs(qint64 ms) { g_clockOffsetMs = ms; }
+
+} // namespace zanto::module
+
+using namespace zanto;
+using namespace zanto::module;
+
+extern "C" {
+
+ZANTO_EXPORT void DBSync(void*, void* handle, void*)
+{
+    createModuleObjects();
+    if (!g_mainWindow) {
+        g_mainWindow = new QWidget;
+        g_mainWindow->setObjectName(QStringLiteral("zanto_module_main_window"));
+    }
+    if (!g_handler) g_handler = new ModuleExceptionHandler(g_application);
+    qApp->setProperty(ZANTO_EXCEPTION_HANDLER_PROPERTY, QVariant::fromValue<QObject*>(g_handler));
+    framework::TratadorErros::setHandler([](const QString& mensagem, QWidget*) { g_handler->handleException(mensagem); });
+
+    const auto* h = static_cast<const ZantoHostHandle*>(handle);
+    if (!h || h->version != ZANTO_HOST_API_VERSION || !h->qtConnectionName)
+        throw db::DbError(QStringLiteral("Invalid database handle"), db::DbError::Kind::Connection);
+    const QString connection = QString::fromUtf8(h->qtConnectionName);
+    db::Database* d = DataModule_Library->Database1;
+    d->close();
+    d->attach(connection);
+    const QString linhas = copiarParametrosSessao();
+    d->close();
+    d->setParams(linhas.isEmpty() ? QStringList() : linhas.split(QLatin1Char('\n')));
+    d->attach(connection);
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(int(languageOf(d->params())));
+}
+
+ZANTO_EXPORT void Ex_F_DigitacaoPH(void*, unsigned char modal)
+{
+    auto* tela = new ph::TF_DigitacaoPH(g_mainWindow);
+    F_DigitacaoPH = tela;
+    QDateTime servidor, local;
+    try {
+        servidor = dataServidor();
+        local = QDateTime::currentDateTime().addMSecs(g_clockOffsetMs);
+    } catch (...) {
+        delete tela;
+        throw;
+    }
+    if (!modal) {
+        tela->setAttribute(Qt::WA_DeleteOnClose);
+        tela->show();
+        return;
+    }
+    struct Liberar {
+        ph::TF_DigitacaoPH* t;
+        ~Liberar() { delete t; }
+    } liberar{tela};
+    if (!relogioConfere(servidor, local)) {
+        QMessageBox box(QMessageBox::Warning, QString(), QCoreApplication::translate("zanto::module", "Data/hora do servidor é muito diferente do computador local."),
+                        QMessageBox::Ok, g_mainWindow);
+        box.setObjectName(QStringLiteral("MsgRelogio"));
+        box.exec();
+        return;
+    }
+    tela->exec();
+}
+
+ZANTO_EXPORT void LibExit()
+{
+    qApp->setProperty(ZANTO_EXCEPTION_HANDLER_PROPERTY, QVariant());
+    framework::TratadorErros::setHandler({});
+    TF_Erro::setInconsistencyScreen({});
+    auto* pesquisa = F_PesquisaGlobal5;
+    F_PesquisaGlobal5 = nullptr;
+    delete pesquisa;
+    auto* erro = F_Erro;
+    F_Erro = nullptr;
+    delete erro;
+    auto* dm = DataModule_Library;
+    DataModule_Library = nullptr;
+    delete dm; // lets go of the host's connection without closing it
+    g_handler = nullptr;
+    // Screens opened without the modal flag and the module's own objects go before the code does.
+    delete g_mainWindow.data();
+    delete g_application;
+    g_application = nullptr;
+}
+
+// Not part of the host contract: the framework gallery for newcomers, and the local clock of
+// the clock check for tests.
+ZANTO_EXPORT void ZantoShowGallery(QWidget* parent)
+{
+    framework::showFrameworkGallery(parent);
+}
+
+ZANTO_EXPORT void ZantoSetLocalClockOffset(double seconds)
+{
+    setLocalClockOffsetMs(qint64(seconds * 1000.0));
+}
+
+} // extern "C"

@@ -1,0 +1,40 @@
+#pragma once
+#include "framework/TF_Single_Form5.h"
+
+#include <functional>
+
+class QLabel;
+
+namespace zanto::db { class Query; }
+namespace zanto::framework { class TDBGrid; class TSpeedButton; }
+
+namespace zanto::ph {
+
+// "Inconsistências Contábeis": what the online accounting could not post, listed for the user.
+class TF_ProcessarContabilizacaoInconsistencia : public framework::TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
+
+    db::Query* Q_Inconsistencia;
+    framework::TDBGrid* cxGrid1;
+    QLabel* lblTotal;
+    framework::TSpeedButton* B_Imprime;
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    void reabrir();
+    void B_ImprimeClick();
+
+    // The printed report; installed by the reports. Without it the print button is hidden.
+    using Impressao = std::function<void(TF_ProcessarContabilizacaoInconsistencia&)>;
+    static void setImpressao(Impressao f);
+
+protected:
+    void traduzir() override;
+
+private:
+    void atualizarTotal();
+};
+
+} // namespace zanto::ph
