@@ -457,6 +457,24 @@ TEST(ZantoDbTool, ExecPrintsRowsAndRefusesBadInput)
     EXPECT_EQ(run({QStringLiteral("exec"), QStringLiteral("--db"), url, QStringLiteral("select * from zanto.nao_existe")}, &out, &err), 1);
     EXPECT_TRUE(out.isEmpty());
     EXPECT_FALSE(err.isEmpty());
+    // A new login with its rights; its password is checked on the next connection.
+    QFile pw(dir.filePath(QStringLiteral("pw")));
+    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+    pw.write("nova-senha\n");
+    pw.close();
+    EXPECT_EQ(run({QStringLiteral("users"), QStringLiteral("add"), QStringLiteral("balanceiro"), QStringLiteral("--password-file"), pw.fileName(),
+                   QStringLiteral("--db"), url, QStringLiteral("--no-delete")}), 0);
+    EXPECT_EQ(run({QStringLiteral("exec"), QStringLiteral("--db"), url, QStringLiteral("--user"), QStringLiteral("BALANCEIRO"), QStringLiteral("--password-file"),
+                   pw.fileName(), QStringLiteral("select user \"USER\", NVL(zanto.pkg_zanto.get_NO_DELETE,0) d, NVL(zanto.pkg_zanto.get_NO_INSERT,0) i from dual")},
+                  &out),
+              0);
+    EXPECT_EQ(out, QStringLiteral("USER\tD\tI\nBALANCEIRO\t1\t0\n"));
+    EXPECT_EQ(run({QStringLiteral("exec"), QStringLiteral("--db"), url, QStringLiteral("--user"), QStringLiteral("BALANCEIRO"), QStringLiteral("--password-file"),
+                   dir.filePath(QStringLiteral("estacao.ini")), QStringLiteral("select 1 from dual")}, &out, &err),
+              1);
+    EXPECT_NE(run({QStringLiteral("users"), QStringLiteral("add"), QStringLiteral("x; drop"), QStringLiteral("--password-file"), pw.fileName(),
+                   QStringLiteral("--db"), url}, &out, &err),
+              0);
     for (const QStringList& bad : {QStringList{QStringLiteral("exec"), QStringLiteral("--db"), QStringLiteral("mysql://x"), QStringLiteral("select 1 from dual")},
                                    QStringList{QStringLiteral("exec"), QStringLiteral("--db"), url, QStringLiteral("-p"), QStringLiteral("x=abc:float"),
                                                QStringLiteral("select :x from dual")}}) {
