@@ -22,7 +22,7 @@ using test::TestDb;
 
 namespace {
 
-const QDate kDay(2026, 12, 15);
+const QDate kDay = TestDb::demoDay();
 // The demo users' default password: every test seed uses it, since roles are shared by the server.
 const QString kUserPassword = erp::DemoOptions().userPassword;
 const QString kRolePassword = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ123");
@@ -37,12 +37,7 @@ protected:
         ZANTO_REQUIRE_DB(tdb);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->attach(tdb->connection());
-        erp::DemoOptions o;
-        o.slaughterDate = kDay;
-        o.carcassesPerChamber = 3;
-        o.rolePassword = kRolePassword;
-        o.stationName = QStringLiteral("TESTE");
-        erp::ReferenceDatabase::seedDemo(*db, o);
+        tdb->seedDemo(3, kRolePassword);
     }
     void TearDown() override
     {
@@ -364,11 +359,7 @@ TEST(ErpConcurrency, SecondStationCannotWeighTheSameHalf)
     ZANTO_REQUIRE_DB(tdb);
     Database a(QStringLiteral("Data_Base"));
     a.attach(tdb->connection());
-    erp::DemoOptions o;
-    o.slaughterDate = kDay;
-    o.carcassesPerChamber = 2;
-    o.stationName = QStringLiteral("TESTE");
-    erp::ReferenceDatabase::seedDemo(a, o);
+    tdb->seedDemo(2);
     a.exec(QStringLiteral("begin zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_historico_abertura_camara(:l, :d); end;"),
            {num("l", 1), Param(QStringLiteral("d"), FieldType::DateTime, QDateTime(kDay, QTime(0, 0)))});
     a.exec(QStringLiteral("begin zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_hist_abertura_camara_item(:h); end;"), {num("h", 1)});

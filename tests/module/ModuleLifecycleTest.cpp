@@ -62,14 +62,7 @@ protected:
     {
         tdb = TestDb::create(GetParam());
         ZANTO_REQUIRE_DB(tdb);
-        {
-            db::Database seed(QStringLiteral("seed"));
-            seed.attach(tdb->connection());
-            erp::DemoOptions o;
-            o.carcassesPerChamber = 1;
-            o.stationName = QStringLiteral("TESTE");
-            erp::ReferenceDatabase::seedDemo(seed, o);
-        }
+        tdb->seedDemo();
         hostDb = std::make_unique<db::Database>(QStringLiteral("Host"));
         hostDb->attach(tdb->connection());
         lib.setFileName(QStringLiteral(ZANTO_MODULE_PATH));

@@ -30,11 +30,7 @@ protected:
         ZANTO_REQUIRE_DB(tdb);
         db = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
         db->attach(tdb->connection());
-        erp::DemoOptions o;
-        o.slaughterDate = QDate(2026, 12, 15);
-        o.carcassesPerChamber = 1;
-        o.stationName = QStringLiteral("TESTE");
-        erp::ReferenceDatabase::seedDemo(*db, o);
+        tdb->seedDemo();
     }
     int clausulas(const QString& where)
     {
@@ -208,15 +204,7 @@ protected:
     {
         tdb = TestDb::create(GetParam());
         ZANTO_REQUIRE_DB(tdb);
-        {
-            db::Database seed(QStringLiteral("seed"));
-            seed.attach(tdb->connection());
-            erp::DemoOptions o;
-            o.carcassesPerChamber = 1;
-            o.stationName = QStringLiteral("TESTE");
-            o.rolePassword = QStringLiteral("ROLE0PASSWORD1234567890ABCDE");
-            erp::ReferenceDatabase::seedDemo(seed, o);
-        }
+        tdb->seedDemo(1, QStringLiteral("ROLE0PASSWORD1234567890ABCDE"));
         devices::NomePorta::definirArquivoEstacao(dir.filePath(QStringLiteral("estacao.ini")));
         QSettings s(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
         s.setValue(QStringLiteral("database/role_password"), QStringLiteral("ROLE0PASSWORD1234567890ABCDE"));

@@ -71,6 +71,18 @@ void TestDb::createSchema()
     erp::ReferenceDatabase::create(setup);
 }
 
+void TestDb::seedDemo(int carcassesPerChamber, const QString& rolePassword) const
+{
+    db::Database seed(QStringLiteral("zt_seed"));
+    seed.attach(m_connection);
+    erp::DemoOptions o;
+    o.slaughterDate = demoDay();
+    o.carcassesPerChamber = carcassesPerChamber;
+    o.stationName = QStringLiteral("TESTE");
+    o.rolePassword = rolePassword;
+    erp::ReferenceDatabase::seedDemo(seed, o);
+}
+
 void TestDb::native(const QString& sql) const
 {
     runNative(m_connection, sql);

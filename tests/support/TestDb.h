@@ -27,6 +27,10 @@ public:
     const QString& connection() const { return m_connection; }
     // Runs native SQL on the connection; throws on failure.
     void native(const QString& sql) const;
+    // Loads the demo plant (slaughter day 2026-12-15, station "TESTE") with the demo users'
+    // default password; the role password is stored only when given.
+    void seedDemo(int carcassesPerChamber = 1, const QString& rolePassword = {}) const;
+    static QDate demoDay() { return QDate(2026, 12, 15); }
     // Opens one more Qt connection on the same database.
     QString openAnother(const QString& user = {}, const QString& password = {}) const;
 
