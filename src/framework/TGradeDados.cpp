@@ -1,7 +1,10 @@
 #include "framework/TGradeDados.h"
 #include "db/Query.h"
 
+#include "module/GridLocalizer.h"
+
 #include <QHeaderView>
+#include <QMenu>
 
 namespace zanto::framework {
 
@@ -15,6 +18,28 @@ TGradeDados::TGradeDados(const QString& name, QWidget* parent) : QTableView(pare
     QFont f = horizontalHeader()->font();
     f.setBold(true);
     horizontalHeader()->setFont(f);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menu = menuCabecalho(horizontalHeader()->logicalIndexAt(pos));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(horizontalHeader()->mapToGlobal(pos));
+    });
+}
+
+QMenu* TGradeDados::menuCabecalho(int coluna)
+{
+    // The grid's own texts: built in, or from the localisation file beside the client.
+    const auto& textos = module::GridLocalizer::instance();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menuCabecalho"));
+    QAction* ajustar = menu->addAction(textos.text(QStringLiteral("GridBestFit"), QStringLiteral("Best Fit")));
+    ajustar->setObjectName(QStringLiteral("GridBestFit"));
+    ajustar->setEnabled(coluna >= 0);
+    connect(ajustar, &QAction::triggered, this, [this, coluna] { resizeColumnToContents(coluna); });
+    QAction* todas = menu->addAction(textos.text(QStringLiteral("GridBestFitAll"), QStringLiteral("Best Fit (all columns)")));
+    todas->setObjectName(QStringLiteral("GridBestFitAll"));
+    connect(todas, &QAction::triggered, this, [this] { resizeColumnsToContents(); });
+    return menu;
 }
 
 void TGradeDados::setDataSet(db::Query* q, const QVector<db::QueryModel::Column>& colunas)

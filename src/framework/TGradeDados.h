@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTableView>
 
+class QMenu;
 namespace zanto::db { class Query; }
 
 namespace zanto::framework {
@@ -22,6 +23,10 @@ public:
     db::QueryModel* queryModel() const { return m_model; }
     // The field behind a view column; empty when none.
     QString fieldName(int coluna) const;
+
+    // The header's menu of a column (-1: outside any column); its texts follow the grid texts
+    // of the client's localisation file.
+    QMenu* menuCabecalho(int coluna);
 
     void setReadOnly(bool ro);
     bool readOnly() const { return m_readOnly; }
