@@ -74,7 +74,8 @@ ConstrutorFiltro::Resultado ConstrutorFiltro::construir(const QStringList& sql, 
             sqlValor = QLatin1Char('(') + itens.join(QStringLiteral(", ")) + QLatin1Char(')');
         } else if (op == QLatin1String("ENTRE")) {
             sqlOp = QStringLiteral("BETWEEN");
-            sqlValor = valor(v, t, r) + QStringLiteral(" AND ") + valor(c.valor2.trimmed(), t, r);
+            const QString de = valor(v, t, r);
+            sqlValor = de + QStringLiteral(" AND ") + valor(c.valor2.trimmed(), t, r);
         } else {
             static const QHash<QString, QString> simples = {
                 {QStringLiteral("IGUAL"), QStringLiteral("=")},      {QStringLiteral("MAIOR"), QStringLiteral(">")},

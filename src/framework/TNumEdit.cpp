@@ -90,13 +90,21 @@ void TNumEdit::focusInEvent(QFocusEvent* e)
     setText(fixo(Value()));
     QLineEdit::focusInEvent(e);
     selectAll();
+    m_cliqueSemFoco = e->reason() == Qt::MouseFocusReason;
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* e)
 {
-    const bool tinhaFoco = hasFocus();
     QLineEdit::mousePressEvent(e);
-    if (!tinhaFoco) selectAll();
+    if (m_cliqueSemFoco) selectAll();
+}
+
+void TNumEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    // The click that brought the focus selects all, whatever the press did to the caret.
+    if (m_cliqueSemFoco) selectAll();
+    m_cliqueSemFoco = false;
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* e)

@@ -42,6 +42,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -50,6 +51,7 @@ private:
     double m_max = 0;
     double m_min = 0;
     bool m_showSeparator = true;
+    bool m_cliqueSemFoco = false;
 };
 
 } // namespace zanto::framework

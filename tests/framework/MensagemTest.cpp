@@ -1,0 +1,129 @@
+#include "FrameworkTestSupport.h"
+#include "framework/SomErro.h"
+#include "framework/TF_ImpressaoEtiquetasMensagem.h"
+#include "framework/TF_MensagemPadrao.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zanto::framework;
+using zanto::test::quandoModal;
+
+namespace {
+
+struct Som {
+    Som() { SomErro::setObservador([this](SomErro::Tipo t, const QString&) { tipos << t; }); }
+    ~Som() { SomErro::setObservador(nullptr); }
+    QList<SomErro::Tipo> tipos;
+};
+
+// A minimal valid wave file: RIFF header, 8-bit mono, a few samples.
+void escreverWave(const QString& caminho)
+{
+    QByteArray d;
+    auto le32 = [&d](quint32 v) { for (int i = 0; i < 4; ++i) d.append(char((v >> (8 * i)) & 0xff)); };
+    auto le16 = [&d](quint16 v) { d.append(char(v & 0xff)); d.append(char(v >> 8)); };
+    const QByteArray amostras(64, char(0x80));
+    d.append("RIFF");
+    le32(36 + amostras.size());
+    d.append("WAVEfmt ");
+    le32(16);
+    le16(1);
+    le16(1);
+    le32(8000);
+    le32(8000);
+    le16(1);
+    le16(8);
+    d.append("data");
+    le32(amostras.size());
+    d.append(amostras);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(d);
+}
+
+struct CasoSom {
+    const char* nome;
+    bool flag;
+    const char* arquivo;   // "wave", "quebrado" or "" (missing)
+    QList<SomErro::Tipo> esperado;
+};
+
+class MensagemPadraoTest : public ::testing::TestWithParam<CasoSom> {};
+
+TEST_P(MensagemPadraoTest, ShowsTrimmedTextWithTheRightSound)
+{
+    const CasoSom c = GetParam();
+    QTemporaryDir pasta;
+    const QString anterior = SomErro::pasta();
+    SomErro::setPasta(pasta.path());
+    if (QByteArray(c.arquivo) == "wave") escreverWave(SomErro::arquivoErro());
+    if (QByteArray(c.arquivo) == "quebrado") {
+        QFile f(SomErro::arquivoErro());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto nao e som");
+    }
+    Som som;
+    QString mostrado;
+    int tamanho = 0;
+    bool somenteOk = false;
+    quandoModal<TF_MensagemPadrao>([&](TF_MensagemPadrao* m) {
+        mostrado = m->lblMsg->text();
+        tamanho = m->lblMsg->font().pointSize();
+        somenteOk = m->btnOk->isVisible() && !m->btnSim->isVisible() && !m->btnNao->isVisible();
+        QTest::keyClick(m, Qt::Key_Return);   // the default button
+    });
+    mensagemPadrao(QStringLiteral("\n\n  Etiqueta não encontrada!\r\n \t"), 27, c.flag);
+    EXPECT_EQ(mostrado, QStringLiteral("Etiqueta não encontrada!"));
+    EXPECT_EQ(tamanho, 27);
+    EXPECT_TRUE(somenteOk);
+    EXPECT_EQ(som.tipos, c.esperado);
+    SomErro::setPasta(anterior);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sons, MensagemPadraoTest,
+                         ::testing::Values(CasoSom{"SilentWhenNotAsked", false, "wave", {}},
+                                           CasoSom{"WaveFilePlays", true, "wave", {SomErro::Tipo::Arquivo}},
+                                           CasoSom{"MissingFileBeeps", true, "", {SomErro::Tipo::Bipe}},
+                                           CasoSom{"BrokenFileBeeps", true, "quebrado", {SomErro::Tipo::Bipe}}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+struct CasoEtiqueta {
+    const char* nome;
+    int botao;   // 0 Sim, 1 OK, 2 Não, 3 Esc
+    int resultado;
+    int modal;
+};
+
+class EtiquetasMensagemTest : public ::testing::TestWithParam<CasoEtiqueta> {};
+
+TEST_P(EtiquetasMensagemTest, ChoiceGoesToResultado)
+{
+    const CasoEtiqueta c = GetParam();
+    Som som;
+    TF_ImpressaoEtiquetasMensagem m;
+    m.Panel1->setText(QStringLiteral("Número de Etiqueta inexistente!"));
+    // Like the reversal screen: "&Não" hidden, Esc still answers it.
+    m.SpeedButton3->hide();
+    m.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    QPushButton* botoes[] = {m.SpeedButton2, m.SpeedButton1, m.SpeedButton3};
+    if (c.botao == 3) QTest::keyClick(&m, Qt::Key_Escape);
+    else botoes[c.botao]->click();
+    EXPECT_EQ(m.resultado, c.resultado);
+    EXPECT_EQ(m.result(), c.modal);
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(som.tipos.size(), 1);   // the error sound on showing
+}
+
+INSTANTIATE_TEST_SUITE_P(Botoes, EtiquetasMensagemTest,
+                         ::testing::Values(CasoEtiqueta{"Sim", 0, 6, QDialog::Accepted}, CasoEtiqueta{"OK", 1, 1, QDialog::Accepted},
+                                           CasoEtiqueta{"EscIsNao", 3, 7, QDialog::Rejected}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "framework/NavegacaoTeclado.h"
+#include "framework/SomErro.h"
+#include "framework/TDBGrid.h"
+#include "framework/TF_Single_Form5.h"
+#include "framework/TFilter5.h"
+#include "framework/TSpeedButton.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace zanto::framework;
+
+namespace {
+
+// A window with an edit, a memo, a plain data grid, a toolkit grid and a last edit, under one
+// of the Enter rules.
+struct Janela {
+    explicit Janela(NavegacaoTeclado::Regra regra)
+    {
+        auto* l = new QVBoxLayout(&w);
+        primeiro = new QLineEdit(&w);
+        memo = new QPlainTextEdit(&w);
+        grade = new TDBGrid(QStringLiteral("DBGrid1"), &w);
+        toolkit = new TGradeDados(QStringLiteral("cxGrid1DBTableView1"), &w);
+        ultimo = new QLineEdit(&w);
+        for (QWidget* c : std::initializer_list<QWidget*>{primeiro, memo, grade, toolkit, ultimo}) l->addWidget(c);
+        modelo.setRowCount(2);
+        modelo.setColumnCount(3);
+        grade->setModel(&modelo);
+        toolkit->setModel(&modelo);
+        nav = new NavegacaoTeclado(&w, regra);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    QWidget w;
+    QStandardItemModel modelo;
+    QLineEdit *primeiro, *ultimo;
+    QPlainTextEdit* memo;
+    TDBGrid* grade;
+    TGradeDados* toolkit;
+    NavegacaoTeclado* nav;
+};
+
+enum class Efeito { ProximoControle, ProximaColuna, NovaLinha };
+
+struct CasoEnter {
+    const char* nome;
+    NavegacaoTeclado::Regra regra;
+    int controle;   // 0 edit, 1 memo, 2 data grid, 3 toolkit grid
+    Efeito efeito;
+};
+
+class EnterTest : public ::testing::TestWithParam<CasoEnter> {};
+
+TEST_P(EnterTest, EnterFollowsTheRuleOfTheForm)
+{
+    const CasoEnter c = GetParam();
+    Janela j(c.regra);
+    int bipes = 0;
+    SomErro::setObservador([&](SomErro::Tipo, const QString&) { ++bipes; });
+    QWidget* const ordem[] = {j.primeiro, j.memo, j.grade, j.toolkit, j.ultimo};
+    QWidget* alvo = ordem[c.controle];
+    alvo->setFocus();
+    if (auto* v = qobject_cast<QAbstractItemView*>(alvo)) v->setCurrentIndex(j.modelo.index(1, 2));
+    QTest::keyClick(alvo, Qt::Key_Return);
+    switch (c.efeito) {
+    case Efeito::ProximoControle:
+        EXPECT_EQ(QApplication::focusWidget(), ordem[c.controle + 1]);
+        break;
+    case Efeito::ProximaColuna: {
+        auto* v = qobject_cast<QAbstractItemView*>(alvo);
+        EXPECT_EQ(QApplication::focusWidget(), alvo);
+        // From the last column back to the first, on the same row.
+        EXPECT_EQ(v->currentIndex(), j.modelo.index(1, 0));
+        QTest::keyClick(alvo, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(v->currentIndex(), j.modelo.index(1, 1));
+        break;
+    }
+    case Efeito::NovaLinha:
+        EXPECT_EQ(QApplication::focusWidget(), alvo);
+        EXPECT_EQ(j.memo->toPlainText(), QStringLiteral("\n"));
+        break;
+    }
+    EXPECT_EQ(bipes, 0);
+    SomErro::setObservador(nullptr);
+}
+
+using R = NavegacaoTeclado::Regra;
+INSTANTIATE_TEST_SUITE_P(Regras, EnterTest,
+                         ::testing::Values(CasoEnter{"SingleEdit", R::Single, 0, Efeito::ProximoControle},
+                                           CasoEnter{"SingleMemo", R::Single, 1, Efeito::NovaLinha},
+                                           CasoEnter{"SingleGrid", R::Single, 2, Efeito::ProximaColuna},
+                                           CasoEnter{"FilterMemo", R::Filter, 1, Efeito::ProximoControle},
+                                           CasoEnter{"FilterGrid", R::Filter, 2, Efeito::ProximaColuna},
+                                           CasoEnter{"EntryGridEdit", R::EntryGrid, 0, Efeito::ProximoControle},
+                                           CasoEnter{"EntryGridMemo", R::EntryGrid, 1, Efeito::ProximoControle},
+                                           CasoEnter{"EntryGridGrid", R::EntryGrid, 2, Efeito::ProximaColuna},
+                                           CasoEnter{"EntryGridToolkitGrid", R::EntryGrid, 3, Efeito::ProximoControle}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// A derived form that puts its own action on the exit button.
+class FormComSaida : public TF_Single_Form5 {
+public:
+    int saidas = 0;
+    void B_SairClick() override
+    {
+        ++saidas;
+        TF_Single_Form5::B_SairClick();
+    }
+};
+
+TEST(SingleFormTest, EscRunsTheExitButtonOfTheDerivedForm)
+{
+    FormComSaida f;
+    auto* e = new QLineEdit(f.clientArea());
+    (new QVBoxLayout(f.clientArea()))->addWidget(e);
+    f.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_EQ(f.saidas, 1);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.B_Sair->text(), QStringLiteral("&Sair"));
+}
+
+TEST(Filter5Test, OkPostsTheTextStillInTheActiveField)
+{
+    TFilter5 f;
+    auto* e = new QLineEdit(f.clientArea());
+    (new QVBoxLayout(f.clientArea()))->addWidget(e);
+    QString postado;
+    QObject::connect(e, &QLineEdit::editingFinished, [&] { postado = e->text(); });
+    f.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    e->setFocus();
+    QTest::keyClicks(e, QStringLiteral("lote 7"));
+    QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(postado, QStringLiteral("lote 7"));
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(Filter5Test, CancelClosesWithCancel)
+{
+    TFilter5 f;
+    f.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+} // namespace
