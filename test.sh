@@ -2,11 +2,12 @@
 # Installs what is missing, builds, starts a throw-away PostgreSQL cluster and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
+ROOT=$PWD
 ./scripts/install-deps.sh
 ./scripts/build.sh
 
 PGDIR=$(mktemp -d /tmp/zanto-pg.XXXXXX)
-trap './scripts/pg-cluster.sh stop "$PGDIR"' EXIT
+trap '"$ROOT/scripts/pg-cluster.sh" stop "$PGDIR" || true' EXIT
 export ZANTO_TEST_PG_URL=$(./scripts/pg-cluster.sh start "$PGDIR")
 export ZANTO_TEST_REQUIRE_PG=1
 export QT_QPA_PLATFORM=offscreen
