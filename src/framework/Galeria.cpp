@@ -121,9 +121,15 @@ void Galeria::listaComDetalhe()
     lista.UPD_MainTable.deleteSQL << QStringLiteral("delete zanto_mat.camara where id_camara = :OLD_ID_CAMARA");
     auto* grade = new TDBGrid(QStringLiteral("DBGrid1"), lista.clientArea());
     grade->setReadOnly(true);
-    grade->setDataSet(lista.MainTable, {{QStringLiteral("CODIGO_CAMARA"), tr("Código")},
-                                        {QStringLiteral("DESCRICAO"), tr("Descrição")},
-                                        {QStringLiteral("CAPACIDADE_CARCACAS"), tr("Capacidade")}});
+    auto coluna = [](const QString& campo, const QString& titulo) {
+        db::QueryModel::Column c;
+        c.field = campo;
+        c.title = titulo;
+        return c;
+    };
+    grade->setDataSet(lista.MainTable, {coluna(QStringLiteral("CODIGO_CAMARA"), tr("Código")),
+                                        coluna(QStringLiteral("DESCRICAO"), tr("Descrição")),
+                                        coluna(QStringLiteral("CAPACIDADE_CARCACAS"), tr("Capacidade"))});
     lista.Grid = grade;
     (new QVBoxLayout(lista.clientArea()))->addWidget(grade);
 

@@ -49,14 +49,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : QDialog(parent)
     Exclui1 = PopupMenu2->addAction(QString());
     Exclui1->setObjectName(QStringLiteral("Exclui1"));
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    Panel_ToolBar = new TToolBarPanel(this);
-    col->addWidget(Panel_ToolBar);
-    m_client = new QWidget(this);
-    m_client->setObjectName(QStringLiteral("ClientArea"));
-    col->addWidget(m_client, 1);
+    Panel_ToolBar = TToolBarPanel::montarForm(this, &m_client);
     B_Novo = Panel_ToolBar->addButton(QStringLiteral("B_Novo"), {}, {}, QStyle::SP_FileIcon);
     Panel_ToolBar->addSeparator(QStringLiteral("Template_Separator1"));
     B_Grava = Panel_ToolBar->addButton(QStringLiteral("B_Grava"), {}, {}, QStyle::SP_DialogSaveButton);
@@ -80,14 +73,9 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : QDialog(parent)
 
 void TF_DetailGrid5::traduzir()
 {
-    auto textos = [](TSpeedButton* b, QAction* a, const QString& t, const QString& hint) {
-        b->setText(t);
-        b->setToolTip(hint);
-        a->setText(t);
-    };
-    textos(B_Novo, Novo1, tr("&Novo"), tr("Gravar e inserir um registro"));
-    textos(B_Grava, Grava1, tr("&Grava"), tr("Gravar e fechar a tela"));
-    textos(B_Sair, Sair1, tr("&Sair"), tr("Fechar a janela"));
+    B_Novo->setTextos(tr("&Novo"), tr("Gravar e inserir um registro"), Novo1);
+    B_Grava->setTextos(tr("&Grava"), tr("Gravar e fechar a tela"), Grava1);
+    B_Sair->setTextos(tr("&Sair"), tr("Fechar a janela"), Sair1);
     Adiciona1->setText(tr("&Adiciona"));
     Modifica1->setText(tr("&Modifica"));
     Exclui1->setText(tr("&Exclui"));
@@ -176,17 +164,22 @@ void TF_DetailGrid5::Altera()
 
 void TF_DetailGrid5::Grava()
 {
+    emTransacao(false, [this] { MainTable->post(); }, [this] { Altera(); });
+}
+
+void TF_DetailGrid5::emTransacao(bool exclusao, const std::function<void()>& alterar, const std::function<void()>& desfazer)
+{
     db::Database& base = MainTable->database();
     if (!base.inTransaction()) base.startTransaction();
     try {
-        MainTable->post();
+        alterar();
         MainTable->applyUpdates();
-        OnCommit(false);
+        OnCommit(exclusao);
         if (base.inTransaction()) base.commit();
     } catch (...) {
         if (base.inTransaction()) base.rollback();
         try {
-            Altera();
+            desfazer();
         } catch (...) {
             // The original error is the one to report.
         }
@@ -208,22 +201,7 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query*& MTable, bool Pergunta, int& Reto
                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (Retorno != QMessageBox::Yes) return;
     MainTable = MTable;
-    db::Database& base = MainTable->database();
-    if (!base.inTransaction()) base.startTransaction();
-    try {
-        MainTable->deleteRecord();
-        MainTable->applyUpdates();
-        OnCommit(true);
-        base.commit();
-    } catch (...) {
-        if (base.inTransaction()) base.rollback();
-        try {
-            Cancela();
-        } catch (...) {
-        }
-        throw;
-    }
-    MainTable->commitUpdates();
+    emTransacao(true, [this] { MainTable->deleteRecord(); }, [this] { Cancela(); });
 }
 
 void TF_DetailGrid5::ExecutaOnExit()

@@ -90,6 +90,9 @@ protected:
 
 private:
     void lerDireitos();
+    // Save and delete: the change, the cached updates and OnCommit in one transaction; on any
+    // error a rollback, then `desfazer`, then the error goes on.
+    void emTransacao(bool exclusao, const std::function<void()>& alterar, const std::function<void()>& desfazer);
     void cancelarSeEditando();
     bool m_showHandler = true;
     bool m_fechando = false;

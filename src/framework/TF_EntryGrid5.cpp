@@ -108,19 +108,14 @@ TF_EntryGrid5::~TF_EntryGrid5()
 void TF_EntryGrid5::traduzir()
 {
     setWindowTitle(tr("EntryGrid5"));
-    auto textos = [](TSpeedButton* b, QAction* a, const QString& t, const QString& hint) {
-        b->setText(t);
-        b->setToolTip(hint);
-        if (a) a->setText(t);
-    };
-    textos(B_Novo, Novo1, tr("&Novo"), tr("Cria um novo registro"));
-    textos(B_Altera, Altera1, tr("&Altera"), tr("Altera o registro corrente"));
-    textos(B_Exclui, Exclui1, tr("&Exclui"), tr("Exclui o registro corrente"));
-    textos(B_Localiza, nullptr, tr("&Localiza"), tr("Localiza um registro"));
-    textos(B_Pesquisa_Principal, nullptr, tr("&Pesquisa"), tr("Localiza um registro"));
-    textos(B_Filtro, Filtro1, tr("&Filtro"), tr("Filtra os dados"));
-    textos(B_Print, Imprime1, tr("&Imprime"), tr("Imprime relatório de conferência"));
-    textos(B_Sair, Sair1, tr("&Sair"), tr("Fechar a janela"));
+    B_Novo->setTextos(tr("&Novo"), tr("Cria um novo registro"), Novo1);
+    B_Altera->setTextos(tr("&Altera"), tr("Altera o registro corrente"), Altera1);
+    B_Exclui->setTextos(tr("&Exclui"), tr("Exclui o registro corrente"), Exclui1);
+    B_Localiza->setTextos(tr("&Localiza"), tr("Localiza um registro"));
+    B_Pesquisa_Principal->setTextos(tr("&Pesquisa"), tr("Localiza um registro"));
+    B_Filtro->setTextos(tr("&Filtro"), tr("Filtra os dados"), Filtro1);
+    B_Print->setTextos(tr("&Imprime"), tr("Imprime relatório de conferência"), Imprime1);
+    B_Sair->setTextos(tr("&Sair"), tr("Fechar a janela"), Sair1);
 }
 
 void TF_EntryGrid5::changeEvent(QEvent* e)

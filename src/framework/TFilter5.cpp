@@ -12,14 +12,7 @@ TFilter5::TFilter5(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Filter5"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    Panel_ToolBar = new TToolBarPanel(this);
-    col->addWidget(Panel_ToolBar);
-    m_client = new QWidget(this);
-    m_client->setObjectName(QStringLiteral("ClientArea"));
-    col->addWidget(m_client, 1);
+    Panel_ToolBar = TToolBarPanel::montarForm(this, &m_client);
     SpeedButton2 = Panel_ToolBar->addButton(QStringLiteral("SpeedButton2"), {}, {}, QStyle::SP_DialogOkButton);
     SpeedButton1 = Panel_ToolBar->addButton(QStringLiteral("SpeedButton1"), {}, {}, QStyle::SP_DialogCancelButton);
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });

@@ -1,5 +1,7 @@
 #include "framework/TSpeedButton.h"
 
+#include <QAction>
+
 namespace zanto::framework {
 
 TSpeedButton::TSpeedButton(const QString& name, QWidget* parent) : QToolButton(parent)
@@ -14,6 +16,13 @@ TSpeedButton::TSpeedButton(const QString& name, QWidget* parent) : QToolButton(p
     setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; background: white; border: none; }"
                                  "QToolButton:hover { border: 1px solid #a0a0c0; }"
                                  "QToolButton:disabled { color: gray; }"));
+}
+
+void TSpeedButton::setTextos(const QString& caption, const QString& hint, QAction* item)
+{
+    setText(caption);
+    setToolTip(hint);
+    if (item) item->setText(caption);
 }
 
 } // namespace zanto::framework

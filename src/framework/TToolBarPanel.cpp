@@ -39,6 +39,19 @@ TToolBarPanel::TToolBarPanel(QWidget* parent, const QString& toolBarName, int al
     col->addWidget(linha);
 }
 
+TToolBarPanel* TToolBarPanel::montarForm(QWidget* form, QWidget** client)
+{
+    auto* col = new QVBoxLayout(form);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto* barra = new TToolBarPanel(form);
+    col->addWidget(barra);
+    *client = new QWidget(form);
+    (*client)->setObjectName(QStringLiteral("ClientArea"));
+    col->addWidget(*client, 1);
+    return barra;
+}
+
 TSpeedButton* TToolBarPanel::addButton(const QString& name, const QString& caption, const QString& hint,
                                        QStyle::StandardPixmap glyph)
 {

@@ -15,6 +15,10 @@ class TToolBarPanel : public QFrame {
 public:
     explicit TToolBarPanel(QWidget* parent, const QString& toolBarName = QStringLiteral("ToolBar1"), int altura = 37);
 
+    // Lays a form out as the base forms are: the tool bar at the top, `*client` ("ClientArea")
+    // filling the rest.
+    static TToolBarPanel* montarForm(QWidget* form, QWidget** client);
+
     TSpeedButton* addButton(const QString& name, const QString& caption, const QString& hint,
                             QStyle::StandardPixmap glyph = QStyle::SP_CustomBase);
     // A divider (or a one-pixel white separator when `fino`).

@@ -82,7 +82,9 @@ TEST_P(BuscaTest, SearchTextIsAValue)
     } else {
         EXPECT_TRUE(v.isNull());
         EXPECT_EQ(linhas, c.linhas);
-        if (c.linhas > 1) EXPECT_EQ(primeiro, QString::fromUtf8(c.primeiro));
+        if (c.linhas > 1) {
+            EXPECT_EQ(primeiro, QString::fromUtf8(c.primeiro));
+        }
     }
     EXPECT_EQ(base->contar(QStringLiteral("zanto_mat.camara")), 5);
 }
