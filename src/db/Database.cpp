@@ -248,6 +248,8 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
                 // Rollback journal: a commit that spans the schema files stays atomic.
                 runPlain(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
                 runPlain(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+                // LIKE compares letter case as on the ERP's server.
+                runPlain(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
                 for (const QString& schema : schemaNames()) {
                     const QString file = dir.filePath(schema + QStringLiteral(".db"));
                     if (!createFiles && !QFile::exists(file))
