@@ -119,14 +119,14 @@ QString formatValue(const QVariant& v)
     }
 }
 
-db::Param parseParam(const QString& spec)
+db::Param parseParam(const QString& texto)
 {
-    const int eq = spec.indexOf(QLatin1Char('='));
-    if (eq <= 0) usage(QStringLiteral("parameter '%1' is not NAME=VALUE[:TYPE]").arg(spec));
-    const QString name = spec.left(eq).trimmed();
+    const int eq = texto.indexOf(QLatin1Char('='));
+    if (eq <= 0) usage(QStringLiteral("parameter '%1' is not NAME=VALUE[:TYPE]").arg(texto));
+    const QString name = texto.left(eq).trimmed();
     static const QRegularExpression ident(QStringLiteral("^[A-Za-z0-9_]+$"));
     if (!ident.match(name).hasMatch()) usage(QStringLiteral("parameter name '%1' is not valid").arg(name));
-    QString value = spec.mid(eq + 1);
+    QString value = texto.mid(eq + 1);
     QString type = QStringLiteral("string");
     const int colon = value.lastIndexOf(QLatin1Char(':'));
     if (colon >= 0) {
