@@ -21,13 +21,16 @@ CREATE TABLE zanto.dual (dummy VARCHAR(1));
 INSERT INTO zanto.dual VALUES ('X');
 
 -- Connection parameters the host writes before DBSync; the module reads the
--- '*BDE*' rows in n_value order and deletes them.
-CREATE TABLE zanto.zanto_session (
+-- '*BDE*' rows in n_value order and deletes them. Rows belong to the database
+-- session that wrote them: statements use the view zanto.zanto_session, which
+-- shows and deletes only the current session's rows (created per backend).
+CREATE TABLE zanto.zanto_session_dados (
     name VARCHAR(100) NOT NULL,
     c_value VARCHAR(4000),
-    n_value NUMERIC
+    n_value NUMERIC,
+    sessao VARCHAR(40) NOT NULL
 );
-CREATE INDEX ix_zanto_session_name ON zanto.zanto_session (name);
+CREATE INDEX ix_zanto_session_name ON zanto.zanto_session_dados (sessao, name);
 
 -- System-wide settings, one row; read column by column (valorConfiguracao).
 -- gerar_estoque_abate 'A' = cold weighing at the chamber opening.
@@ -39,13 +42,16 @@ CREATE TABLE zanto.config_zanto (
 
 -- Lists of values under an integer key, selected from in place of long IN
 -- lists: 0 openings to print, 1 quarters, 2 bands as letters, 3 bands as numbers.
-CREATE TABLE zanto.clausula_in (
+-- Private to the session too, through the view zanto.clausula_in, so that two
+-- stations printing at once never see each other's lists.
+CREATE TABLE zanto.clausula_in_dados (
     chave INTEGER NOT NULL,
     numero NUMERIC,
     data TIMESTAMP,
-    caracter VARCHAR(4000)
+    caracter VARCHAR(4000),
+    sessao VARCHAR(40) NOT NULL
 );
-CREATE INDEX ix_clausula_in_chave ON zanto.clausula_in (chave);
+CREATE INDEX ix_clausula_in_chave ON zanto.clausula_in_dados (sessao, chave);
 
 -- Database users. On SQLite this is the login store (argon2id hash); on
 -- PostgreSQL logins are roles and senha_hash stays empty. The no_* flags are

@@ -294,6 +294,8 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
             runPlain(db, QStringLiteral("SET lc_numeric TO 'C'"));
             runPlain(db, QStringLiteral("SET datestyle TO ISO, YMD"));
             runPlain(db, QStringLiteral("SET client_min_messages TO WARNING"));
+            // The key of the session-private tables (zanto_session, clausula_in).
+            runPlain(db, QStringLiteral("SELECT set_config('zanto.sessao', '%1', false)").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
             sessionUser = login.toUpper();
         }
     }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QString>
+#include <QUuid>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -170,6 +171,15 @@ void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** a)
 
 void deleteCurrval(void* p) { delete static_cast<CurrvalMap*>(p); }
 
+// The connection's own session key: rows of session-private tables carry it.
+void fnSessao(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const auto* key = static_cast<const QByteArray*>(sqlite3_user_data(ctx));
+    sqlite3_result_text(ctx, key->constData(), key->size(), SQLITE_STATIC);
+}
+
+void deleteSessao(void* p) { delete static_cast<QByteArray*>(p); }
+
 } // namespace
 
 void registerSqliteFunctions(sqlite3* db)
@@ -188,6 +198,8 @@ void registerSqliteFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "sign", 1, det, nullptr, fnSign, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "upper", 1, det, nullptr, fnUpper, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "lower", 1, det, nullptr, fnLower, nullptr, nullptr, nullptr);
+    auto* sessao = new QByteArray(QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+    sqlite3_create_function_v2(db, "zanto_sessao", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, sessao, fnSessao, nullptr, nullptr, deleteSessao);
     auto* currval = new CurrvalMap;
     sqlite3_create_function_v2(db, "zanto_nextval", 1, SQLITE_UTF8, currval, fnNextval, nullptr, nullptr, deleteCurrval);
     sqlite3_create_function_v2(db, "zanto_currval", 1, SQLITE_UTF8, currval, fnCurrval, nullptr, nullptr, nullptr);

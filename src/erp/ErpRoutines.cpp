@@ -389,9 +389,42 @@ QString classificationStatement(const QString& filter)
         .arg(me, fora, anomalia) + filter;
 }
 
+// Session-private tables: a view per table shows, and deletes, only the rows of the current
+// database session; inserts through it are stamped with the session.
+QStringList sessionViews(db::DialectKind kind)
+{
+    struct T { const char* view; const char* columns; };
+    const T tabelas[] = {{"zanto_session", "name, c_value, n_value"}, {"clausula_in", "chave, numero, data, caracter"}};
+    QStringList out;
+    for (const T& t : tabelas) {
+        const QString view = QString::fromLatin1(t.view);
+        const QString dados = view + QStringLiteral("_dados");
+        const QString cols = QString::fromLatin1(t.columns);
+        if (kind == db::DialectKind::Postgres) {
+            const QString sessao = QStringLiteral("COALESCE(current_setting('zanto.sessao', true), pg_backend_pid()::text)");
+            out << QStringLiteral("ALTER TABLE zanto.%1 ALTER COLUMN sessao SET DEFAULT %2").arg(dados, sessao)
+                << QStringLiteral("CREATE OR REPLACE VIEW zanto.%1 AS SELECT %2 FROM zanto.%3 WHERE sessao = %4").arg(view, cols, dados, sessao);
+            continue;
+        }
+        // SQLite: a view over the table in the same file, with INSTEAD OF triggers.
+        QStringList newCols;
+        for (const QString& c : cols.split(QStringLiteral(", "))) newCols << QStringLiteral("NEW.") + c;
+        out << QStringLiteral("CREATE VIEW zanto.%1 AS SELECT rowid AS id_linha, %2 FROM %3 WHERE sessao = zanto_sessao()").arg(view, cols, dados)
+            << QStringLiteral("CREATE TRIGGER zanto.tg_%1_i INSTEAD OF INSERT ON %1 BEGIN INSERT INTO %2 (%3, sessao) VALUES (%4, zanto_sessao()); END")
+                   .arg(view, dados, cols, newCols.join(QStringLiteral(", ")))
+            << QStringLiteral("CREATE TRIGGER zanto.tg_%1_d INSTEAD OF DELETE ON %1 BEGIN DELETE FROM %2 WHERE rowid = OLD.id_linha; END").arg(view, dados);
+        QStringList sets;
+        for (const QString& c : cols.split(QStringLiteral(", "))) sets << c + QStringLiteral(" = NEW.") + c;
+        out << QStringLiteral("CREATE TRIGGER zanto.tg_%1_u INSTEAD OF UPDATE ON %1 BEGIN UPDATE %2 SET %3 WHERE rowid = OLD.id_linha; END")
+                   .arg(view, dados, sets.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
 QStringList postgresObjects()
 {
     QStringList out = db::Dialect::postgresSupportStatements();
+    out << sessionViews(db::DialectKind::Postgres);
     const QString body = db::Dialect::get(db::DialectKind::Postgres)
                              .translate(classificationStatement(QStringLiteral("id_hist_abertura_camara_item = NEW.id_hist_abertura_camara_item")))
                              ->sql;

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/Dialect.h"
+
 namespace zanto::db { class Database; }
 
 namespace zanto::erp {
@@ -13,6 +15,8 @@ void registerRoutines();
 // Objects that live in the database on PostgreSQL (the pH classification trigger and the
 // dialect's helper functions); run once after the schema is created.
 QStringList postgresObjects();
+// The views that make zanto.zanto_session and zanto.clausula_in private to each session.
+QStringList sessionViews(db::DialectKind kind);
 
 // The classification rule, as one statement in the ERP's Oracle form: recomputes
 // RESULTADO_CLASSIFICACAO and DESCLASSIFICADO_PH of the carcass halves that `filter`

@@ -125,6 +125,8 @@ void ReferenceDatabase::create(Database& db)
         for (const QString& s : schemaStatements(pg ? SchemaBackend::Postgres : SchemaBackend::Sqlite)) native(db, s);
         if (pg)
             for (const QString& s : postgresObjects()) native(db, s);
+        else
+            for (const QString& s : sessionViews(db::DialectKind::Sqlite)) native(db, s);
         db.commit();
     } catch (...) {
         db.rollback();
@@ -143,11 +145,12 @@ void ReferenceDatabase::drop(Database& db)
     native(db, QStringLiteral("DROP TRIGGER IF EXISTS temp.tg_classifica_item"));
     for (const QString& schema : schemaNames() << QStringLiteral("main")) {
         QSqlQuery q(db.sql());
-        q.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(schema));
-        QStringList tables;
-        while (q.next()) tables << q.value(0).toString();
+        q.exec(QStringLiteral("SELECT type, name FROM %1.sqlite_master WHERE type IN ('view', 'table') ORDER BY type DESC").arg(schema));
+        QList<QPair<QString, QString>> objects;
+        while (q.next()) objects << qMakePair(q.value(0).toString(), q.value(1).toString());
         q.finish();
-        for (const QString& t : tables) native(db, QStringLiteral("DROP TABLE %1.\"%2\"").arg(schema, t));
+        for (const auto& [type, name] : objects)
+            native(db, QStringLiteral("DROP %1 %2.\"%3\"").arg(type.toUpper(), schema, name));
     }
 }
 

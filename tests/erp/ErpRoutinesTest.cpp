@@ -113,6 +113,26 @@ TEST_P(ErpTest, SessionCompanyIsPerSession)
     Database::closeConnection(c);
 }
 
+// Two stations on one database: each sees, and empties, only its own parameter rows and lists.
+TEST_P(ErpTest, ParameterRowsAndKeyListsArePrivateToTheSession)
+{
+    Database other(QStringLiteral("outra_estacao"));
+    other.attach(tdb->openAnother());
+    for (Database* d : {db.get(), &other}) {
+        d->exec(QStringLiteral("insert into zanto.zanto_session (name, c_value, n_value) values ('*BDE*LANGUAGE', :v, 1)"),
+                {Param(QStringLiteral("v"), FieldType::String, d->databaseName())});
+        d->exec(QStringLiteral("INSERT INTO ZANTO.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( 0 , :n )"), {num("n", d == db.get() ? 1 : 2)});
+    }
+    db->exec(QStringLiteral("delete zanto.zanto_session where name like '*BDE*%'"));
+    db->exec(QStringLiteral("DELETE ZANTO.CLAUSULA_IN WHERE CHAVE = 0"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto.zanto_session")), 0);
+    EXPECT_EQ(other.selectValue(QStringLiteral("select c_value from zanto.zanto_session")).toString(), QStringLiteral("outra_estacao"));
+    EXPECT_EQ(other.selectValue(QStringLiteral("select sum(numero) from zanto.clausula_in where chave = 0")).toInt(), 2);
+    const QString c = other.connectionName();
+    other.close();
+    Database::closeConnection(c);
+}
+
 TEST_P(ErpTest, LoginsCheckPasswordsAndRightsFollowTheUser)
 {
     EXPECT_THROW(tdb->openAnother(QStringLiteral("INSPETOR"), QStringLiteral("errada")), DbError);

@@ -323,7 +323,7 @@ TEST_P(SchemaOnBackend, ScreenLookupsHaveAnIndex)
         {"zanto_pcp", "parametro_balanca_item", "id_parametro_balanca"},                  // a station's scales
         {"zanto_pec", "registro_abate", "id_endereco_almoxarifado"},                      // halves A in a chamber
         {"zanto_pec", "registro_abate", "id_endereco_almoxarifado_b"},                    // halves B in a chamber
-        {"zanto", "clausula_in", "chave"},                                                // a key list
+        {"zanto", "clausula_in_dados", "sessao"},                                                // a key list
         {"zanto_ven", "layout_exp_campo", "id_layout_exp_registro"},                      // a layout's fields
     };
     for (const Lookup& l : lookups) {
