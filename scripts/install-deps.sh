@@ -7,7 +7,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-serialport-dev qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libqt6svg6 qt6-qpa-plugins libgl-dev
+  libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libsqlite3-dev libsodium-dev libcups2-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -82,17 +82,9 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         if (!check) return {};
         return m_query->fieldValue(index.row(), fi).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole:
-        if (m_background) {
-            const QColor c = m_background(index.row());
-            if (c.isValid()) return c;
-        }
-        return {};
+        return m_background ? m_background(index.row()) : QVariant();
     case Qt::ForegroundRole:
-        if (m_foreground) {
-            const QColor c = m_foreground(index.row());
-            if (c.isValid()) return c;
-        }
-        return {};
+        return m_foreground ? m_foreground(index.row()) : QVariant();
     default:
         return {};
     }

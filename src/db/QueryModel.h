@@ -1,6 +1,5 @@
 #pragma once
 #include <QAbstractTableModel>
-#include <QColor>
 #include <QPointer>
 #include <functional>
 
@@ -20,7 +19,8 @@ public:
         QString displayFormat;   // numbers: "0.00", "#,##0.000"; dates: a QDateTime format
         bool readOnly = true;
     };
-    using RowColour = std::function<QColor(int row)>;
+    // A colour (QColor or QBrush, from the screens) for a row; an invalid QVariant keeps the view's own.
+    using RowColour = std::function<QVariant(int row)>;
 
     explicit QueryModel(Query* query, QObject* parent = nullptr);
 

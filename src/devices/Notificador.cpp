@@ -7,6 +7,7 @@ namespace zanto::devices {
 
 namespace {
 Notificador* g_instalado = nullptr;
+NotificadorTexto g_padrao;
 }
 
 QString Notificador::tituloAdvertencia()
@@ -21,8 +22,7 @@ QString Notificador::tituloAviso()
 
 Notificador& Notificador::atual()
 {
-    static NotificadorTexto padrao;
-    return g_instalado ? *g_instalado : padrao;
+    return g_instalado ? *g_instalado : g_padrao;
 }
 
 void Notificador::instalar(Notificador* notificador)

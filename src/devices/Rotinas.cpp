@@ -31,11 +31,7 @@ void advertir(const QString& texto)
     Notificador::atual().advertencia(texto, Notificador::tituloAdvertencia());
 }
 
-GravadorPortaSerial& gravador()
-{
-    static GravadorPortaSerial g;
-    return g;
-}
+GravadorPortaSerial g_gravador;
 
 // Host and port of a TCP client as configured, kept on the object for the messages.
 const char* const PropHost = "zantoHost";
@@ -286,14 +282,14 @@ void detectarPortaSerialBalanca(TParametrizacaoPeriferico p, QSerialPort* porta)
 
 void definirGravadorPortaSerial(GravadorPortaSerial g)
 {
-    gravador() = std::move(g);
+    g_gravador = std::move(g);
 }
 
 void gravarPortaSerialBalanca(TParametrizacaoPeriferico p, const QString& nome)
 {
-    if (nome.trimmed().isEmpty() || !gravador())
+    if (nome.trimmed().isEmpty() || !g_gravador)
         return;
-    gravador()(p.id_parametro_balanca_item, nome);
+    g_gravador(p.id_parametro_balanca_item, nome);
 }
 
 QString pastaTrabalho()

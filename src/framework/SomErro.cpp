@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QUrl>
@@ -10,6 +11,7 @@
 namespace zanto::framework {
 
 namespace {
+QPointer<QSoundEffect> g_player;
 QString& pastaSons()
 {
 #ifdef Q_OS_WIN
@@ -30,6 +32,11 @@ void bipeSistema()
     QApplication::beep();
 }
 } // namespace
+
+void SomErro::liberar()
+{
+    delete g_player.data();
+}
 
 void SomErro::setPasta(const QString& pasta) { pastaSons() = pasta; }
 QString SomErro::pasta() { return pastaSons(); }
@@ -53,14 +60,15 @@ void SomErro::tocar(const QString& arquivo)
             return;
         }
         if (observador()) observador()(Tipo::Arquivo, arquivo);
-        // One player for the application; it must outlive the asynchronous playback.
-        static QSoundEffect* player = nullptr;
-        if (!player) {
-            player = new QSoundEffect(qApp);
-            QObject::connect(player, &QSoundEffect::statusChanged, player, [] {
+        // One player, kept past the asynchronous playback and freed by liberar().
+        if (!g_player) {
+            auto* player = new QSoundEffect;
+            QObject::connect(player, &QSoundEffect::statusChanged, player, [player] {
                 if (player->status() == QSoundEffect::Error) QApplication::beep();
             });
+            g_player = player;
         }
+        QSoundEffect* player = g_player;
         player->stop();
         player->setSource(QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath()));
         player->play();

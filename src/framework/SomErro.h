@@ -23,6 +23,9 @@ public:
     // The system beep (key filters, bounds checks).
     static void bipe();
 
+    // Frees the player, so that nothing of the module outlives its unloading.
+    static void liberar();
+
     // Lets tests and the gallery see which sound was made.
     static void setObservador(Observador o);
 

@@ -4,7 +4,7 @@
 #include "framework/DireitosUsuario.h"
 #include "framework/MenuForm.h"
 #include "framework/NavegacaoTeclado.h"
-#include "module/U_ZANTO.h"
+#include "core/U_ZANTO.h"
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"
 #include "framework/TSpeedButton.h"

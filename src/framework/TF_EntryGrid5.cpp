@@ -18,14 +18,10 @@
 namespace zanto::framework {
 
 namespace {
-TF_EntryGrid5::ImpressaoListagem& impressao()
-{
-    static TF_EntryGrid5::ImpressaoListagem f;
-    return f;
-}
+TF_EntryGrid5::ImpressaoListagem g_impressao;
 } // namespace
 
-void TF_EntryGrid5::setImpressaoListagem(ImpressaoListagem f) { impressao() = std::move(f); }
+void TF_EntryGrid5::setImpressaoListagem(ImpressaoListagem f) { g_impressao = std::move(f); }
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : QDialog(parent)
 {
@@ -198,8 +194,8 @@ void TF_EntryGrid5::B_PrintClick()
     QAbstractItemView* grade = Grid ? static_cast<QAbstractItemView*>(Grid)
                                      : cxGridTV ? static_cast<QAbstractItemView*>(cxGridTV)
                                                 : static_cast<QAbstractItemView*>(cxGridBandTV);
-    if (!grade || !impressao()) return;
-    impressao()(*this, grade);
+    if (!grade || !g_impressao) return;
+    g_impressao(*this, grade);
 }
 
 } // namespace zanto::framework

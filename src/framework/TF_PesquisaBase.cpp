@@ -40,18 +40,22 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent) : QDialog(parent)
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(54);
+    // The bar takes the height its three case options need, and the combos the width of their
+    // longest item, at any font size.
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* barra = new QHBoxLayout(Panel1);
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFixedWidth(145);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboBox1->setMinimumWidth(145);
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setFixedWidth(81);
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboBox2->setMinimumWidth(81);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     auto* caixa = new QVBoxLayout;
-    caixa->setSpacing(0);
+    caixa->setSpacing(2);
     RadioMaiuscula = new QRadioButton(Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);

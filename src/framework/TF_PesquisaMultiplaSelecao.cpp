@@ -34,7 +34,8 @@ TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget* parent) : TF_Pes
         botoes->addWidget(b);
     }
     static_cast<QBoxLayout*>(Panel1->layout())->addLayout(botoes);
-    Panel1->setFixedHeight(72);
+    // Tall enough for the search bar and the selection buttons at any font size.
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(b_SelecionarTodos, &QPushButton::clicked, this, &TF_PesquisaMultiplaSelecao::b_SelecionarTodosClick);
     connect(b_DesmarcarTodos, &QPushButton::clicked, this, &TF_PesquisaMultiplaSelecao::b_DesmarcarTodosClick);
     connect(b_InverterSelecao, &QPushButton::clicked, this, &TF_PesquisaMultiplaSelecao::b_InverterSelecaoClick);

@@ -13,8 +13,8 @@ namespace zanto::framework {
 TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
 {
     setObjectName(QStringLiteral("F_Single_Form5"));
-    // FormCreate: let other windows repaint before this one is built.
-    QApplication::processEvents();
+    // No event processing here: a language change delivered before the buttons exist would
+    // retranslate a half-built form.
     setWindowFlags((windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
     B_Sair = Panel_ToolBar()->addButton(QStringLiteral("B_Sair"), {}, {}, QStyle::SP_DialogCloseButton);
     PopupMenu3 = MenuForm::popup(this, QStringLiteral("PopupMenu3"));

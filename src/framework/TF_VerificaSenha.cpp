@@ -3,7 +3,7 @@
 #include "framework/TSpeedButton.h"
 #include "db/ConnectionUrl.h"
 #include "db/Database.h"
-#include "module/U_ZANTO.h"
+#include "core/U_ZANTO.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "framework/TGradeDados.h"
 #include "db/Query.h"
 
-#include "module/GridLocalizer.h"
+#include "framework/GridLocalizer.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -29,7 +29,7 @@ TGradeDados::TGradeDados(const QString& name, QWidget* parent) : QTableView(pare
 QMenu* TGradeDados::menuCabecalho(int coluna)
 {
     // The grid's own texts: built in, or from the localisation file beside the client.
-    const auto& textos = module::GridLocalizer::instance();
+    const auto& textos = GridLocalizer::instance();
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("menuCabecalho"));
     QAction* ajustar = menu->addAction(textos.text(QStringLiteral("GridBestFit"), QStringLiteral("Best Fit")));
@@ -49,8 +49,12 @@ void TGradeDados::setDataSet(db::Query* q, const QVector<db::QueryModel::Column>
     m_model = new db::QueryModel(q, this);
     m_model->setColumns(colunas);
     setModel(m_model);
+    m_colunasAjustadas.clear();
     connect(q, &db::Query::currentChanged, this, [this] { seguirDataSet(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { seguirDataSet(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        seguirDataSet();
+        ajustarColunas();
+    });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
         if (!m_query || !m_query->active() || !atual.isValid() || atual.row() == m_query->currentRow()) return;
         try {
@@ -60,6 +64,22 @@ void TGradeDados::setDataSet(db::Query* q, const QVector<db::QueryModel::Column>
         }
     });
     seguirDataSet();
+    ajustarColunas();
+}
+
+void TGradeDados::ajustarColunas()
+{
+    // Once per set of columns, so a width the user chose survives reloads.
+    if (!m_model || m_model->rowCount() == 0) return;
+    QStringList cabecalhos;
+    for (int c = 0; c < m_model->columnCount(); ++c) cabecalhos << m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (cabecalhos == m_colunasAjustadas) return;
+    m_colunasAjustadas = cabecalhos;
+    resizeColumnsToContents();
+    // A long description keeps the other columns in view.
+    const int maximo = qMax(200, viewport()->width() / 2);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (columnWidth(c) > maximo) setColumnWidth(c, maximo);
 }
 
 void TGradeDados::seguirDataSet()

@@ -31,11 +31,15 @@ public:
     void setReadOnly(bool ro);
     bool readOnly() const { return m_readOnly; }
 
+    // Fits the columns to their caption and data, once for each set of columns.
+    void ajustarColunas();
+
 private:
     void seguirDataSet();
     QPointer<db::Query> m_query;
     db::QueryModel* m_model = nullptr;
     bool m_readOnly = false;
+    QStringList m_colunasAjustadas; // the captions the widths were fitted to
 };
 
 } // namespace zanto::framework

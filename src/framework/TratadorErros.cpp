@@ -1,22 +1,13 @@
 #include "framework/TratadorErros.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "zanto/host_api.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <exception>
 
 namespace zanto::framework {
-
-namespace {
-TratadorErros::Handler& handler()
-{
-    static TratadorErros::Handler h;
-    return h;
-}
-} // namespace
-
-void TratadorErros::setHandler(Handler h) { handler() = std::move(h); }
 
 void TratadorErros::executar(QWidget* parent, const std::function<void()>& acao)
 {
@@ -41,8 +32,9 @@ void TratadorErros::reportarAtual(QWidget* parent)
     } catch (...) {
         texto = QCoreApplication::translate("TratadorErros", "Erro desconhecido");
     }
-    if (handler()) handler()(texto, parent);
-    else QMessageBox::critical(parent, QCoreApplication::translate("TratadorErros", "Erro"), texto);
+    QObject* handler = qApp ? qApp->property(ZANTO_EXCEPTION_HANDLER_PROPERTY).value<QObject*>() : nullptr;
+    if (handler && QMetaObject::invokeMethod(handler, "handleException", Qt::DirectConnection, Q_ARG(QString, texto))) return;
+    QMessageBox::critical(parent, QCoreApplication::translate("TratadorErros", "Erro"), texto);
 }
 
 } // namespace zanto::framework

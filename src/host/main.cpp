@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -99,6 +101,13 @@ int main(int argc, char** argv)
 
     if (p.isSet(QStringLiteral("settings"))) devices::NomePorta::definirArquivoEstacao(p.value(QStringLiteral("settings")));
     QSettings station(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+    const int language = p.isSet(QStringLiteral("lang")) ? p.value(QStringLiteral("lang")).toInt()
+                                                         : station.value(QStringLiteral("language"), 1).toInt();
+    // The client's own windows (login, messages) show Qt's standard texts in that language too.
+    QTranslator qtTexts;
+    if (language != 3 && qtTexts.load(language == 2 ? QStringLiteral("qtbase_es") : QStringLiteral("qtbase_pt_BR"),
+                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 
     QString url = p.value(QStringLiteral("db"));
     if (url.isEmpty()) url = station.value(QStringLiteral("database/url")).toString();
@@ -128,8 +137,6 @@ int main(int argc, char** argv)
         password.fill(QLatin1Char('\0'));
 
         // The host's own session set-up: role, regional parameters, company.
-        const int language = p.isSet(QStringLiteral("lang")) ? p.value(QStringLiteral("lang")).toInt()
-                                                             : station.value(QStringLiteral("language"), 1).toInt();
         const QString company = p.isSet(QStringLiteral("company")) ? p.value(QStringLiteral("company"))
                                                                    : station.value(QStringLiteral("company"), QStringLiteral("1")).toString();
         db::Database hostDb(QStringLiteral("Host"));

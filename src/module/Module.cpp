@@ -2,15 +2,21 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "devices/Notificador.h"
+#include "devices/Rotinas.h"
+#include "devices/RotinasBanco.h"
 #include "framework/Galeria.h"
+#include "framework/GridLocalizer.h"
+#include "framework/NotificadorCaixaMensagem.h"
+#include "framework/SomErro.h"
+#include "framework/TF_EntryGrid5.h"
 #include "framework/TF_PesquisaGlobal5.h"
-#include "framework/TratadorErros.h"
 #include "module/ModuleState.h"
-#include "module/RelogioServidor.h"
-#include "module/TDataModule_Library.h"
+#include "core/RelogioServidor.h"
+#include "core/TDataModule_Library.h"
 #include "module/TF_Erro.h"
-#include "module/TsiLangDispatcher.h"
-#include "module/U_ZANTO.h"
+#include "core/TsiLangDispatcher.h"
+#include "core/U_ZANTO.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "zanto/host_api.h"
@@ -32,6 +38,7 @@ namespace {
 QObject* g_application = nullptr;          // owns the module-wide objects
 QPointer<QWidget> g_mainWindow;            // hidden parent of the module's screens
 ModuleExceptionHandler* g_handler = nullptr;
+framework::NotificadorCaixaMensagem g_notificador;
 qint64 g_clockOffsetMs = 0;
 
 void createModuleObjects()
@@ -44,19 +51,45 @@ void createModuleObjects()
     F_PesquisaGlobal5->hide();
     F_Erro = new TF_Erro(nullptr);
     F_Erro->hide();
-    DataModule_Library = new TDataModule_Library(g_application);
+    DataModule_Library = new TDataModule_Library(&framework::GridLocalizer::instance(), g_application);
     DataModule_Library->setObjectName(QStringLiteral("DataModule_Library"));
-    TF_Erro::setInconsistencyScreen([] {
-        auto* tela = new ph::TF_ProcessarContabilizacaoInconsistencia(g_mainWindow);
-        try {
-            tela->reabrir();
-            if (!tela->Q_Inconsistencia->isEmpty()) tela->exec();
-        } catch (...) {
-            delete tela;
-            throw;
-        }
+}
+
+void abrirInconsistencias()
+{
+    auto* tela = new ph::TF_ProcessarContabilizacaoInconsistencia(g_mainWindow);
+    try {
+        tela->reabrir();
+        if (!tela->Q_Inconsistencia->isEmpty()) tela->exec();
+    } catch (...) {
         delete tela;
-    });
+        throw;
+    }
+    delete tela;
+}
+
+// Every hook the lower layers offer is wired here, when the host hands over its connection, and
+// undone by unwireHooks at LibExit: nothing outside the module keeps pointing into its code.
+void wireHooks()
+{
+    if (!g_handler) g_handler = new ModuleExceptionHandler(g_application);
+    // Errors of screens and framework actions reach the error dialog through the application.
+    qApp->setProperty(ZANTO_EXCEPTION_HANDLER_PROPERTY, QVariant::fromValue<QObject*>(g_handler));
+    F_Erro->setInconsistencyScreen(abrirInconsistencias);
+    devices::Notificador::instalar(&g_notificador);
+    devices::Rotinas::instalarGravadorPortaSerialBanco();
+}
+
+void unwireHooks()
+{
+    qApp->setProperty(ZANTO_EXCEPTION_HANDLER_PROPERTY, QVariant());
+    if (F_Erro) F_Erro->setInconsistencyScreen({});
+    devices::Notificador::instalar(nullptr);
+    devices::Rotinas::definirGravadorPortaSerial({});
+    framework::TF_EntryGrid5::setImpressaoListagem({});
+    ph::TF_ProcessarContabilizacaoInconsistencia::setImpressao({});
+    framework::SomErro::liberar();
+    g_handler = nullptr; // a child of the module's application object
 }
 
 // Load-time initialisation: the module-wide objects exist before the loader returns.
@@ -106,9 +139,7 @@ ZANTO_EXPORT void DBSync(void*, void* handle, void*)
         g_mainWindow = new QWidget;
         g_mainWindow->setObjectName(QStringLiteral("zanto_module_main_window"));
     }
-    if (!g_handler) g_handler = new ModuleExceptionHandler(g_application);
-    qApp->setProperty(ZANTO_EXCEPTION_HANDLER_PROPERTY, QVariant::fromValue<QObject*>(g_handler));
-    framework::TratadorErros::setHandler([](const QString& mensagem, QWidget*) { g_handler->handleException(mensagem); });
+    wireHooks();
 
     const auto* h = static_cast<const ZantoHostHandle*>(handle);
     if (!h || h->version != ZANTO_HOST_API_VERSION || !h->qtConnectionName)
@@ -157,9 +188,7 @@ ZANTO_EXPORT void Ex_F_DigitacaoPH(void*, unsigned char modal)
 
 ZANTO_EXPORT void LibExit()
 {
-    qApp->setProperty(ZANTO_EXCEPTION_HANDLER_PROPERTY, QVariant());
-    framework::TratadorErros::setHandler({});
-    TF_Erro::setInconsistencyScreen({});
+    unwireHooks();
     auto* pesquisa = F_PesquisaGlobal5;
     F_PesquisaGlobal5 = nullptr;
     delete pesquisa;
@@ -169,7 +198,6 @@ ZANTO_EXPORT void LibExit()
     auto* dm = DataModule_Library;
     DataModule_Library = nullptr;
     delete dm; // lets go of the host's connection without closing it
-    g_handler = nullptr;
     // Screens opened without the modal flag and the module's own objects go before the code does.
     delete g_mainWindow.data();
     delete g_application;

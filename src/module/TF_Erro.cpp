@@ -18,12 +18,6 @@
 namespace zanto::module {
 
 namespace {
-TF_Erro::InconsistencyScreen& inconsistencyScreen()
-{
-    static TF_Erro::InconsistencyScreen f;
-    return f;
-}
-
 // The window's background: white with a soft band on the left, drawn rather than shipped.
 QPixmap fundo(const QSize& size)
 {
@@ -42,7 +36,7 @@ QPixmap fundo(const QSize& size)
 
 void TF_Erro::setInconsistencyScreen(InconsistencyScreen f)
 {
-    inconsistencyScreen() = std::move(f);
+    m_inconsistencyScreen = std::move(f);
 }
 
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
@@ -141,7 +135,7 @@ void TF_Erro::ramoContabil()
     }
     std::exception_ptr falha;
     try {
-        if (inconsistencyScreen()) inconsistencyScreen()();
+        if (m_inconsistencyScreen) m_inconsistencyScreen();
     } catch (...) {
         falha = std::current_exception();
     }

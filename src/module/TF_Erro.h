@@ -37,12 +37,13 @@ public:
 
     // Opens the accounting inconsistency list when it has rows, modally; set by the module.
     using InconsistencyScreen = std::function<void()>;
-    static void setInconsistencyScreen(InconsistencyScreen f);
+    void setInconsistencyScreen(InconsistencyScreen f);
 
 protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    InconsistencyScreen m_inconsistencyScreen;
     void retranslate();
     void ramoContabil();
 };

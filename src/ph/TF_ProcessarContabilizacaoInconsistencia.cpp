@@ -3,7 +3,7 @@
 #include "framework/TDBGrid.h"
 #include "framework/TSpeedButton.h"
 #include "framework/TToolBarPanel.h"
-#include "module/U_ZANTO.h"
+#include "core/U_ZANTO.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -15,16 +15,12 @@
 namespace zanto::ph {
 
 namespace {
-TF_ProcessarContabilizacaoInconsistencia::Impressao& impressao()
-{
-    static TF_ProcessarContabilizacaoInconsistencia::Impressao f;
-    return f;
-}
+TF_ProcessarContabilizacaoInconsistencia::Impressao g_impressao;
 } // namespace
 
 void TF_ProcessarContabilizacaoInconsistencia::setImpressao(Impressao f)
 {
-    impressao() = std::move(f);
+    g_impressao = std::move(f);
 }
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
@@ -41,7 +37,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     B_Imprime = Panel_ToolBar()->addButton(QStringLiteral("B_Imprime"), tr("&Imprime"), tr("Imprimir o relatório"), QStyle::SP_FileIcon);
     connect(B_Imprime, &QAbstractButton::clicked, this, [this] { B_ImprimeClick(); });
-    B_Imprime->setVisible(bool(impressao()));
+    B_Imprime->setVisible(bool(g_impressao));
 
     auto* splitter = new QSplitter(Qt::Vertical, clientArea());
     cxGrid1 = new framework::TDBGrid(QStringLiteral("cxGrid1"), splitter);
@@ -90,7 +86,7 @@ void TF_ProcessarContabilizacaoInconsistencia::reabrir()
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 {
-    if (impressao()) impressao()(*this);
+    if (g_impressao) g_impressao(*this);
 }
 
 } // namespace zanto::ph

@@ -1,5 +1,6 @@
 #include "FrameworkTestSupport.h"
 #include "framework/TratadorErros.h"
+#include "zanto/host_api.h"
 #include "erp/ErpRoutines.h"
 
 #include <QAbstractButton>
@@ -85,12 +86,12 @@ void responderMensagem(QMessageBox::StandardButton botao, QString* texto)
 
 ErrosCapturados::ErrosCapturados()
 {
-    framework::TratadorErros::setHandler([this](const QString& m, QWidget*) { mensagens << m; });
+    qApp->setProperty(ZANTO_EXCEPTION_HANDLER_PROPERTY, QVariant::fromValue<QObject*>(this));
 }
 
 ErrosCapturados::~ErrosCapturados()
 {
-    framework::TratadorErros::setHandler(nullptr);
+    qApp->setProperty(ZANTO_EXCEPTION_HANDLER_PROPERTY, QVariant());
 }
 
 std::unique_ptr<BaseFramework> BaseFramework::criar(TestDb::Backend b)

@@ -26,11 +26,16 @@ void quandoModal(std::function<void(T*)> acao)
 // Answers the next message box with a button and keeps its text.
 void responderMensagem(QMessageBox::StandardButton botao, QString* texto = nullptr);
 
-// Collects what would reach the error dialog.
-struct ErrosCapturados {
+// Collects what would reach the error dialog: installed as the application's error handler,
+// where the module installs its own.
+class ErrosCapturados : public QObject {
+    Q_OBJECT
+public:
     ErrosCapturados();
-    ~ErrosCapturados();
+    ~ErrosCapturados() override;
     QStringList mensagens;
+public Q_SLOTS:
+    void handleException(const QString& message) { mensagens << message; }
 };
 
 // A reference database attached as "Data_Base", the ERP routines registered and the session

@@ -103,6 +103,49 @@ INSTANTIATE_TEST_SUITE_P(Regras, EnterTest,
                                            CasoEnter{"EntryGridToolkitGrid", R::EntryGrid, 3, Efeito::ProximoControle}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+// Enter skips controls that cannot take the focus: disabled, hidden, or without tab focus,
+// also several in a row, under every rule.
+struct CasoPulo {
+    const char* nome;
+    NavegacaoTeclado::Regra regra;
+    enum { Desabilitado, Oculto, SemFoco, Varios } como;
+};
+
+class EnterPulaTest : public ::testing::TestWithParam<CasoPulo> {};
+
+TEST_P(EnterPulaTest, EnterReachesTheNextControlThatCanTakeTheFocus)
+{
+    const CasoPulo c = GetParam();
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    QLineEdit* e[4];
+    for (auto*& x : e) {
+        x = new QLineEdit(&w);
+        l->addWidget(x);
+    }
+    NavegacaoTeclado nav(&w, c.regra);
+    switch (c.como) {
+    case CasoPulo::Desabilitado: e[1]->setEnabled(false); break;
+    case CasoPulo::Oculto: e[1]->hide(); break;
+    case CasoPulo::SemFoco: e[1]->setFocusPolicy(Qt::ClickFocus); break;
+    case CasoPulo::Varios: e[1]->setEnabled(false); e[2]->hide(); break;
+    }
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    e[0]->setFocus();
+    QTest::keyClick(e[0], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), c.como == CasoPulo::Varios ? e[3] : e[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regras, EnterPulaTest,
+                         ::testing::Values(CasoPulo{"SingleDisabled", R::Single, CasoPulo::Desabilitado},
+                                           CasoPulo{"SingleHidden", R::Single, CasoPulo::Oculto},
+                                           CasoPulo{"SingleNoTabFocus", R::Single, CasoPulo::SemFoco},
+                                           CasoPulo{"FilterDisabled", R::Filter, CasoPulo::Desabilitado},
+                                           CasoPulo{"EntryGridDisabled", R::EntryGrid, CasoPulo::Desabilitado},
+                                           CasoPulo{"EntryGridSeveral", R::EntryGrid, CasoPulo::Varios}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
 // A derived form that puts its own action on the exit button.
 class FormComSaida : public TF_Single_Form5 {
 public:

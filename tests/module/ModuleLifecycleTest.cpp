@@ -2,10 +2,11 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "erp/ReferenceDatabase.h"
-#include "module/RelogioServidor.h"
+#include "core/RelogioServidor.h"
 #include "support/TestDb.h"
 #include "zanto/host_api.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -216,6 +217,36 @@ TEST_P(ModuleHost, AccountingErrorsListInconsistenciesOnlyWhenThereAreSome)
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(hostDb->selectValue(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabilizacao")).toInt(), 0);
     EXPECT_EQ(hostDb->selectValue(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabil_pendente")).toInt(), 0);
+}
+
+TEST_P(ModuleHost, QtsOwnTextsFollowTheLanguage)
+{
+    const struct { const char* language; const char* cancel; } cases[] = {{"1", "Cancelar"}, {"2", "Cancelar"}, {"3", "Cancel"}};
+    for (const auto& c : cases) {
+        row(QStringLiteral("*BDE*LANGUAGE"), QString::fromLatin1(c.language), 1);
+        dbSync(nullptr, &handle, nullptr);
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QString::fromLatin1(c.cancel)) << c.language;
+    }
+}
+
+TEST_P(ModuleHost, NothingOfTheModuleOutlivesLibExit)
+{
+    const QObjectList before = qApp->children();
+    row(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1);
+    dbSync(nullptr, &handle, nullptr);
+    ex(nullptr, 0);
+    ASSERT_NE(topLevel(QStringLiteral("F_DigitacaoPH")), nullptr);
+    libExit();
+    libExit = nullptr;
+    EXPECT_EQ(qApp->children(), before);
+    // Load-time windows included: this process shows no window of its own.
+    EXPECT_TRUE(QApplication::allWidgets().isEmpty());
+    EXPECT_FALSE(qApp->property(ZANTO_EXCEPTION_HANDLER_PROPERTY).isValid());
+    // The module's translators went with it.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    EXPECT_EQ(db::Database::find(QStringLiteral("Data_Base")), nullptr);
+    EXPECT_TRUE(lib.unload());
 }
 
 TEST_P(ModuleHost, BadHandleIsAnErrorForTheHost)

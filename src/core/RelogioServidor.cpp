@@ -1,4 +1,4 @@
-#include "module/RelogioServidor.h"
+#include "core/RelogioServidor.h"
 
 namespace zanto::module {
 

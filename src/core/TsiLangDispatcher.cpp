@@ -1,7 +1,8 @@
-#include "module/TsiLangDispatcher.h"
+#include "core/TsiLangDispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 
 namespace zanto::module {
 
@@ -19,6 +20,11 @@ QString TsiLangDispatcher::suffix(int language)
     case 3: return QStringLiteral("en");
     default: return {};
     }
+}
+
+QString TsiLangDispatcher::qtTranslationFile(int language)
+{
+    return language == 2 ? QStringLiteral("qtbase_es") : language == 3 ? QString() : QStringLiteral("qtbase_pt_BR");
 }
 
 void TsiLangDispatcher::removeTranslators()
@@ -40,13 +46,12 @@ void TsiLangDispatcher::setActiveLanguage(int language)
             auto t = std::make_unique<QTranslator>();
             if (t->load(dir.filePath(file)) && QCoreApplication::installTranslator(t.get())) m_translators.push_back(std::move(t));
         }
-        // Qt's own dialog texts (Yes/No/Cancel) where the system has them.
+    }
+    // Qt's own texts (standard buttons such as Cancel) in the same language; English is built in.
+    if (language != 3) {
         auto qt = std::make_unique<QTranslator>();
-        if (qt->load(QStringLiteral("qtbase_") + sfx, QStringLiteral("/usr/share/qt6/translations")) && QCoreApplication::installTranslator(qt.get()))
-            m_translators.push_back(std::move(qt));
-    } else {
-        auto qt = std::make_unique<QTranslator>();
-        if (qt->load(QStringLiteral("qtbase_pt_BR"), QStringLiteral("/usr/share/qt6/translations")) && QCoreApplication::installTranslator(qt.get()))
+        if (qt->load(qtTranslationFile(language), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+            && QCoreApplication::installTranslator(qt.get()))
             m_translators.push_back(std::move(qt));
     }
     Q_EMIT languageChanged(language);

@@ -3,8 +3,8 @@
 #include "db/Query.h"
 #include "devices/NomePorta.h"
 #include "erp/ReferenceDatabase.h"
-#include "module/TDataModule_Library.h"
-#include "module/U_ZANTO.h"
+#include "core/TDataModule_Library.h"
+#include "core/U_ZANTO.h"
 #include "platform/NomeComputador.h"
 #include "support/TestDb.h"
 

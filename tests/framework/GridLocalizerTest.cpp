@@ -1,5 +1,5 @@
 #include "framework/TDBGrid.h"
-#include "module/GridLocalizer.h"
+#include "framework/GridLocalizer.h"
 
 #include <QAction>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using zanto::module::GridLocalizer;
+using zanto::framework::GridLocalizer;
 
 namespace {
 

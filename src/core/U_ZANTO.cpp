@@ -1,4 +1,4 @@
-#include "module/U_ZANTO.h"
+#include "core/U_ZANTO.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"

@@ -1,9 +1,9 @@
-#include "module/TDataModule_Library.h"
+#include "core/TDataModule_Library.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/NomePorta.h"
-#include "module/GridLocalizer.h"
-#include "module/TsiLangDispatcher.h"
+#include "core/GridTexts.h"
+#include "core/TsiLangDispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +14,7 @@
 
 namespace zanto::module {
 
-TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent)
+TDataModule_Library::TDataModule_Library(GridTexts* localizer, QObject* parent) : QObject(parent), cxLocalizer(localizer)
 {
     Database1 = new db::Database(QStringLiteral("Data_Base"), this);
     Database1->setObjectName(QStringLiteral("Database1"));
@@ -22,8 +22,7 @@ TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent)
     Database1->setAfterConnect([this](db::Database& d) { Database1AfterConnect(d); });
     siLangDispatcher_Main = new TsiLangDispatcher(this);
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
-    cxLocalizer = &GridLocalizer::instance();
-    cxLocalizer->setActive(false);
+    if (cxLocalizer) cxLocalizer->setActive(false);
     DataModuleCreate(this);
 }
 
@@ -37,7 +36,7 @@ void TDataModule_Library::DataModuleCreate(QObject*)
 {
     // Beside the host's executable, not the module's file; absent means the built-in texts.
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
-    if (QFile::exists(path)) cxLocalizer->load(path);
+    if (cxLocalizer && QFile::exists(path)) cxLocalizer->load(path);
 }
 
 QStringList TDataModule_Library::defaultParams()

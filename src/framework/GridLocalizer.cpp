@@ -1,9 +1,9 @@
-#include "module/GridLocalizer.h"
+#include "framework/GridLocalizer.h"
 
 #include <QFile>
 #include <QTextStream>
 
-namespace zanto::module {
+namespace zanto::framework {
 
 GridLocalizer& GridLocalizer::instance()
 {
@@ -47,4 +47,4 @@ QString GridLocalizer::text(const QString& key, const QString& fallback) const
     return it == m_texts.constEnd() ? fallback : it.value();
 }
 
-} // namespace zanto::module
+} // namespace zanto::framework

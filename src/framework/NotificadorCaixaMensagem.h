@@ -1,13 +1,13 @@
 #pragma once
 #include "devices/Notificador.h"
 
-namespace zanto::devices {
+namespace zanto::framework {
 
 // Shows device warnings as modal message boxes with the warning icon.
-class NotificadorCaixaMensagem : public Notificador
+class NotificadorCaixaMensagem : public devices::Notificador
 {
 public:
     void advertencia(const QString& texto, const QString& titulo) override;
 };
 
-} // namespace zanto::devices
+} // namespace zanto::framework

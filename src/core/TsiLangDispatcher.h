@@ -22,6 +22,8 @@ public:
     void setActiveLanguage(int language);
     // Suffix of the translation files of a language: "" (source), "es", "en".
     static QString suffix(int language);
+    // Qt's own translation file of a language ("qtbase_pt_BR", "qtbase_es"); none for English.
+    static QString qtTranslationFile(int language);
 
 Q_SIGNALS:
     void languageChanged(int language);

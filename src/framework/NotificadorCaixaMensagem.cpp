@@ -1,12 +1,12 @@
-#include "devices/NotificadorCaixaMensagem.h"
+#include "framework/NotificadorCaixaMensagem.h"
 
 #include <QMessageBox>
 
-namespace zanto::devices {
+namespace zanto::framework {
 
 void NotificadorCaixaMensagem::advertencia(const QString& texto, const QString& titulo)
 {
     QMessageBox::warning(nullptr, titulo, texto, QMessageBox::Ok);
 }
 
-} // namespace zanto::devices
+} // namespace zanto::framework

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 namespace zanto::db { class Database; }
-namespace zanto::module { class TsiLangDispatcher; class GridLocalizer; }
+namespace zanto::module { class TsiLangDispatcher; class GridTexts; }
 
 namespace zanto::module {
 
@@ -12,12 +12,13 @@ namespace zanto::module {
 class TDataModule_Library : public QObject {
     Q_OBJECT
 public:
-    explicit TDataModule_Library(QObject* parent = nullptr);
+    // The localiser of the grids' own texts; none leaves the built-in texts.
+    explicit TDataModule_Library(GridTexts* localizer = nullptr, QObject* parent = nullptr);
     ~TDataModule_Library() override;
 
     db::Database* Database1 = nullptr;
     TsiLangDispatcher* siLangDispatcher_Main = nullptr;
-    GridLocalizer* cxLocalizer = nullptr;
+    GridTexts* cxLocalizer = nullptr;
 
     void DataModuleCreate(QObject* sender);
     // Runs when Database1 opens a connection by itself (never when a handle is attached).
