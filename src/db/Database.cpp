@@ -294,6 +294,9 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
             runPlain(db, QStringLiteral("SET lc_numeric TO 'C'"));
             runPlain(db, QStringLiteral("SET datestyle TO ISO, YMD"));
             runPlain(db, QStringLiteral("SET client_min_messages TO WARNING"));
+            // Quotes are doubled and backslashes are plain characters in literals, whatever the
+            // server's default, so a text value cannot end its literal early.
+            runPlain(db, QStringLiteral("SET standard_conforming_strings TO on"));
             // The key of the session-private tables (zanto_session, clausula_in).
             runPlain(db, QStringLiteral("SELECT set_config('zanto.sessao', '%1', false)").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
             sessionUser = login.toUpper();
@@ -520,10 +523,7 @@ QSqlQuery Database::execTranslated(const Translated& t, const Params& params)
     }
     QSqlQuery q(sql());
     q.setForwardOnly(true);
-    if (values.isEmpty()) {
-        if (!q.exec(text)) throw toDbError(q.lastError());
-        return q;
-    }
+    // Always prepared, also without values: the server takes exactly one statement.
     if (!q.prepare(text)) throw toDbError(q.lastError());
     for (const QVariant& v : values) q.addBindValue(v);
     if (!q.exec()) throw toDbError(q.lastError());
