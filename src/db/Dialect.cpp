@@ -252,10 +252,11 @@ SqlTokens convertOuterJoins(const SqlTokens& in)
 }
 
 // ---------------------------------------------------------------------------------------------
-// SQLite has no date type: dates are "YYYY-MM-DD HH:MM:SS" texts, on which + and - would do
-// number arithmetic, and it divides integers without a fraction. Additive chains become calls
-// of zanto_add/zanto_sub, which do Oracle's date arithmetic on date texts and plain arithmetic
-// otherwise, and every division keeps its fraction.
+// Oracle divides numbers with their fraction (1/24 is an hour); both backends would divide two
+// integers without it, so every division keeps its fraction. SQLite has no date type either:
+// dates are "YYYY-MM-DD HH:MM:SS" texts, on which + and - would do number arithmetic, so its
+// additive chains become calls of zanto_add/zanto_sub, which do Oracle's date arithmetic on
+// date texts and plain arithmetic otherwise.
 // ---------------------------------------------------------------------------------------------
 
 bool isClauseWord(const SqlToken& tk)
@@ -269,7 +270,8 @@ bool isClauseWord(const SqlToken& tk)
 
 class ArithmeticRewriter {
 public:
-    explicit ArithmeticRewriter(const SqlTokens& t) : m_t(t) {}
+    // `chains`: additive chains become function calls (SQLite); otherwise only divisions change.
+    ArithmeticRewriter(const SqlTokens& t, bool chains) : m_t(t), m_chains(chains) {}
 
     // Any range of tokens: finds the additive chains in it.
     QString range(int from, int to)
@@ -300,7 +302,7 @@ public:
                 terms.push_back({k, e2});
                 j = nextSignificant(m_t, e2);
             }
-            if (ops.isEmpty()) {
+            if (ops.isEmpty() || !m_chains) {
                 r += term(i, e);
                 i = e;
                 continue;
@@ -377,7 +379,7 @@ private:
                 r += tk.text + range(i + 1, end) + m_t[end].text;
                 i = end;
             } else if (tk.isPunct('/')) {
-                r += QStringLiteral("* 1.0 /");
+                r += QStringLiteral(" * 1.0 / ");
             } else {
                 r += tk.text;
             }
@@ -386,6 +388,7 @@ private:
     }
 
     const SqlTokens& m_t;
+    bool m_chains;
 };
 
 // Output names of select-list items whose value may be a date computed by an expression
@@ -838,7 +841,7 @@ std::shared_ptr<Translated> Dialect::doTranslate(const QString& sql) const
         if (hasOuter) t = convertOuterJoins(t);
     }
     if (out->kind == Translated::Kind::Select) dateExpressions(t, *out);
-    if (m_kind == DialectKind::Sqlite) t = lexSql(ArithmeticRewriter(t).range(0, t.size()));
+    if (m_kind != DialectKind::Oracle) t = lexSql(ArithmeticRewriter(t, m_kind == DialectKind::Sqlite).range(0, t.size()));
     Emitter(m_kind, *out).put(t, 0, t.size());
     return out;
 }
@@ -850,6 +853,24 @@ QStringList Dialect::postgresSupportStatements()
                        "LANGUAGE sql IMMUTABLE AS 'SELECT date_trunc(''day'', $1)'"),
         QStringLiteral("CREATE OR REPLACE FUNCTION public.trunc(timestamp with time zone) RETURNS timestamp without time zone "
                        "LANGUAGE sql STABLE AS 'SELECT date_trunc(''day'', $1::timestamp)'"),
+        // Oracle date arithmetic: a date plus or minus a number of days (fractions are hours,
+        // minutes and seconds, to the second) is a date.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.zanto_date_add(timestamp without time zone, numeric) RETURNS timestamp without time zone "
+                       "LANGUAGE sql IMMUTABLE AS 'SELECT date_trunc(''second'', $1 + make_interval(secs => round($2 * 86400)))'"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.zanto_date_add(numeric, timestamp without time zone) RETURNS timestamp without time zone "
+                       "LANGUAGE sql IMMUTABLE AS 'SELECT public.zanto_date_add($2, $1)'"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.zanto_date_sub(timestamp without time zone, numeric) RETURNS timestamp without time zone "
+                       "LANGUAGE sql IMMUTABLE AS 'SELECT public.zanto_date_add($1, -$2)'"),
+        QStringLiteral("DO $d$ BEGIN "
+                       "IF to_regoperator('public.+(timestamp without time zone, numeric)') IS NULL THEN "
+                       "CREATE OPERATOR public.+ (LEFTARG = timestamp without time zone, RIGHTARG = numeric, FUNCTION = public.zanto_date_add); "
+                       "END IF; "
+                       "IF to_regoperator('public.+(numeric, timestamp without time zone)') IS NULL THEN "
+                       "CREATE OPERATOR public.+ (LEFTARG = numeric, RIGHTARG = timestamp without time zone, FUNCTION = public.zanto_date_add); "
+                       "END IF; "
+                       "IF to_regoperator('public.-(timestamp without time zone, numeric)') IS NULL THEN "
+                       "CREATE OPERATOR public.- (LEFTARG = timestamp without time zone, RIGHTARG = numeric, FUNCTION = public.zanto_date_sub); "
+                       "END IF; END $d$"),
     };
 }
 
