@@ -11,9 +11,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QUuid>
 #include <cmath>
 #include <memory>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace zanto::db {
@@ -51,11 +53,8 @@ QVector<Database::ConnectionSetup>& setups()
 
 bool isSqlite(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QSQLITE"); }
 
-DbError toDbError(const QSqlError& e)
+DbError::Kind errorKind(const QString& code, const QString& text)
 {
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty()) text = e.text().trimmed();
-    const QString code = e.nativeErrorCode();
     DbError::Kind kind = DbError::Kind::Generic;
     if (code == QLatin1String("23505") || text.contains(QLatin1String("UNIQUE constraint failed")))
         kind = DbError::Kind::UniqueViolation;
@@ -63,9 +62,36 @@ DbError toDbError(const QSqlError& e)
         kind = DbError::Kind::ForeignKeyViolation;
     else if (code == QLatin1String("23502") || text.contains(QLatin1String("NOT NULL constraint failed")))
         kind = DbError::Kind::NotNullViolation;
-    else if (e.type() == QSqlError::ConnectionError)
-        kind = DbError::Kind::Connection;
+    return kind;
+}
+
+DbError toDbError(const QSqlError& e)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty()) text = e.text().trimmed();
+    DbError::Kind kind = errorKind(e.nativeErrorCode(), text);
+    if (kind == DbError::Kind::Generic && e.type() == QSqlError::ConnectionError) kind = DbError::Kind::Connection;
     return DbError(text, kind);
+}
+
+// Qt's PostgreSQL driver prepares through a plain query, which runs every command the text
+// holds. The server's own prepare (the unnamed statement of the extended protocol) takes one
+// command only, so the text goes there first.
+void requireOneStatement(const QSqlDatabase& db, const QString& numberedText)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0)
+        throw DbError(QStringLiteral("No PostgreSQL connection handle"), DbError::Kind::Connection);
+    PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+    PGresult* r = PQprepare(conn, "", numberedText.toUtf8().constData(), 0, nullptr);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const QString message = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    const QString code = ok ? QString() : QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    PQclear(r);
+    if (ok) return;
+    if (code == QLatin1String("42601") && message.contains(QLatin1String("multiple commands")))
+        throw DbError(QStringLiteral("SQL error: more than one statement in one execution"), DbError::Kind::Syntax);
+    throw DbError(message.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : message, errorKind(code, message));
 }
 
 void runPlain(const QSqlDatabase& db, const QString& sql)
@@ -280,7 +306,9 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
             const QString login = user.isEmpty() ? url.user : user.trimmed().toLower();
             db.setUserName(login);
             db.setPassword(user.isEmpty() ? url.password : password);
-            db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+            // From the session's start, so that the driver's own quoting (chosen when it opens)
+            // follows the same rule as the SET below.
+            db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c standard_conforming_strings=on'"));
             if (!db.open()) {
                 const QSqlError err = db.lastError();
                 db = QSqlDatabase();
@@ -294,6 +322,9 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
             runPlain(db, QStringLiteral("SET lc_numeric TO 'C'"));
             runPlain(db, QStringLiteral("SET datestyle TO ISO, YMD"));
             runPlain(db, QStringLiteral("SET client_min_messages TO WARNING"));
+            // Quotes are doubled and backslashes are plain characters in literals, whatever the
+            // server's default, so a text value cannot end its literal early.
+            runPlain(db, QStringLiteral("SET standard_conforming_strings TO on"));
             // The key of the session-private tables (zanto_session, clausula_in).
             runPlain(db, QStringLiteral("SELECT set_config('zanto.sessao', '%1', false)").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
             sessionUser = login.toUpper();
@@ -511,19 +542,24 @@ QSqlQuery Database::execTranslated(const Translated& t, const Params& params)
         else throw DbError(QStringLiteral("Parameter '%1' not found").arg(b), DbError::Kind::Parameter);
         types << ft;
     }
-    QString text;
+    QString text, numbered;
     text.reserve(t.sql.size() + values.size() * 16);
     int vi = 0;
     for (QChar c : t.sql) {
-        if (c == Dialect::Placeholder) text += pg ? pgPlaceholder(types[vi++]) : QStringLiteral("?");
-        else text += c;
+        if (c == Dialect::Placeholder) {
+            const QString ph = pg ? pgPlaceholder(types[vi]) : QStringLiteral("?");
+            text += ph;
+            if (pg) numbered += QString(ph).replace(QLatin1Char('?'), QLatin1Char('$') + QString::number(vi + 1));
+            ++vi;
+        } else {
+            text += c;
+            if (pg) numbered += c;
+        }
     }
+    if (pg) requireOneStatement(sql(), numbered);
     QSqlQuery q(sql());
     q.setForwardOnly(true);
-    if (values.isEmpty()) {
-        if (!q.exec(text)) throw toDbError(q.lastError());
-        return q;
-    }
+    // Always prepared, also without values: the server takes exactly one statement.
     if (!q.prepare(text)) throw toDbError(q.lastError());
     for (const QVariant& v : values) q.addBindValue(v);
     if (!q.exec()) throw toDbError(q.lastError());
@@ -534,7 +570,22 @@ QVariant Database::selectValue(const QString& oracleSql, const Params& params)
 {
     QSqlQuery q = exec(oracleSql, params);
     if (!q.isActive() || !q.next()) return {};
-    return normalizeValue(q.value(0), false);
+    const QVariant v = q.value(0);
+    if (dialect().kind() != DialectKind::Sqlite || v.typeId() != QMetaType::QString) return normalizeValue(v, false);
+    // SQLite keeps dates as text: a column declared as a date, or one the statement computes.
+    bool date = false;
+    const QVariant h = q.result()->handle();
+    sqlite3_stmt* stmt = h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0 ? *static_cast<sqlite3_stmt* const*>(h.constData()) : nullptr;
+    if (const char* decl = stmt ? sqlite3_column_decltype(stmt, 0) : nullptr) {
+        const QByteArray d = QByteArray(decl).toUpper();
+        date = d.contains("TIMESTAMP") || d.startsWith("DATE");
+    } else {
+        const auto t = dialect().translate(oracleSql);
+        QString name = q.record().fieldName(0);
+        if (!t->quotedNames.contains(name)) name = name.toUpper();
+        date = t->dateColumnPositions.contains(0) || t->dateColumns.contains(name);
+    }
+    return normalizeValue(v, date);
 }
 
 QVariant normalizeValue(const QVariant& v, bool sqliteDate)

@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <functional>
+
 namespace zanto::db {
 
 namespace {
@@ -53,9 +56,15 @@ QVector<QPair<int, int>> splitArgs(const SqlTokens& t, int from, int to)
     return out;
 }
 
-bool isOuterMark(const SqlTokens& t, int i)
+// Index of the ')' of an outer-join mark "(+)" that starts at i (spaces, line breaks and comments
+// allowed inside, as Oracle takes them), or -1.
+int outerMarkEnd(const SqlTokens& t, int i)
 {
-    return i + 2 < t.size() && t[i].isPunct('(') && t[i + 1].isPunct('+') && t[i + 2].isPunct(')');
+    if (i >= t.size() || !t[i].isPunct('(')) return -1;
+    const int plus = nextSignificant(t, i + 1);
+    if (plus >= t.size() || !t[plus].isPunct('+')) return -1;
+    const int close = nextSignificant(t, plus + 1);
+    return close < t.size() && t[close].isPunct(')') ? close : -1;
 }
 
 QString unquoteString(const QString& lit)
@@ -75,14 +84,20 @@ QString quoteString(const QString& s)
 // SELECT with a plain comma list of tables and (+) conditions joined by AND in its WHERE.
 // Anything else with (+) is refused rather than guessed.
 // ---------------------------------------------------------------------------------------------
-SqlTokens convertOuterJoins(const SqlTokens& t)
+SqlTokens convertOuterJoins(const SqlTokens& in)
 {
+    // Conditions move into ON clauses and get joined on one line, where a "--" comment would
+    // swallow whatever follows it; such comments carry nothing for the server.
+    SqlTokens t = in;
+    for (SqlToken& tk : t)
+        if (tk.type == T::Comment && tk.text.startsWith(QLatin1String("--"))) tk = SqlToken{T::Space, QStringLiteral(" ")};
+
     int depth = 0, selectAt = -1, fromAt = -1, whereAt = -1, whereEnd = t.size();
     for (int i = 0; i < t.size(); ++i) {
         const SqlToken& tk = t[i];
-        if (isOuterMark(t, i)) {
+        if (const int e = outerMarkEnd(t, i); e >= 0) {
             if (depth != 0) unsupported(QStringLiteral("(+) outer join inside a subquery or parentheses"));
-            i += 2;
+            i = e;
             continue;
         }
         if (tk.isPunct('(')) { ++depth; continue; }
@@ -104,9 +119,9 @@ SqlTokens convertOuterJoins(const SqlTokens& t)
     {
         int d = 0;
         for (int i = whereAt; i < whereEnd; ++i) {
-            if (isOuterMark(t, i)) {
+            if (const int e = outerMarkEnd(t, i); e >= 0) {
                 if (d != 0) unsupported(QStringLiteral("(+) outer join inside parentheses"));
-                i += 2;
+                i = e;
                 continue;
             }
             if (t[i].isPunct('(')) ++d;
@@ -123,8 +138,15 @@ SqlTokens convertOuterJoins(const SqlTokens& t)
             if (t[k].isPunct('(') || isKeyword(t[k], {"JOIN", "ON"})) unsupported(QStringLiteral("(+) outer join mixed with JOIN or a subquery in FROM"));
             words << t[k].text;
         }
-        // "schema . table alias" arrives as tokens; rebuild name and alias.
-        QString joined = joinTokens(t, a, b).simplified();
+        // "schema . table alias" arrives as tokens; rebuild name and alias without the comments.
+        QString joined;
+        bool gap = false;
+        for (int k = a; k < b; ++k) {
+            if (t[k].isTrivia()) { gap = true; continue; }
+            if (gap && !joined.isEmpty() && !joined.endsWith(QLatin1Char('.')) && !t[k].isPunct('.')) joined += QLatin1Char(' ');
+            joined += t[k].text;
+            gap = false;
+        }
         QStringList parts = joined.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.isEmpty() || parts.size() > 2) unsupported(QStringLiteral("(+) outer join with FROM item \"%1\"").arg(joined));
         Item it;
@@ -166,7 +188,7 @@ SqlTokens convertOuterJoins(const SqlTokens& t)
         QSet<QString> refs;
         QString text;
         for (int i = a; i < b; ++i) {
-            if (isOuterMark(t, i)) {
+            if (const int e = outerMarkEnd(t, i); e >= 0) {
                 // The qualifier of the column right before (+) names the outer table.
                 int k = i - 1;
                 while (k >= a && t[k].isTrivia()) --k;
@@ -177,12 +199,12 @@ SqlTokens convertOuterJoins(const SqlTokens& t)
                 if (!outerAlias.isEmpty() && outerAlias != alias)
                     unsupported(QStringLiteral("(+) on two tables in one condition"));
                 outerAlias = alias;
-                i += 2;
+                i = e;
                 continue;
             }
             if (t[i].type == T::Ident && i + 1 < b && t[i + 1].isPunct('.') && itemOf(t[i].text) >= 0)
                 refs.insert(t[i].text.toUpper());
-            text += t[i].text;
+            text += t[i].type == T::Comment ? QStringLiteral(" ") : t[i].text;
         }
         text = text.trimmed();
         if (outerAlias.isEmpty()) {
@@ -227,6 +249,240 @@ SqlTokens convertOuterJoins(const SqlTokens& t)
         + (rest.isEmpty() ? QStringLiteral("1 = 1") : rest.join(QStringLiteral(" AND "))) + QLatin1Char(' ')
         + joinTokens(t, whereEnd);
     return lexSql(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Oracle divides numbers with their fraction (1/24 is an hour); both backends would divide two
+// integers without it, so every division keeps its fraction. SQLite has no date type either:
+// dates are "YYYY-MM-DD HH:MM:SS" texts, on which + and - would do number arithmetic, so its
+// additive chains become calls of zanto_add/zanto_sub, which do Oracle's date arithmetic on
+// date texts and plain arithmetic otherwise.
+// ---------------------------------------------------------------------------------------------
+
+bool isClauseWord(const SqlToken& tk)
+{
+    return isKeyword(tk, {"SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "IS", "LIKE", "BETWEEN", "AS", "ON",
+                          "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "CROSS", "FULL", "GROUP", "ORDER", "BY", "HAVING",
+                          "UNION", "MINUS", "EXCEPT", "INTERSECT", "ALL", "DISTINCT", "WHEN", "THEN", "ELSE", "END",
+                          "ASC", "DESC", "INTO", "VALUES", "SET", "UPDATE", "DELETE", "INSERT", "EXISTS", "ESCAPE",
+                          "FOR", "WITH", "ANY", "SOME", "PRIOR", "USING", "RETURNING", "OVER", "PARTITION"});
+}
+
+class ArithmeticRewriter {
+public:
+    // `chains`: additive chains become function calls (SQLite); otherwise only divisions change.
+    ArithmeticRewriter(const SqlTokens& t, bool chains) : m_t(t), m_chains(chains) {}
+
+    // Any range of tokens: finds the additive chains in it.
+    QString range(int from, int to)
+    {
+        QString r;
+        int i = from;
+        while (i < to) {
+            if (m_t[i].isTrivia()) { r += m_t[i++].text; continue; }
+            const int e = termEnd(i, to);
+            if (e < 0) {
+                if (m_t[i].isPunct('(')) {
+                    const int close = closeOf(i, to);
+                    r += QLatin1Char('(') + range(i + 1, close) + QLatin1Char(')');
+                    i = close + 1;
+                } else {
+                    r += m_t[i++].text;
+                }
+                continue;
+            }
+            QVector<QPair<int, int>> terms{{i, e}};
+            QStringList ops;
+            int j = nextSignificant(m_t, e);
+            while (j < to && (m_t[j].isPunct('+') || m_t[j].isPunct('-'))) {
+                const int k = nextSignificant(m_t, j + 1);
+                const int e2 = k < to ? termEnd(k, to) : -1;
+                if (e2 < 0) break;
+                ops << m_t[j].text;
+                terms.push_back({k, e2});
+                j = nextSignificant(m_t, e2);
+            }
+            if (ops.isEmpty() || !m_chains) {
+                r += term(i, e);
+                i = e;
+                continue;
+            }
+            QString expr = term(terms[0].first, terms[0].second);
+            for (int n = 0; n < ops.size(); ++n)
+                expr = (ops[n] == QLatin1String("+") ? QStringLiteral("zanto_add(") : QStringLiteral("zanto_sub(")) + expr
+                       + QStringLiteral(", ") + term(terms[n + 1].first, terms[n + 1].second) + QLatin1Char(')');
+            r += expr;
+            i = terms.last().second;
+        }
+        return r;
+    }
+
+    // One past the end of the multiplicative term that starts at i, or -1 when none starts there.
+    int termEnd(int i, int to) const
+    {
+        int e = atomEnd(i, to);
+        if (e < 0) return -1;
+        for (;;) {
+            const int op = nextSignificant(m_t, e);
+            if (op >= to || !(m_t[op].isPunct('*') || m_t[op].isPunct('/'))) return e;
+            const int next = nextSignificant(m_t, op + 1);
+            const int e2 = next < to ? atomEnd(next, to) : -1;
+            if (e2 < 0) return e;
+            e = e2;
+        }
+    }
+
+private:
+    int closeOf(int open, int to) const
+    {
+        const int c = matchParen(m_t, open);
+        if (c < 0 || c >= to) throw DbError(QStringLiteral("SQL error: unbalanced parenthesis"), DbError::Kind::Syntax);
+        return c;
+    }
+
+    int atomEnd(int i, int to) const
+    {
+        while (i < to && (m_t[i].isPunct('+') || m_t[i].isPunct('-'))) i = nextSignificant(m_t, i + 1);
+        if (i >= to) return -1;
+        const SqlToken& tk = m_t[i];
+        if (tk.isPunct('(')) return closeOf(i, to) + 1;
+        if (tk.type == T::Number || tk.type == T::String || tk.type == T::Bind) return i + 1;
+        if (tk.type != T::Ident && tk.type != T::QuotedIdent) return -1;
+        if (tk.isWord("CASE")) {
+            int depth = 0;
+            for (int k = i; k < to; ++k) {
+                if (m_t[k].isWord("CASE")) ++depth;
+                else if (m_t[k].isWord("END") && --depth == 0) return k + 1;
+            }
+            return -1;
+        }
+        if (tk.type == T::Ident && isClauseWord(tk)) return -1;
+        int k = i;
+        while (k + 2 < to && m_t[k + 1].isPunct('.') && (m_t[k + 2].type == T::Ident || m_t[k + 2].type == T::QuotedIdent)) k += 2;
+        const int nx = nextSignificant(m_t, k + 1);
+        if (nx < to && m_t[nx].isPunct('(')) return closeOf(nx, to) + 1;
+        return k + 1;
+    }
+
+    // A term: divisions keep their fraction; parentheses and CASE bodies are ranges again.
+    QString term(int from, int to)
+    {
+        QString r;
+        for (int i = from; i < to; ++i) {
+            const SqlToken& tk = m_t[i];
+            if (tk.isPunct('(')) {
+                const int close = closeOf(i, to);
+                r += QLatin1Char('(') + range(i + 1, close) + QLatin1Char(')');
+                i = close;
+            } else if (tk.isWord("CASE")) {
+                const int end = atomEnd(i, to) - 1;
+                r += tk.text + range(i + 1, end) + m_t[end].text;
+                i = end;
+            } else if (tk.isPunct('/')) {
+                r += QStringLiteral(" * 1.0 / ");
+            } else {
+                r += tk.text;
+            }
+        }
+        return r;
+    }
+
+    const SqlTokens& m_t;
+    bool m_chains;
+};
+
+// Output names of select-list items whose value may be a date computed by an expression
+// (SYSDATE, TRUNC, date arithmetic, NVL/COALESCE of those): SQLite gives such columns no
+// declared type. Items are looked at in every select list, the outer lists first.
+void dateExpressions(const SqlTokens& t, Translated& out)
+{
+    std::function<bool(int, int)> dateLike = [&](int a, int b) -> bool {
+        QVector<int> sig;
+        for (int k = a; k < b; ++k)
+            if (!t[k].isTrivia()) sig << k;
+        if (sig.isEmpty()) return false;
+        // Strip enclosing parentheses.
+        if (t[sig.first()].isPunct('(') && matchParen(t, sig.first()) == sig.last())
+            return dateLike(sig.first() + 1, sig.last());
+        if (sig.size() == 1) return t[sig[0]].isWord("SYSDATE");
+        // A binary + or - at the top level.
+        int depth = 0;
+        for (int n = 0; n < sig.size(); ++n) {
+            const SqlToken& tk = t[sig[n]];
+            if (tk.isPunct('(')) ++depth;
+            else if (tk.isPunct(')')) --depth;
+            else if (depth == 0 && n > 0 && (tk.isPunct('+') || tk.isPunct('-'))) {
+                const SqlToken& prev = t[sig[n - 1]];
+                if (prev.isPunct(')') || prev.type == T::Number || prev.type == T::String || prev.type == T::Bind
+                    || prev.type == T::QuotedIdent || (prev.type == T::Ident && !isClauseWord(prev)))
+                    return true;
+            }
+        }
+        if (t[sig[0]].type == T::Ident && sig.size() >= 3 && t[sig[1]].isPunct('(') && matchParen(t, sig[1]) == sig.last()) {
+            if (t[sig[0]].isWord("TRUNC")) return true;
+            if (isKeyword(t[sig[0]], {"NVL", "COALESCE", "GREATEST", "LEAST"})) {
+                const auto args = splitArgs(t, sig[1] + 1, sig.last());
+                return !args.isEmpty() && dateLike(args[0].first, args[0].second);
+            }
+        }
+        return false;
+    };
+
+    struct List { int depth; int from; int to; };
+    QVector<List> lists;
+    {
+        int depth = 0;
+        QHash<int, int> selectAt; // depth -> first token of a select list still open there
+        for (int k = 0; k < t.size(); ++k) {
+            const SqlToken& tk = t[k];
+            if (tk.isPunct('(')) { ++depth; continue; }
+            if (tk.isPunct(')')) {
+                if (selectAt.contains(depth)) lists.push_back({depth, selectAt.take(depth), k});
+                --depth;
+                continue;
+            }
+            if (tk.isWord("SELECT")) selectAt.insert(depth, k + 1);
+            else if (tk.isWord("FROM") && selectAt.contains(depth)) lists.push_back({depth, selectAt.take(depth), k});
+        }
+        for (auto it = selectAt.cbegin(); it != selectAt.cend(); ++it) lists.push_back({it.key(), it.value(), int(t.size())});
+    }
+    std::stable_sort(lists.begin(), lists.end(), [](const List& x, const List& y) { return x.depth < y.depth; });
+    QSet<QString> seen;
+    for (const List& l : lists) {
+        const auto items = splitArgs(t, l.from, l.to);
+        const bool outermost = l.depth == lists.first().depth;
+        bool star = false;
+        for (int n = 0; n < items.size(); ++n) {
+            auto [a, b] = items[n];
+            QVector<int> sig;
+            for (int k = a; k < b; ++k)
+                if (!t[k].isTrivia()) sig << k;
+            if (n == 0 && !sig.isEmpty() && isKeyword(t[sig[0]], {"DISTINCT", "UNIQUE", "ALL"})) {
+                a = sig[0] + 1;
+                sig.removeFirst();
+            }
+            if (sig.isEmpty()) continue;
+            if (t[sig.last()].isPunct('*')) star = true;
+            QString name;
+            int exprEnd = b;
+            const SqlToken& last = t[sig.last()];
+            if (sig.size() >= 2 && (last.type == T::QuotedIdent || (last.type == T::Ident && !isClauseWord(last)))) {
+                const SqlToken& before = t[sig[sig.size() - 2]];
+                if (before.isWord("AS")) exprEnd = sig[sig.size() - 2];
+                else if (!before.isPunct('.') && !(before.type == T::Punct && !before.isPunct(')'))) exprEnd = sig.last();
+                if (exprEnd != b)
+                    name = last.type == T::QuotedIdent ? last.text.mid(1, last.text.size() - 2) : last.text.toUpper();
+            }
+            const bool date = dateLike(a, exprEnd);
+            if (!name.isEmpty()) {
+                if (seen.contains(name)) continue;
+                seen.insert(name);
+                if (date) out.dateColumns.insert(name);
+            } else if (date && outermost && !star) {
+                out.dateColumnPositions.insert(n);
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -547,6 +803,12 @@ std::shared_ptr<Translated> Dialect::doTranslate(const QString& sql) const
     int lastSig = t.size() - 1;
     while (lastSig > first && t[lastSig].isTrivia()) --lastSig;
     if (t[lastSig].isPunct(';')) t.remove(lastSig);
+    // One execution runs one statement; several run only as the statements of an anonymous block.
+    for (int k = first; k < t.size(); ++k)
+        if (t[k].isPunct(';'))
+            throw DbError(QStringLiteral("SQL error: more than one statement in one execution (a ';' outside quotes and "
+                                         "comments); run them one by one or inside BEGIN ... END"),
+                          DbError::Kind::Syntax);
 
     QVector<int> sig;
     for (int k = first; k < t.size(); ++k)
@@ -575,9 +837,11 @@ std::shared_ptr<Translated> Dialect::doTranslate(const QString& sql) const
     if (m_kind != DialectKind::Oracle) {
         bool hasOuter = false;
         for (int k = 0; k < t.size(); ++k)
-            if (isOuterMark(t, k)) { hasOuter = true; break; }
+            if (outerMarkEnd(t, k) >= 0) { hasOuter = true; break; }
         if (hasOuter) t = convertOuterJoins(t);
     }
+    if (out->kind == Translated::Kind::Select) dateExpressions(t, *out);
+    if (m_kind != DialectKind::Oracle) t = lexSql(ArithmeticRewriter(t, m_kind == DialectKind::Sqlite).range(0, t.size()));
     Emitter(m_kind, *out).put(t, 0, t.size());
     return out;
 }
@@ -589,6 +853,24 @@ QStringList Dialect::postgresSupportStatements()
                        "LANGUAGE sql IMMUTABLE AS 'SELECT date_trunc(''day'', $1)'"),
         QStringLiteral("CREATE OR REPLACE FUNCTION public.trunc(timestamp with time zone) RETURNS timestamp without time zone "
                        "LANGUAGE sql STABLE AS 'SELECT date_trunc(''day'', $1::timestamp)'"),
+        // Oracle date arithmetic: a date plus or minus a number of days (fractions are hours,
+        // minutes and seconds, to the second) is a date.
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.zanto_date_add(timestamp without time zone, numeric) RETURNS timestamp without time zone "
+                       "LANGUAGE sql IMMUTABLE AS 'SELECT date_trunc(''second'', $1 + make_interval(secs => round($2 * 86400)))'"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.zanto_date_add(numeric, timestamp without time zone) RETURNS timestamp without time zone "
+                       "LANGUAGE sql IMMUTABLE AS 'SELECT public.zanto_date_add($2, $1)'"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.zanto_date_sub(timestamp without time zone, numeric) RETURNS timestamp without time zone "
+                       "LANGUAGE sql IMMUTABLE AS 'SELECT public.zanto_date_add($1, -$2)'"),
+        QStringLiteral("DO $d$ BEGIN "
+                       "IF to_regoperator('public.+(timestamp without time zone, numeric)') IS NULL THEN "
+                       "CREATE OPERATOR public.+ (LEFTARG = timestamp without time zone, RIGHTARG = numeric, FUNCTION = public.zanto_date_add); "
+                       "END IF; "
+                       "IF to_regoperator('public.+(numeric, timestamp without time zone)') IS NULL THEN "
+                       "CREATE OPERATOR public.+ (LEFTARG = numeric, RIGHTARG = timestamp without time zone, FUNCTION = public.zanto_date_add); "
+                       "END IF; "
+                       "IF to_regoperator('public.-(timestamp without time zone, numeric)') IS NULL THEN "
+                       "CREATE OPERATOR public.- (LEFTARG = timestamp without time zone, RIGHTARG = numeric, FUNCTION = public.zanto_date_sub); "
+                       "END IF; END $d$"),
     };
 }
 

@@ -34,6 +34,11 @@ struct Translated {
     QStringList binds;         // one upper-case bind name per placeholder, in order
     QVector<InlineCall> calls;
     QSet<QString> quotedNames; // identifiers written in double quotes, as written
+    // Select: output columns that an expression may fill with a date (SYSDATE, TRUNC, date
+    // arithmetic): by name (a quoted alias as written, others upper case), and by position for
+    // unnamed items of the outermost list.
+    QSet<QString> dateColumns;
+    QSet<int> dateColumnPositions;
     QString blockBody;         // Block: the text between BEGIN and the final END
     QString roleName;          // SetRole
     QString rolePassword;      // SetRole; never shown in a message

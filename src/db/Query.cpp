@@ -233,6 +233,7 @@ void Query::fetch(QSqlQuery& q)
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     const bool sqlite = q.driver() && database().dialect().kind() == DialectKind::Sqlite;
+    const auto translated = database().dialect().translate(sqlText());
     sqlite3_stmt* stmt = nullptr;
     if (sqlite) {
         const QVariant h = q.result()->handle();
@@ -240,7 +241,11 @@ void Query::fetch(QSqlQuery& q)
     }
     m_sqliteDate = QVector<bool>(n + m_memoryFields.size(), false);
     QVector<bool> typeFromData(n, false);
+    QVector<bool> maybeDate(n, false);
     for (int i = 0; i < n; ++i) {
+        QString name = rec.fieldName(i);
+        // Oracle reports unquoted names in upper case; a quoted alias keeps its letters.
+        if (!translated->quotedNames.contains(name)) name = name.toUpper();
         FieldType t = fromMeta(rec.field(i).metaType().id());
         if (sqlite) {
             const char* decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
@@ -250,11 +255,10 @@ void Query::fetch(QSqlQuery& q)
                 m_sqliteDate[i] = isDate;
             } else {
                 typeFromData[i] = true; // an expression: typed by its first value
+                // A date computed by an expression arrives as date text.
+                maybeDate[i] = translated->dateColumnPositions.contains(i) || translated->dateColumns.contains(name);
             }
         }
-        QString name = rec.fieldName(i);
-        // Oracle reports unquoted names in upper case.
-        name = name.toUpper();
         m_fields.push_back(std::make_unique<Field>(this, i, name, t, false, 0));
     }
     const int total = n + m_memoryFields.size();
@@ -269,7 +273,12 @@ void Query::fetch(QSqlQuery& q)
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
             if (typeFromData[i] && !v.isNull()) {
-                m_fields[size_t(i)]->m_type = fromMeta(v.typeId());
+                if (maybeDate[i] && normalizeValue(v, true).typeId() == QMetaType::QDateTime) {
+                    m_fields[size_t(i)]->m_type = FieldType::DateTime;
+                    m_sqliteDate[i] = true;
+                } else {
+                    m_fields[size_t(i)]->m_type = fromMeta(v.typeId());
+                }
                 typeFromData[i] = false;
             }
             row->values[i] = std::move(v);

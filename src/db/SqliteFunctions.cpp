@@ -112,6 +112,51 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** a)
     else sqlite3_result_double(ctx, r);
 }
 
+bool dateArg(sqlite3_value* v, QDateTime* dt)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    *dt = parseDate(textArg(v));
+    return dt->isValid();
+}
+
+// + and - as Oracle does them: a date plus or minus days (fractions are hours, minutes,
+// seconds) is a date, a date minus a date is days; numbers as SQLite does them.
+void arithmetic(sqlite3_context* ctx, sqlite3_value** a, bool add)
+{
+    if (isNull(a[0]) || isNull(a[1])) { sqlite3_result_null(ctx); return; }
+    QDateTime d0, d1;
+    const bool date0 = dateArg(a[0], &d0), date1 = dateArg(a[1], &d1);
+    if (date0 && date1) {
+        if (add) { sqlite3_result_error(ctx, "a date cannot be added to a date", -1); return; }
+        sqlite3_result_double(ctx, d1.secsTo(d0) / 86400.0);
+        return;
+    }
+    if (date0 || date1) {
+        if (date1 && !add) { sqlite3_result_error(ctx, "a date cannot be subtracted from a number", -1); return; }
+        sqlite3_value* n = date0 ? a[1] : a[0];
+        if (sqlite3_value_numeric_type(n) != SQLITE_INTEGER && sqlite3_value_numeric_type(n) != SQLITE_FLOAT) {
+            sqlite3_result_error(ctx, "invalid number in date arithmetic", -1);
+            return;
+        }
+        const double days = (date0 && !add ? -1 : 1) * sqlite3_value_double(n);
+        const QDateTime r = (date0 ? d0 : d1).addSecs(qint64(std::llround(days * 86400.0)));
+        resultText(ctx, r.toString(QLatin1String(kSqliteDateFormat)));
+        return;
+    }
+    if (sqlite3_value_numeric_type(a[0]) == SQLITE_INTEGER && sqlite3_value_numeric_type(a[1]) == SQLITE_INTEGER) {
+        const sqlite3_int64 x = sqlite3_value_int64(a[0]), y = sqlite3_value_int64(a[1]);
+        sqlite3_int64 r = 0;
+        if (!(add ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r))) {
+            sqlite3_result_int64(ctx, r);
+            return;
+        }
+    }
+    const double x = sqlite3_value_double(a[0]), y = sqlite3_value_double(a[1]);
+    sqlite3_result_double(ctx, add ? x + y : x - y);
+}
+void fnAdd(sqlite3_context* c, int, sqlite3_value** a) { arithmetic(c, a, true); }
+void fnSub(sqlite3_context* c, int, sqlite3_value** a) { arithmetic(c, a, false); }
+
 void fnSign(sqlite3_context* ctx, int, sqlite3_value** a)
 {
     if (isNull(a[0])) { sqlite3_result_null(ctx); return; }
@@ -196,6 +241,8 @@ void registerSqliteFunctions(sqlite3* db)
     for (int n = 1; n <= 2; ++n)
         sqlite3_create_function_v2(db, "trunc", n, det, nullptr, fnTrunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "sign", 1, det, nullptr, fnSign, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "zanto_add", 2, det, nullptr, fnAdd, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "zanto_sub", 2, det, nullptr, fnSub, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "upper", 1, det, nullptr, fnUpper, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "lower", 1, det, nullptr, fnLower, nullptr, nullptr, nullptr);
     auto* sessao = new QByteArray(QUuid::createUuid().toByteArray(QUuid::WithoutBraces));

@@ -192,6 +192,179 @@ TEST_P(DbTest, UniqueViolationIsClassified)
     }
 }
 
+TEST_P(DbTest, SeveralStatementsInOneStringAreRefusedAndNothingRuns)
+{
+    for (int k = 1; k <= 3; ++k)
+        db->exec(QStringLiteral("insert into zanto.clausula_in (chave, caracter) values (:k, 'v')"), {Param(QStringLiteral("k"), FieldType::Integer, k)});
+    const char* refused[] = {
+        "insert into zanto.clausula_in (chave) values (4); insert into zanto.clausula_in (chave) values (5)",
+        "select count(*) from zanto.clausula_in; delete from zanto.clausula_in",
+        "delete from zanto.clausula_in where chave = 1; delete from zanto.clausula_in;",
+        "update zanto.clausula_in set caracter = ';' where chave = 1; drop table zanto.clausula_in",
+        "update zanto.clausula_in set caracter = 'x' -- one\n; delete from zanto.clausula_in",
+        "delete from zanto.clausula_in where chave = 2 /* ; */ ;;",
+    };
+    for (const char* sql : refused) {
+        try {
+            db->exec(QString::fromUtf8(sql));
+            ADD_FAILURE() << "ran: " << sql;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Syntax) << sql;
+            EXPECT_TRUE(e.message().contains(QLatin1String("more than one statement"))) << e.what();
+        }
+        EXPECT_EQ(count(QStringLiteral("caracter = 'v'")), 3) << sql;
+    }
+    // The server itself takes one statement per execution, should a text ever get past the dialect.
+    Translated forged;
+    forged.kind = Translated::Kind::Select;
+    forged.sql = QStringLiteral("select count(*) from zanto.clausula_in; delete from zanto.clausula_in");
+    EXPECT_THROW(db->execTranslated(forged, {}), DbError);
+    EXPECT_EQ(count(QStringLiteral("caracter = 'v'")), 3);
+    // A ';' inside a literal, a quoted name or a comment, and one at the end, are no separators.
+    db->exec(QStringLiteral("insert into zanto.clausula_in (chave, caracter) values (7, 'a;b') -- ; x\n;"));
+    db->exec(QStringLiteral("update zanto.clausula_in /* ; */ set caracter = 'c;d' where chave = 7 ;  "));
+    EXPECT_EQ(db->selectValue(QStringLiteral("select caracter \"a;b\" from zanto.clausula_in where chave = 7;")).toString(),
+              QStringLiteral("c;d"));
+}
+
+// Outer joins written with (+) give the rows of the same query written as an ANSI LEFT JOIN,
+// whatever comments, line breaks, BETWEEN, IN lists or constants the conditions hold.
+TEST_P(DbTest, OuterJoinShapesMatchAnsiJoins)
+{
+    for (const char* ddl : {"CREATE TABLE zanto.oj_a (id integer, nome varchar(20), tipo varchar(2))",
+                            "CREATE TABLE zanto.oj_b (id integer, a_id integer, numero integer, tipo varchar(2))",
+                            "CREATE TABLE zanto.oj_c (id integer, b_id integer, valor integer)"})
+        tdb->native(QString::fromUtf8(ddl));
+    for (const char* ins : {"INSERT INTO zanto.oj_a VALUES (1, 'um', 'P'), (2, 'dois', 'P'), (3, 'tres', 'Q'), (4, 'quatro', 'P')",
+                            "INSERT INTO zanto.oj_b VALUES (10, 1, 3, 'X'), (11, 1, 7, 'Y'), (12, 2, 5, 'Y'), (13, 3, 1, 'X'), "
+                            "(14, 3, 9, 'Z'), (15, 9, 2, 'X')",
+                            "INSERT INTO zanto.oj_c VALUES (100, 10, 1), (101, 12, 2), (102, 12, 3), (103, 14, 4)"})
+        tdb->native(QString::fromUtf8(ins));
+    const struct { const char* name; const char* oracle; const char* ansi; } cases[] = {
+        {"between", "select a.id, b.id from zanto.oj_a a, zanto.oj_b b where b.a_id(+) = a.id and b.numero(+) between 1 and 5 order by 1, 2",
+         "select a.id, b.id from zanto.oj_a a left join zanto.oj_b b on b.a_id = a.id and b.numero between 1 and 5 order by 1, 2"},
+        {"between first", "select a.id, b.id from zanto.oj_a a, zanto.oj_b b where b.numero(+) between 2 and 9 and b.a_id(+) = a.id "
+                          "and a.id between 1 and 3 order by 1, 2",
+         "select a.id, b.id from zanto.oj_a a left join zanto.oj_b b on b.numero between 2 and 9 and b.a_id = a.id "
+         "where a.id between 1 and 3 order by 1, 2"},
+        {"in list", "select a.id, b.id from zanto.oj_a a, zanto.oj_b b where b.a_id(+) = a.id and b.tipo(+) in ('X', 'Z') order by 1, 2",
+         "select a.id, b.id from zanto.oj_a a left join zanto.oj_b b on b.a_id = a.id and b.tipo in ('X', 'Z') order by 1, 2"},
+        {"constant", "select a.id, b.id from zanto.oj_a a, zanto.oj_b b where b.a_id(+) = a.id and b.tipo(+) = 'X' order by 1, 2",
+         "select a.id, b.id from zanto.oj_a a left join zanto.oj_b b on b.a_id = a.id and b.tipo = 'X' order by 1, 2"},
+        {"line comments", "select a.id, b.id -- columns\nfrom zanto.oj_a a, -- first\n zanto.oj_b b -- second\n"
+                          "where b.a_id(+) = a.id -- join\n and b.tipo(+) = 'Y' -- only Y\n and a.tipo = 'P' -- inner\norder by 1, 2",
+         "select a.id, b.id from zanto.oj_a a left join zanto.oj_b b on b.a_id = a.id and b.tipo = 'Y' where a.tipo = 'P' order by 1, 2"},
+        {"block comments", "select a.id, b.id from zanto.oj_a /* t */ a, zanto.oj_b b where /*PRG# 1*/ b.a_id(+) /* o */ = a.id "
+                           "and /* and */ b.numero(+) > 4 order by 1, 2",
+         "select a.id, b.id from zanto.oj_a a left join zanto.oj_b b on b.a_id = a.id and b.numero > 4 order by 1, 2"},
+        {"line breaks", "select a.id,\n b.id\n from zanto.oj_a a,\n zanto.oj_b b\n where b.a_id\n(+)\n =\n a.id\n and\n b.numero ( + )\n"
+                        " between\n 1\n and\n 5\n order by 1, 2",
+         "select a.id, b.id from zanto.oj_a a left join zanto.oj_b b on b.a_id = a.id and b.numero between 1 and 5 order by 1, 2"},
+        {"chain", "select a.id, b.id, c.id from zanto.oj_c c, zanto.oj_b b, zanto.oj_a a where c.b_id(+) = b.id and b.a_id(+) = a.id "
+                  "order by 1, 2, 3",
+         "select a.id, b.id, c.id from zanto.oj_a a left join zanto.oj_b b on b.a_id = a.id left join zanto.oj_c c on c.b_id = b.id "
+         "order by 1, 2, 3"},
+        {"two outer tables", "select a.id, b.id, c.id from zanto.oj_a a, zanto.oj_b b, zanto.oj_c c where b.a_id(+) = a.id "
+                             "and b.tipo(+) = 'Y' and c.b_id(+) = b.id and c.valor(+) between 2 and 3 and a.tipo = 'P' order by 1, 2, 3",
+         "select a.id, b.id, c.id from zanto.oj_a a left join zanto.oj_b b on b.a_id = a.id and b.tipo = 'Y' "
+         "left join zanto.oj_c c on c.b_id = b.id and c.valor between 2 and 3 where a.tipo = 'P' order by 1, 2, 3"},
+        {"inner and outer", "select a.nome, b.numero from zanto.oj_a a, zanto.oj_b b where a.tipo = 'P' and b.a_id(+) = a.id "
+                            "and a.id between 1 and 4 and nvl(b.numero, 0) < 6 order by 1, 2",
+         "select a.nome, b.numero from zanto.oj_a a left join zanto.oj_b b on b.a_id = a.id where a.tipo = 'P' "
+         "and a.id between 1 and 4 and coalesce(b.numero, 0) < 6 order by 1, 2"},
+    };
+    auto rows = [&](const QString& sql) {
+        Query q;
+        q.sql() << sql;
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.fieldCount(); ++i) r << (q.field(i).isNull() ? QStringLiteral("-") : q.field(i).asString());
+            out << r.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const QStringList ansi = rows(QString::fromUtf8(c.ansi));
+            ASSERT_FALSE(ansi.isEmpty());
+            EXPECT_EQ(rows(QString::fromUtf8(c.oracle)), ansi);
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_P(DbTest, QuotedAliasesKeepTheirLetters)
+{
+    db->exec(QStringLiteral("insert into zanto.clausula_in (chave, numero, caracter) values (1, 2, 'Ana')"));
+    Query q;
+    q.sql() << QStringLiteral("select chave, caracter \"Funcionario\", numero \"NUMERO_X\", caracter \"minusculo\", caracter nome")
+            << QStringLiteral("from zanto.clausula_in");
+    q.open();
+    QStringList names;
+    for (int i = 0; i < q.fieldCount(); ++i) names << q.field(i).fieldName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("CHAVE"), QStringLiteral("Funcionario"), QStringLiteral("NUMERO_X"),
+                                  QStringLiteral("minusculo"), QStringLiteral("NOME")}));
+    // The name a field reports is the one a wrapping search or ordering quotes.
+    Query w;
+    w.sql() << QStringLiteral("SELECT * FROM (") << QStringLiteral("select caracter \"Funcionario\", chave from zanto.clausula_in")
+            << QStringLiteral(") PESQUISA") << QStringLiteral("/* Clausula WHERE */")
+            << QStringLiteral("WHERE UPPER(\"") + names[1] + QStringLiteral("\") LIKE :v") << QStringLiteral("/* Clausula ORDER BY */")
+            << QStringLiteral("ORDER BY \"") + names[1] + QStringLiteral("\"");
+    w.paramByName(QStringLiteral("v")).setAsString(QStringLiteral("AN%"));
+    w.open();
+    ASSERT_EQ(w.recordCount(), 1);
+    EXPECT_EQ(w.field(0).fieldName(), QStringLiteral("Funcionario"));
+    EXPECT_EQ(w.fieldByName(QStringLiteral("Funcionario")).asString(), QStringLiteral("Ana"));
+}
+
+// SQLite gives computed columns no type: dates computed in a statement must still be dates.
+TEST_P(DbTest, DateExpressionsComeBackAsDates)
+{
+    const QDateTime when(QDate(2026, 12, 15), QTime(10, 0));
+    db->exec(QStringLiteral("insert into zanto.clausula_in (chave, data, caracter) values (1, :d, '2026-12-15 10:00:00')"),
+             {Param(QStringLiteral("d"), FieldType::DateTime, when)});
+    Query q;
+    q.sql() << QStringLiteral("select SYSDATE \"Data\", TRUNC(SYSDATE) dia, SYSDATE - 1 ontem, TRUNC(SYSDATE) + 1/24 uma_hora,")
+            << QStringLiteral(" d.data + 2 depois, d.data - 1/24 antes, 1 + d.data soma, trunc(d.data) + 1.5 meio, nvl(d.data - 1, sysdate) n,")
+            << QStringLiteral(" d.data - (d.data - 2) dias, 7/2 metade, 5 - 2 tres, d.caracter, d.data, sysdate")
+            << QStringLiteral("from zanto.clausula_in d where d.data - 1 < d.data + 1/86400");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    for (const char* f : {"Data", "DIA", "ONTEM", "UMA_HORA", "DEPOIS", "ANTES", "SOMA", "MEIO", "N", "DATA"}) {
+        EXPECT_EQ(q.fieldByName(QLatin1String(f)).dataType(), FieldType::DateTime) << f;
+        EXPECT_EQ(q.fieldByName(QLatin1String(f)).value().typeId(), QMetaType::QDateTime) << f;
+    }
+    EXPECT_EQ(q.field(q.fieldCount() - 1).value().typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DIA")).asDateTime().time(), QTime(0, 0));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("UMA_HORA")).asDateTime().time(), QTime(1, 0));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DEPOIS")).asDateTime(), when.addDays(2));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ANTES")).asDateTime(), when.addSecs(-3600));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("SOMA")).asDateTime(), when.addDays(1));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("MEIO")).asDateTime(), QDateTime(QDate(2026, 12, 16), QTime(12, 0)));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asDateTime(), when.addDays(-1));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Data")).asString().size(), 19); // dd/mm/yyyy hh:mm:ss
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("METADE")).asFloat(), 3.5);
+    EXPECT_DOUBLE_EQ(q.fieldByName(QStringLiteral("TRES")).asFloat(), 3);
+    EXPECT_NE(q.fieldByName(QStringLiteral("TRES")).dataType(), FieldType::DateTime);
+    // A text column holding a date's text stays text.
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CARACTER")).dataType(), FieldType::String);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CARACTER")).value(), QVariant(QStringLiteral("2026-12-15 10:00:00")));
+
+    // Through the search dialogs' wrapping select, and for the first value of a statement.
+    Query w;
+    w.sql() << QStringLiteral("SELECT * FROM (SELECT SYSDATE \"Data\", d.data + 1 amanha, d.caracter FROM zanto.clausula_in d) PESQUISA");
+    w.open();
+    EXPECT_EQ(w.fieldByName(QStringLiteral("Data")).value().typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(w.fieldByName(QStringLiteral("AMANHA")).asDateTime(), when.addDays(1));
+    EXPECT_EQ(w.fieldByName(QStringLiteral("CARACTER")).value().typeId(), QMetaType::QString);
+    EXPECT_EQ(db->selectValue(QStringLiteral("select trunc(sysdate) + 1 from dual")).typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(db->selectValue(QStringLiteral("select data from zanto.clausula_in")), QVariant(when));
+}
+
 // --- Query -----------------------------------------------------------------------------------
 
 class QueryTest : public DbTest {

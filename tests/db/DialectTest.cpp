@@ -21,6 +21,7 @@ struct Case {
     const char* sqlite;
     const char* postgres;
     const char* binds; // comma separated
+    const char* identity; // the Oracle dialect's text
 };
 
 class DialectTranslation : public ::testing::TestWithParam<Case> {
@@ -44,36 +45,51 @@ TEST_P(DialectTranslation, TranslatesForEachBackend)
     EXPECT_EQ(render(*lite), QString::fromUtf8(c.sqlite).simplified()) << c.oracle;
     EXPECT_EQ(render(*pg), QString::fromUtf8(c.postgres).simplified()) << c.oracle;
     EXPECT_EQ(lite->binds.join(QLatin1Char(',')), QString::fromUtf8(c.binds)) << c.oracle;
-    EXPECT_EQ(render(*Dialect::get(DialectKind::Oracle).translate(QString::fromUtf8(c.oracle))).isEmpty(), false);
+    EXPECT_EQ(render(*Dialect::get(DialectKind::Oracle).translate(QString::fromUtf8(c.oracle))),
+              QString::fromUtf8(c.identity).simplified()) << c.oracle;
 }
 
 const Case kCases[] = {
-    {"SELECT SYSDATE \"Data\" FROM DUAL", "SELECT sysdate() \"Data\" FROM DUAL", "SELECT LOCALTIMESTAMP(0) \"Data\" FROM DUAL", ""},
-    {"select user \"USER\" from dual", "select ? \"USER\" from dual", "select ? \"user\" from dual", "__USER"},
-    {"select ZANTO.PKG_ZANTO.Get_Empresa EMPRESA from dual", "select ? EMPRESA from dual", "select ? EMPRESA from dual", "__F0"},
+    {"SELECT SYSDATE \"Data\" FROM DUAL", "SELECT sysdate() \"Data\" FROM DUAL", "SELECT LOCALTIMESTAMP(0) \"Data\" FROM DUAL", "",
+     "SELECT SYSDATE \"Data\" FROM DUAL"},
+    {"select user \"USER\" from dual", "select ? \"USER\" from dual", "select ? \"user\" from dual", "__USER",
+     "select ? \"USER\" from dual"},
+    {"select ZANTO.PKG_ZANTO.Get_Empresa EMPRESA from dual", "select ? EMPRESA from dual", "select ? EMPRESA from dual", "__F0",
+     "select ZANTO.PKG_ZANTO.Get_Empresa EMPRESA from dual"},
     {"SELECT NVL(zanto.pkg_zanto.get_EMPRESA,0) NO_INSERT from DUAL", "SELECT COALESCE(?,0) NO_INSERT from DUAL",
-     "SELECT COALESCE(?,0) NO_INSERT from DUAL", "__F0"},
-    {"select zanto.pkg_erro.mensagem_erro(:1) mensagem from dual", "select ? mensagem from dual", "select ? mensagem from dual", "__F0"},
+     "SELECT COALESCE(?,0) NO_INSERT from DUAL", "__F0",
+     "SELECT NVL(zanto.pkg_zanto.get_EMPRESA,0) NO_INSERT from DUAL"},
+    {"select zanto.pkg_erro.mensagem_erro(:1) mensagem from dual", "select ? mensagem from dual", "select ? mensagem from dual", "__F0",
+     "select zanto.pkg_erro.mensagem_erro(?) mensagem from dual"},
     {"DELETE ZANTO.CLAUSULA_IN WHERE CHAVE = :Chave", "DELETE FROM ZANTO.CLAUSULA_IN WHERE CHAVE = ?",
-     "DELETE FROM ZANTO.CLAUSULA_IN WHERE CHAVE = ?", "CHAVE"},
+     "DELETE FROM ZANTO.CLAUSULA_IN WHERE CHAVE = ?", "CHAVE",
+     "DELETE ZANTO.CLAUSULA_IN WHERE CHAVE = ?"},
     {"delete from zanto.zanto_session where name like '*BDE*%'", "delete from zanto.zanto_session where name like '*BDE*%'",
-     "delete from zanto.zanto_session where name like '*BDE*%'", ""},
+     "delete from zanto.zanto_session where name like '*BDE*%'", "",
+     "delete from zanto.zanto_session where name like '*BDE*%'"},
     {"SELECT ZANTO_PEC.SQ_HISTORICO_ANOMALIA.NEXTVAL SEQUENCIAL FROM DUAL",
      "SELECT zanto_nextval('zanto_pec.sq_historico_anomalia') SEQUENCIAL FROM DUAL",
-     "SELECT nextval('zanto_pec.sq_historico_anomalia') SEQUENCIAL FROM DUAL", ""},
+     "SELECT nextval('zanto_pec.sq_historico_anomalia') SEQUENCIAL FROM DUAL", "",
+     "SELECT ZANTO_PEC.SQ_HISTORICO_ANOMALIA.NEXTVAL SEQUENCIAL FROM DUAL"},
     {"select to_char(l.sequencia,'00')||'-'||h.banda x from t l, u h where l.a = :a and h.b = :a",
      "select to_char(l.sequencia,'00')||'-'||h.banda x from t l, u h where l.a = ? and h.b = ?",
-     "select to_char(l.sequencia,'00')||'-'||h.banda x from t l, u h where l.a = ? and h.b = ?", "A,A"},
+     "select to_char(l.sequencia,'00')||'-'||h.banda x from t l, u h where l.a = ? and h.b = ?", "A,A",
+     "select to_char(l.sequencia,'00')||'-'||h.banda x from t l, u h where l.a = ? and h.b = ?"},
     {"SELECT TO_CHAR(x, '990D00', 'NLS_NUMERIC_CHARACTERS='',.''') v FROM t",
      "SELECT TO_CHAR(x, '990D00', 'NLS_NUMERIC_CHARACTERS='',.''') v FROM t",
-     "SELECT translate(to_char(x,'990D00'), '.,', ',.') v FROM t", ""},
+     "SELECT translate(to_char(x,'990D00'), '.,', ',.') v FROM t", "",
+     "SELECT TO_CHAR(x, '990D00', 'NLS_NUMERIC_CHARACTERS='',.''') v FROM t"},
     {"select a from t where ZANTO.PERMISSAO_EMPRESA( e.codigo_empresa) = 1",
      "select a from t where (CASE WHEN ( e.codigo_empresa) = ? THEN 1 ELSE 0 END) = 1",
-     "select a from t where (CASE WHEN ( e.codigo_empresa) = ? THEN 1 ELSE 0 END) = 1", "__EMPRESA"},
-    {"select least(a, b), greatest(a, b) from t", "select MIN(a, b), MAX(a, b) from t", "select least(a, b), greatest(a, b) from t", ""},
-    {"select a from t minus select a from u", "select a from t EXCEPT select a from u", "select a from t EXCEPT select a from u", ""},
+     "select a from t where (CASE WHEN ( e.codigo_empresa) = ? THEN 1 ELSE 0 END) = 1", "__EMPRESA",
+     "select a from t where ZANTO.PERMISSAO_EMPRESA( e.codigo_empresa) = 1"},
+    {"select least(a, b), greatest(a, b) from t", "select MIN(a, b), MAX(a, b) from t", "select least(a, b), greatest(a, b) from t", "",
+     "select least(a, b), greatest(a, b) from t"},
+    {"select a from t minus select a from u", "select a from t EXCEPT select a from u", "select a from t EXCEPT select a from u", "",
+     "select a from t minus select a from u"},
     {"select ':x' s, \"Mixed\" m -- :y\n from t /* :z */ where a = :b", "select ':x' s, \"Mixed\" m -- :y\n from t /* :z */ where a = ?",
-     "select ':x' s, \"Mixed\" m -- :y\n from t /* :z */ where a = ?", "B"},
+     "select ':x' s, \"Mixed\" m -- :y\n from t /* :z */ where a = ?", "B",
+     "select ':x' s, \"Mixed\" m -- :y\n from t /* :z */ where a = ?"},
     // Outer joins written with (+) become LEFT JOINs in dependency order.
     {"SELECT P.A, B.N FROM ZANTO_PCP.PARAMETRO_BALANCA P, ZANTO_PCP.PARAMETRO_BALANCA_ITEM PBI, ZANTO_PCP.BALANCA B "
      "WHERE PBI.ID_PARAMETRO_BALANCA(+) = P.ID_PARAMETRO_BALANCA AND B.ID_BALANCA(+) = PBI.ID_BALANCA "
@@ -84,10 +100,75 @@ const Case kCases[] = {
      "SELECT P.A, B.N FROM ZANTO_PCP.PARAMETRO_BALANCA P LEFT JOIN ZANTO_PCP.PARAMETRO_BALANCA_ITEM PBI ON "
      "PBI.ID_PARAMETRO_BALANCA = P.ID_PARAMETRO_BALANCA LEFT JOIN ZANTO_PCP.BALANCA B ON B.ID_BALANCA = PBI.ID_BALANCA "
      "WHERE P.ESTACAO = ? AND COALESCE(PBI.PADRAO,1) = 1 ORDER BY 1",
-     "NOME_ESTACAO"},
+     "NOME_ESTACAO",
+     "SELECT P.A, B.N FROM ZANTO_PCP.PARAMETRO_BALANCA P, ZANTO_PCP.PARAMETRO_BALANCA_ITEM PBI, ZANTO_PCP.BALANCA B "
+     "WHERE PBI.ID_PARAMETRO_BALANCA(+) = P.ID_PARAMETRO_BALANCA AND B.ID_BALANCA(+) = PBI.ID_BALANCA "
+     "AND P.ESTACAO = ? AND NVL(PBI.PADRAO,1) = 1 ORDER BY 1"},
+    // Divisions keep their fraction; on SQLite + and - go through the date-aware functions.
+    {"select sysdate - 1 ontem, trunc(sysdate) + 1/24 hora, a - b + :c x from t where d.data + 2 > sysdate",
+     "select zanto_sub(sysdate(), 1) ontem, zanto_add(trunc(sysdate()), 1 * 1.0 / 24) hora, zanto_add(zanto_sub(a, b), ?) x "
+     "from t where zanto_add(d.data, 2) > sysdate()",
+     "select LOCALTIMESTAMP(0) - 1 ontem, trunc(LOCALTIMESTAMP(0)) + 1 * 1.0 / 24 hora, a - b + ? x from t where d.data + 2 > LOCALTIMESTAMP(0)",
+     "C",
+     "select sysdate - 1 ontem, trunc(sysdate) + 1/24 hora, a - b + ? x from t where d.data + 2 > sysdate"},
+    {"select -a, nvl(b - 1, 0), case when c > 0 then c + 1 else -c end k, (select max(d) - 1 from u) m from t where x = -1",
+     "select -a, COALESCE(zanto_sub(b, 1), 0), case when c > 0 then zanto_add(c, 1) else -c end k, "
+     "(select zanto_sub(max(d), 1) from u) m from t where x = -1",
+     "select -a, COALESCE(b - 1, 0), case when c > 0 then c + 1 else -c end k, (select max(d) - 1 from u) m from t where x = -1", "",
+     "select -a, nvl(b - 1, 0), case when c > 0 then c + 1 else -c end k, (select max(d) - 1 from u) m from t where x = -1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, DialectTranslation, ::testing::ValuesIn(kCases));
+
+// Only an anonymous block holds several statements; a ';' inside quotes or comments, or one at
+// the end, is no separator.
+TEST(Dialect, OneStatementPerExecution)
+{
+    const char* refused[] = {
+        "select 1 from dual; delete from zanto.clausula_in",
+        "select 1 from dual;delete from zanto.clausula_in;",
+        "update t set a = ';'; drop table t",
+        "delete from t where a = 1 -- x\n; drop table t",
+        "select 1 from dual;;",
+        "insert into t values (1) /* ; */ ; insert into t values (2)",
+        "select (select 1 from dual; ) from dual",
+    };
+    for (DialectKind k : {DialectKind::Sqlite, DialectKind::Postgres, DialectKind::Oracle}) {
+        for (const char* sql : refused) {
+            try {
+                Dialect::get(k).translate(QString::fromUtf8(sql));
+                ADD_FAILURE() << "accepted: " << sql;
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::Syntax) << sql;
+                EXPECT_TRUE(e.message().contains(QLatin1String("more than one statement"))) << sql << " -> " << e.what();
+            }
+        }
+    }
+    const char* accepted[] = {
+        "select ';' from dual;",
+        "select 1 from dual -- ; not a separator\n",
+        "select 1 \"a;b\" from dual /* ; */ ;  -- end",
+        "begin zanto.pkg.a(1); zanto.pkg.b(2); end;",
+    };
+    for (const char* sql : accepted)
+        EXPECT_NO_THROW(Dialect::get(DialectKind::Postgres).translate(QString::fromUtf8(sql))) << sql;
+}
+
+// Select items that an expression may fill with a date, for the column types on SQLite.
+TEST(Dialect, DateExpressionsAreKnownByName)
+{
+    const auto t = Dialect::get(DialectKind::Sqlite).translate(QStringLiteral(
+        "select sysdate \"Data\", trunc(sysdate) dia, sysdate - 1 ontem, nvl(d.data + 1, sysdate) as amanha, d.data, "
+        "d.data - d.data dias, to_char(sysdate, 'DD') texto, caracter, sysdate from zanto.t d"));
+    EXPECT_EQ(t->dateColumns, (QSet<QString>{QStringLiteral("Data"), QStringLiteral("DIA"), QStringLiteral("ONTEM"),
+                                            QStringLiteral("AMANHA"), QStringLiteral("DIAS")}));
+    EXPECT_EQ(t->dateColumnPositions, QSet<int>{8});
+    // Through a wrapping select, the inner names count unless an outer item of that name is not a date.
+    const auto w = Dialect::get(DialectKind::Sqlite).translate(QStringLiteral(
+        "select x.*, to_char(x.ontem, 'DD') dia from (select sysdate \"Data\", trunc(sysdate) dia, sysdate - 1 ontem from dual) x"));
+    EXPECT_EQ(w->dateColumns, (QSet<QString>{QStringLiteral("Data"), QStringLiteral("ONTEM")}));
+    EXPECT_TRUE(w->dateColumnPositions.isEmpty());
+}
 
 TEST(Dialect, BlocksKeepTheirBody)
 {
