@@ -35,7 +35,7 @@ CREATE INDEX ix_zanto_session_name ON zanto.zanto_session_dados (sessao, name);
 -- System-wide settings, one row; read column by column (valorConfiguracao).
 -- gerar_estoque_abate 'A' = cold weighing at the chamber opening.
 CREATE TABLE zanto.config_zanto (
-    id_config_zanto NUMERIC PRIMARY KEY,
+    id_config_zanto NUMERIC NOT NULL PRIMARY KEY,
     gerar_estoque_abate VARCHAR(1),
     utiliza_peso_abate_quarteio NUMERIC(1) DEFAULT 0
 );
@@ -57,7 +57,7 @@ CREATE INDEX ix_clausula_in_chave ON zanto.clausula_in_dados (sessao, chave);
 -- PostgreSQL logins are roles and senha_hash stays empty. The no_* flags are
 -- what get_NO_INSERT/UPDATE/DELETE return (1 = not allowed).
 CREATE TABLE zanto.usuario (
-    username VARCHAR(30) PRIMARY KEY,
+    username VARCHAR(30) NOT NULL PRIMARY KEY,
     senha_hash VARCHAR(255),
     ativo NUMERIC(1) DEFAULT 1 NOT NULL,
     no_insert NUMERIC(1) DEFAULT 0 NOT NULL,
@@ -70,7 +70,7 @@ CREATE TABLE zanto.usuario (
 -- Password-protected database roles enabled with SET ROLE ... IDENTIFIED BY
 -- (argon2id hash of the role password, on both backends).
 CREATE TABLE zanto.papel (
-    nome VARCHAR(30) PRIMARY KEY,
+    nome VARCHAR(30) NOT NULL PRIMARY KEY,
     senha_hash VARCHAR(255) NOT NULL
 );
 
@@ -83,7 +83,7 @@ CREATE TABLE zanto.usuario_empresa (
 
 -- Operator wording of database errors by constraint name (mensagem_erro).
 CREATE TABLE zanto.mensagem_restricao (
-    nome_restricao VARCHAR(128) PRIMARY KEY,
+    nome_restricao VARCHAR(128) NOT NULL PRIMARY KEY,
     mensagem VARCHAR(1000) NOT NULL
 );
 
@@ -92,7 +92,7 @@ CREATE TABLE zanto.mensagem_restricao (
 ------------------------------------------------------------------------------
 
 CREATE TABLE zanto_fis.empresa (
-    codigo_empresa NUMERIC PRIMARY KEY,
+    codigo_empresa NUMERIC NOT NULL PRIMARY KEY,
     razao_social VARCHAR(150) NOT NULL,
     nome_fantasia VARCHAR(100),
     cnpj VARCHAR(18),
@@ -102,7 +102,7 @@ CREATE TABLE zanto_fis.empresa (
 
 -- Inconsistencies of a failed online-accounting posting, as shown to the user.
 CREATE TABLE zanto_fis.inconsistencia_contabilizacao (
-    id_inconsistencia_contabilizacao NUMERIC PRIMARY KEY,
+    id_inconsistencia_contabilizacao NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC,
     data TIMESTAMP,
     chave NUMERIC,
@@ -117,7 +117,7 @@ CREATE INDEX ix_inconsist_contab_data ON zanto_fis.inconsistencia_contabilizacao
 -- copies the current user's rows into inconsistencia_contabilizacao,
 -- zera_inconsistencia deletes them.
 CREATE TABLE zanto_fis.inconsistencia_contabil_pendente (
-    id_inconsistencia_pendente NUMERIC PRIMARY KEY,
+    id_inconsistencia_pendente NUMERIC NOT NULL PRIMARY KEY,
     usuario VARCHAR(30),
     codigo_empresa NUMERIC,
     data TIMESTAMP,
@@ -133,7 +133,7 @@ CREATE INDEX ix_inconsist_pend_usuario ON zanto_fis.inconsistencia_contabil_pend
 ------------------------------------------------------------------------------
 
 CREATE TABLE zanto_ven.entidade (
-    id_entidade NUMERIC PRIMARY KEY,
+    id_entidade NUMERIC NOT NULL PRIMARY KEY,
     codigo_entidade NUMERIC NOT NULL,
     nome VARCHAR(150) NOT NULL,
     cpf_cnpj VARCHAR(18),
@@ -142,7 +142,7 @@ CREATE TABLE zanto_ven.entidade (
 CREATE UNIQUE INDEX uk_entidade_codigo ON zanto_ven.entidade (codigo_entidade);
 
 CREATE TABLE zanto_ven.produto (
-    sequencial_produto NUMERIC PRIMARY KEY,
+    sequencial_produto NUMERIC NOT NULL PRIMARY KEY,
     codigo_produto NUMERIC NOT NULL,
     descricao VARCHAR(120) NOT NULL,
     unidade_medida VARCHAR(6),
@@ -155,7 +155,7 @@ CREATE UNIQUE INDEX uk_produto_codigo ON zanto_ven.produto (codigo_produto);
 -- markers, 0/empty = field-list layout (registers and fields below).
 -- data_utilizacao is stamped by pkg_layout_exp.setar_data_utilizacao.
 CREATE TABLE zanto_ven.layout_exp (
-    id_layout_exp NUMERIC PRIMARY KEY,
+    id_layout_exp NUMERIC NOT NULL PRIMARY KEY,
     descricao VARCHAR(100) NOT NULL,
     sql TEXT,
     layout_etiqueta TEXT,
@@ -172,7 +172,7 @@ CREATE TABLE zanto_ven.layout_exp (
 );
 
 CREATE TABLE zanto_ven.layout_exp_registro (
-    id_layout_exp_registro NUMERIC PRIMARY KEY,
+    id_layout_exp_registro NUMERIC NOT NULL PRIMARY KEY,
     id_layout_exp NUMERIC NOT NULL,
     ordem INTEGER NOT NULL,
     fixo NUMERIC(1) DEFAULT 0,
@@ -182,7 +182,7 @@ CREATE INDEX ix_layout_registro_layout ON zanto_ven.layout_exp_registro (id_layo
 
 -- tipo: V column of the data SQL, U column holding hex UTF-16LE text, other = constant.
 CREATE TABLE zanto_ven.layout_exp_campo (
-    id_layout_exp_campo NUMERIC PRIMARY KEY,
+    id_layout_exp_campo NUMERIC NOT NULL PRIMARY KEY,
     id_layout_exp_registro NUMERIC NOT NULL,
     ordem INTEGER NOT NULL,
     tipo VARCHAR(1),
@@ -201,7 +201,7 @@ CREATE INDEX ix_layout_campo_registro ON zanto_ven.layout_exp_campo (id_layout_e
 -- username ties the employee to a database login; the permite_* flags are the
 -- rights checked by the write-off and second-copy commands.
 CREATE TABLE zanto_rh.funcionario (
-    id_funcionario NUMERIC PRIMARY KEY,
+    id_funcionario NUMERIC NOT NULL PRIMARY KEY,
     id_entidade NUMERIC NOT NULL,
     codigo_empresa NUMERIC,
     matricula VARCHAR(20),
@@ -219,7 +219,7 @@ CREATE INDEX ix_funcionario_entidade ON zanto_rh.funcionario (id_entidade);
 ------------------------------------------------------------------------------
 
 CREATE TABLE zanto_mat.camara (
-    id_camara NUMERIC PRIMARY KEY,
+    id_camara NUMERIC NOT NULL PRIMARY KEY,
     codigo_camara NUMERIC NOT NULL,
     descricao VARCHAR(60) NOT NULL,
     codigo_empresa NUMERIC,
@@ -230,7 +230,7 @@ CREATE UNIQUE INDEX uk_camara_codigo ON zanto_mat.camara (codigo_camara);
 
 -- A rail position inside a chamber where a carcass half hangs.
 CREATE TABLE zanto_mat.endereco_almoxarifado (
-    id_endereco_almoxarifado NUMERIC PRIMARY KEY,
+    id_endereco_almoxarifado NUMERIC NOT NULL PRIMARY KEY,
     id_camara NUMERIC NOT NULL,
     codigo VARCHAR(20),
     descricao VARCHAR(60),
@@ -244,7 +244,7 @@ CREATE INDEX ix_endereco_almox_camara ON zanto_mat.endereco_almoxarifado (id_cam
 
 -- tipo_processo 'M' = slaughter line (chamber openings), 'T' = tendal/quartering line.
 CREATE TABLE zanto_pcp.linha_producao (
-    id_linha_producao NUMERIC PRIMARY KEY,
+    id_linha_producao NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC NOT NULL,
     descricao VARCHAR(60) NOT NULL,
     tipo_processo VARCHAR(1) NOT NULL,
@@ -265,7 +265,7 @@ CREATE INDEX ix_usuario_linha_username ON zanto_pcp.usuario_linha_producao (user
 -- column shown; a half's pH fails when below ph_minimo or, in a chamber not
 -- marked for maturation, above ph_maximo + ph_maximo_nao_maturado.
 CREATE TABLE zanto_pcp.parametros (
-    codigo_empresa NUMERIC PRIMARY KEY,
+    codigo_empresa NUMERIC NOT NULL PRIMARY KEY,
     bloqueia_quarteio_pesagem_conf NUMERIC(1) DEFAULT 0,
     ph_minimo NUMERIC(5,2),
     ph_maximo NUMERIC(5,2),
@@ -274,7 +274,7 @@ CREATE TABLE zanto_pcp.parametros (
 
 -- Production order; origem 'T' = tendal order of a line.
 CREATE TABLE zanto_pcp.tabela_pcp (
-    id_tabela_pcp NUMERIC PRIMARY KEY,
+    id_tabela_pcp NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC NOT NULL,
     id_linha_producao NUMERIC NOT NULL,
     origem VARCHAR(1) NOT NULL,
@@ -285,7 +285,7 @@ CREATE INDEX ix_tabela_pcp_linha ON zanto_pcp.tabela_pcp (id_linha_producao, ori
 
 -- Working periods of an order; situacao 'A' with no data_fim = active.
 CREATE TABLE zanto_pcp.historico_horas_tabela_pcp (
-    id_historico_horas_tabela_pcp NUMERIC PRIMARY KEY,
+    id_historico_horas_tabela_pcp NUMERIC NOT NULL PRIMARY KEY,
     id_tabela_pcp NUMERIC NOT NULL,
     situacao VARCHAR(1) NOT NULL,
     data_inicio TIMESTAMP,
@@ -295,7 +295,7 @@ CREATE TABLE zanto_pcp.historico_horas_tabela_pcp (
 CREATE INDEX ix_horas_tabela_pcp ON zanto_pcp.historico_horas_tabela_pcp (id_tabela_pcp, situacao);
 
 CREATE TABLE zanto_pcp.parametro_lote (
-    id_parametro_lote NUMERIC PRIMARY KEY,
+    id_parametro_lote NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC,
     descricao VARCHAR(60) NOT NULL,
     dias_validade INTEGER
@@ -303,7 +303,7 @@ CREATE TABLE zanto_pcp.parametro_lote (
 
 -- Box-number format per company (the label generator's numbering).
 CREATE TABLE zanto_pcp.parametro_numero_etiqueta (
-    id_parametro_numero_etiqueta NUMERIC PRIMARY KEY,
+    id_parametro_numero_etiqueta NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC NOT NULL,
     formato_numero_caixa VARCHAR(30),
     imprime_empresa NUMERIC(1) DEFAULT 0
@@ -313,7 +313,7 @@ CREATE UNIQUE INDEX uk_param_num_etq_empresa ON zanto_pcp.parametro_numero_etiqu
 -- Quarter lot (production lot entry): the stock unit a quarter label stands for.
 -- expedido = shipped, cancelado = boned or cancelled.
 CREATE TABLE zanto_pcp.lote_entrada (
-    id_lote_entrada NUMERIC PRIMARY KEY,
+    id_lote_entrada NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC,
     numero_lote NUMERIC,
     numero_caixa VARCHAR(20),
@@ -344,7 +344,7 @@ CREATE INDEX ix_lote_entrada_tabela ON zanto_pcp.lote_entrada (id_tabela_pcp);
 -- weighing, 'G' hook line, 'E' shipping, 'R' product reception. A reversal
 -- stamps data_estorno; a reversed quarter is history, never reused.
 CREATE TABLE zanto_pcp.quarteio (
-    id_quarteio NUMERIC PRIMARY KEY,
+    id_quarteio NUMERIC NOT NULL PRIMARY KEY,
     id_registro_abate NUMERIC NOT NULL,
     banda NUMERIC(1) NOT NULL,
     peca NUMERIC(1) NOT NULL,
@@ -370,7 +370,7 @@ CREATE INDEX ix_quarteio_usuario ON zanto_pcp.quarteio (usuario_criacao, origem)
 
 -- Scale models.
 CREATE TABLE zanto_pcp.balanca (
-    id_balanca NUMERIC PRIMARY KEY,
+    id_balanca NUMERIC NOT NULL PRIMARY KEY,
     nome_modelo_balanca VARCHAR(60) NOT NULL,
     rotina VARCHAR(1),
     forma_envio_peso INTEGER,
@@ -383,7 +383,7 @@ CREATE TABLE zanto_pcp.balanca (
 -- Parity: NENHUM, PAR, ÍMPAR, MARCA, ESPAÇO; flow: NENHUM, HARDWARE, SOFTWARE.
 -- tipo_leitor* 'S' = serial; resolucao_impressora_zebra '1' 203, '2' 300, '3' 600 dpi.
 CREATE TABLE zanto_pcp.parametro_balanca (
-    id_parametro_balanca NUMERIC PRIMARY KEY,
+    id_parametro_balanca NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC NOT NULL,
     estacao VARCHAR(60) NOT NULL,
     descricao VARCHAR(60),
@@ -478,7 +478,7 @@ CREATE UNIQUE INDEX uk_parametro_balanca_estacao ON zanto_pcp.parametro_balanca 
 -- comunicacao 'S' serial, 'I' network (ip, ip_porta). The scale columns
 -- override the station's when not null.
 CREATE TABLE zanto_pcp.parametro_balanca_item (
-    id_parametro_balanca_item NUMERIC PRIMARY KEY,
+    id_parametro_balanca_item NUMERIC NOT NULL PRIMARY KEY,
     id_parametro_balanca NUMERIC NOT NULL,
     id_balanca NUMERIC,
     descricao VARCHAR(60),
@@ -529,7 +529,7 @@ CREATE INDEX ix_parametro_balanca_item ON zanto_pcp.parametro_balanca_item (id_p
 -- carcass weighing; tempo_minimo_maturacao = hours a maturation chamber must
 -- stay closed before its halves' pH counts.
 CREATE TABLE zanto_pec.parametros (
-    codigo_empresa NUMERIC PRIMARY KEY,
+    codigo_empresa NUMERIC NOT NULL PRIMARY KEY,
     utiliza_liberacao_camara NUMERIC(1) DEFAULT 0,
     observacao_checagem_ph VARCHAR(4000),
     tara_pesagem_carcaca NUMERIC(12,3),
@@ -542,13 +542,13 @@ CREATE TABLE zanto_pec.parametros (
 );
 
 CREATE TABLE zanto_pec.grupo_especie (
-    id_grupo_especie NUMERIC PRIMARY KEY,
+    id_grupo_especie NUMERIC NOT NULL PRIMARY KEY,
     descricao VARCHAR(60) NOT NULL
 );
 
 -- sequencial_produto: the carcass product the species' quarter labels show.
 CREATE TABLE zanto_pec.especie_gado (
-    id_especie_gado NUMERIC PRIMARY KEY,
+    id_especie_gado NUMERIC NOT NULL PRIMARY KEY,
     descricao VARCHAR(60) NOT NULL,
     sigla VARCHAR(10),
     id_grupo_especie NUMERIC,
@@ -557,7 +557,7 @@ CREATE TABLE zanto_pec.especie_gado (
 
 -- Hook tare of a species group in a company.
 CREATE TABLE zanto_pec.tara_grupo_especie (
-    id_tara_grupo_especie NUMERIC PRIMARY KEY,
+    id_tara_grupo_especie NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC NOT NULL,
     id_grupo_especie NUMERIC NOT NULL,
     tara NUMERIC(12,3) NOT NULL
@@ -566,7 +566,7 @@ CREATE UNIQUE INDEX uk_tara_grupo_especie ON zanto_pec.tara_grupo_especie (codig
 
 -- Cattle purchase order: the line and date its animals are slaughtered on.
 CREATE TABLE zanto_pec.ordem_compra_gado (
-    id_ordem_compra_gado NUMERIC PRIMARY KEY,
+    id_ordem_compra_gado NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC NOT NULL,
     numero_ordem NUMERIC,
     id_linha_producao NUMERIC NOT NULL,
@@ -577,7 +577,7 @@ CREATE TABLE zanto_pec.ordem_compra_gado (
 CREATE INDEX ix_ordem_compra_linha_data ON zanto_pec.ordem_compra_gado (id_linha_producao, data_abate);
 
 CREATE TABLE zanto_pec.lote_abate (
-    id_lote_abate NUMERIC PRIMARY KEY,
+    id_lote_abate NUMERIC NOT NULL PRIMARY KEY,
     id_ordem_compra_gado NUMERIC NOT NULL,
     sequencia INTEGER NOT NULL,
     data_abate TIMESTAMP,
@@ -587,7 +587,7 @@ CREATE INDEX ix_lote_abate_ordem ON zanto_pec.lote_abate (id_ordem_compra_gado);
 
 -- D.I.A. day of a slaughter record.
 CREATE TABLE zanto_pec.dia (
-    id_dia NUMERIC PRIMARY KEY,
+    id_dia NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC,
     numero_dia INTEGER NOT NULL,
     data TIMESTAMP
@@ -596,7 +596,7 @@ CREATE TABLE zanto_pec.dia (
 -- Destination / status of a carcass half. desclassifica_ph 1 = a pH outside
 -- the limits disqualifies it; limite_ph = highest pH this destination accepts.
 CREATE TABLE zanto_pec.destino_abate (
-    id_destino_abate NUMERIC PRIMARY KEY,
+    id_destino_abate NUMERIC NOT NULL PRIMARY KEY,
     sigla VARCHAR(10) NOT NULL,
     descricao VARCHAR(60),
     desclassifica_ph NUMERIC(1) DEFAULT 0,
@@ -606,7 +606,7 @@ CREATE TABLE zanto_pec.destino_abate (
 
 -- Slaughter-line (hot) weighing of a carcass: peso1 half A, peso2 half B.
 CREATE TABLE zanto_pec.carcaca_pesagem (
-    id_carcaca_pesagem NUMERIC PRIMARY KEY,
+    id_carcaca_pesagem NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC,
     peso1 NUMERIC(12,3),
     peso2 NUMERIC(12,3),
@@ -618,7 +618,7 @@ CREATE TABLE zanto_pec.carcaca_pesagem (
 -- id_destino_origem_final / _b: final destination of half A / half B;
 -- resultado_classificacao: the carcass classification (EX, NR, NE, PH, ...).
 CREATE TABLE zanto_pec.registro_abate (
-    id_registro_abate NUMERIC PRIMARY KEY,
+    id_registro_abate NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC NOT NULL,
     id_lote_abate NUMERIC NOT NULL,
     id_dia NUMERIC,
@@ -644,7 +644,7 @@ CREATE INDEX ix_registro_abate_pesagem ON zanto_pec.registro_abate (id_carcaca_p
 
 -- A second weighing of the carcass made for checking (blocks the weight-check mark).
 CREATE TABLE zanto_pec.carcaca_pesagem_conferencia (
-    id_carcaca_pesagem_conferencia NUMERIC PRIMARY KEY,
+    id_carcaca_pesagem_conferencia NUMERIC NOT NULL PRIMARY KEY,
     id_registro_abate NUMERIC NOT NULL,
     banda NUMERIC(1),
     peso NUMERIC(12,3),
@@ -655,7 +655,7 @@ CREATE INDEX ix_carcaca_pes_conf_registro ON zanto_pec.carcaca_pesagem_conferenc
 
 -- Animal condemned on the line; counted as 'AS' on the chamber sheets.
 CREATE TABLE zanto_pec.abate_sanitario (
-    id_abate_sanitario NUMERIC PRIMARY KEY,
+    id_abate_sanitario NUMERIC NOT NULL PRIMARY KEY,
     id_lote_abate NUMERIC NOT NULL,
     id_endereco_almoxarifado NUMERIC,
     numero_brinco VARCHAR(30),
@@ -667,7 +667,7 @@ CREATE INDEX ix_abate_sanitario_endereco ON zanto_pec.abate_sanitario (id_endere
 
 -- Weighing of a quarter lot at the boning room (a label read there cannot be reversed).
 CREATE TABLE zanto_pec.pesagem_desossa (
-    id_pesagem_desossa NUMERIC PRIMARY KEY,
+    id_pesagem_desossa NUMERIC NOT NULL PRIMARY KEY,
     id_lote_entrada NUMERIC NOT NULL,
     peso NUMERIC(12,3),
     data_pesagem TIMESTAMP,
@@ -678,7 +678,7 @@ CREATE INDEX ix_pesagem_desossa_lote ON zanto_pec.pesagem_desossa (id_lote_entra
 -- Disqualification motives; ativo empty counts as active; visib_camara /
 -- visib_ph: offered at the chamber / at the pH stage.
 CREATE TABLE zanto_pec.motivo_desclassificacao (
-    id_motivo_desclassificacao NUMERIC PRIMARY KEY,
+    id_motivo_desclassificacao NUMERIC NOT NULL PRIMARY KEY,
     sigla VARCHAR(10) NOT NULL,
     descricao VARCHAR(100) NOT NULL,
     resultado_classificacao VARCHAR(2) DEFAULT 'NE',
@@ -691,7 +691,7 @@ CREATE UNIQUE INDEX uk_motivo_desclass_sigla ON zanto_pec.motivo_desclassificaca
 -- Anomaly of a carcass. banda is text: 'A', 'B' or 'AB' (both halves).
 -- ponto_controle: CUR, CAL, CRO, DIF, FIN, PH, CAM. manual 1 = recorded by hand.
 CREATE TABLE zanto_pec.historico_anomalia (
-    id_historico_anomalia NUMERIC PRIMARY KEY,
+    id_historico_anomalia NUMERIC NOT NULL PRIMARY KEY,
     id_registro_abate NUMERIC NOT NULL,
     motivo_desclassificacao VARCHAR(10) NOT NULL,
     resultado_classificacao VARCHAR(2),
@@ -706,7 +706,7 @@ CREATE INDEX ix_historico_anomalia_reg ON zanto_pec.historico_anomalia (id_regis
 
 -- Chamber opening: one per chamber, production line and slaughter date.
 CREATE TABLE zanto_pec.historico_abertura_camara (
-    id_historico_abertura_camara NUMERIC PRIMARY KEY,
+    id_historico_abertura_camara NUMERIC NOT NULL PRIMARY KEY,
     id_linha_producao NUMERIC NOT NULL,
     id_camara NUMERIC NOT NULL,
     id_entidade_funcionario NUMERIC,
@@ -738,7 +738,7 @@ CREATE INDEX ix_hist_abertura_camara_cam ON zanto_pec.historico_abertura_camara 
 -- data_estorno keep the last reversal). tipo_pesagem 'B' scale or
 -- slaughter-line weight, 'M' written off by hand (quebra_manual %).
 CREATE TABLE zanto_pec.historico_abertura_camara_item (
-    id_hist_abertura_camara_item NUMERIC PRIMARY KEY,
+    id_hist_abertura_camara_item NUMERIC NOT NULL PRIMARY KEY,
     id_historico_abertura_camara NUMERIC NOT NULL,
     id_registro_abate NUMERIC NOT NULL,
     banda NUMERIC(1) NOT NULL,

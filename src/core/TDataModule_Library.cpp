@@ -90,9 +90,12 @@ double TDataModule_Library::defaultCompany(const QStringList& params)
 void TDataModule_Library::Database1AfterConnect(db::Database& sender)
 {
     {
+        // Bound, so that no character of the password can change the statement.
         db::Query q(QStringLiteral("Data_Base"));
-        q.sql() << QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY ") + rolePassword();
+        q.sql() << QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha");
+        q.paramByName(QStringLiteral("senha")).setAsString(rolePassword());
         q.execSQL();
+        q.paramByName(QStringLiteral("senha")).clear();
     }
     {
         db::Query q(QStringLiteral("Data_Base"));

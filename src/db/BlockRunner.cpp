@@ -4,76 +4,56 @@
 #include "db/RoutineRegistry.h"
 #include "db/SqlLexer.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace zanto::db {
-
-namespace {
-
-void savepoint(Database& db, const QString& verb, const QString& name)
-{
-    QSqlQuery q(db.sql());
-    if (!q.exec(verb + QLatin1Char(' ') + name))
-        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
-}
-
-} // namespace
 
 void BlockRunner::run(const QString& body, const Params& params)
 {
     const QStringList statements = splitStatements(body);
     SessionState& s = m_db.session();
     // Inside a transaction the block is a savepoint; outside, a transaction of its own.
-    bool own = !s.explicitTransaction && s.implicitDepth == 0;
-    QString sp;
-    auto begin = [&] {
-        if (own) {
+    enum class Hold { Nothing, Own, Savepoint } hold = Hold::Nothing;
+    Database::Savepoint sp;
+    auto begin = [&](bool explicitTransaction, int depth) {
+        if (!explicitTransaction && depth == 0) {
             m_db.beginWork();
-            ++s.implicitDepth;
+            s.implicitDepth = 1;
+            hold = Hold::Own;
         } else {
-            sp = QStringLiteral("zanto_blk_%1").arg(++s.savepointSeq);
-            savepoint(m_db, QStringLiteral("SAVEPOINT"), sp);
+            // A transaction the callers hold; it must look to them as it did.
+            s.explicitTransaction = explicitTransaction;
+            s.implicitDepth = depth;
+            sp = m_db.savepoint();
+            hold = Hold::Savepoint;
         }
     };
     auto undo = [&] {
-        if (own) {
-            --s.implicitDepth;
+        if (hold == Hold::Own) {
+            s.implicitDepth = 0;
             m_db.rollbackWork();
-        } else {
-            try {
-                savepoint(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT"), sp);
-                savepoint(m_db, QStringLiteral("RELEASE SAVEPOINT"), sp);
-            } catch (...) {
-            }
+        } else if (hold == Hold::Savepoint) {
+            m_db.rollbackToSavepoint(sp);
         }
+        hold = Hold::Nothing;
     };
-    begin();
+    begin(s.explicitTransaction, s.implicitDepth);
     try {
         for (const QString& st : statements) {
             const SqlTokens t = lexSql(st);
             const int h = nextSignificant(t, 0);
             if (h < t.size() && (t[h].isWord("COMMIT") || t[h].isWord("ROLLBACK")) && nextSignificant(t, h + 1) >= t.size()) {
-                const bool commit = t[h].isWord("COMMIT");
-                // Ends the session's whole transaction, the caller's included, then carries on.
+                // Ends the session's whole transaction, the caller's included, then carries on
+                // in a new one held as before.
                 const bool wasExplicit = s.explicitTransaction;
-                if (own) {
-                    --s.implicitDepth;
-                    if (commit) m_db.commitWork(); else m_db.rollbackWork();
-                } else {
-                    s.explicitTransaction = false;
-                    if (commit) m_db.commitWork(); else m_db.rollbackWork();
-                }
-                if (wasExplicit) {
+                const int depth = hold == Hold::Own ? 0 : s.implicitDepth;
+                hold = Hold::Nothing;
+                s.explicitTransaction = false;
+                s.implicitDepth = 0;
+                if (t[h].isWord("COMMIT")) m_db.commitWork(); else m_db.rollbackWork();
+                if (wasExplicit || depth > 0) {
                     m_db.beginWork();
-                    s.explicitTransaction = true;
-                    own = false;
-                    sp = QStringLiteral("zanto_blk_%1").arg(++s.savepointSeq);
-                    savepoint(m_db, QStringLiteral("SAVEPOINT"), sp);
+                    begin(wasExplicit, depth);
                 } else {
-                    own = true;
-                    m_db.beginWork();
-                    ++s.implicitDepth;
+                    begin(false, 0);
                 }
                 continue;
             }
@@ -83,11 +63,11 @@ void BlockRunner::run(const QString& body, const Params& params)
         undo();
         throw;
     }
-    if (own) {
-        --s.implicitDepth;
+    if (hold == Hold::Own) {
+        s.implicitDepth = 0;
         m_db.commitWork();
     } else {
-        savepoint(m_db, QStringLiteral("RELEASE SAVEPOINT"), sp);
+        m_db.releaseSavepoint(sp);
     }
 }
 

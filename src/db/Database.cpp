@@ -271,6 +271,9 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
             try {
                 auto* handle = *static_cast<sqlite3* const*>(db.driver()->handle().data());
                 registerSqliteFunctions(handle);
+                // "NAME" is a name, as on the server: an unknown one is an error, never a string.
+                sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
+                sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
                 // Rollback journal: a commit that spans the schema files stays atomic.
                 runPlain(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
                 runPlain(db, QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -434,7 +437,7 @@ void Database::startTransaction()
     SessionState& s = session();
     if (s.explicitTransaction)
         throw DbError(QStringLiteral("A transaction is already active"), DbError::Kind::Generic);
-    if (!sql().transaction()) throw toDbError(sql().lastError());
+    beginWork();
     s.explicitTransaction = true;
 }
 
@@ -443,11 +446,7 @@ void Database::commit()
     SessionState& s = session();
     if (!s.explicitTransaction) return;
     s.explicitTransaction = false;
-    if (!sql().commit()) {
-        const DbError e = toDbError(sql().lastError());
-        sql().rollback();
-        throw e;
-    }
+    commitWork();
 }
 
 void Database::rollback()
@@ -463,15 +462,31 @@ bool Database::inTransaction()
     return connected() && session().explicitTransaction;
 }
 
+bool Database::transactionOpen()
+{
+    if (!connected()) return false;
+    const SessionState& s = session();
+    return s.explicitTransaction || s.implicitDepth > 0;
+}
+
 void Database::beginWork()
 {
-    if (!sql().transaction()) throw toDbError(sql().lastError());
+    if (isSqlite(sql())) {
+        // Takes the write lock now: a deferred transaction that read first would fail at
+        // its first write, without waiting, while another connection writes.
+        QSqlQuery q(sql());
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw toDbError(q.lastError());
+    } else if (!sql().transaction()) {
+        throw toDbError(sql().lastError());
+    }
+    ++session().transactionSeq;
 }
 
 void Database::commitWork()
 {
     if (!sql().commit()) {
         const DbError e = toDbError(sql().lastError());
+        // SQLite keeps the transaction open after a failed commit; the server does not.
         sql().rollback();
         throw e;
     }
@@ -480,6 +495,49 @@ void Database::commitWork()
 void Database::rollbackWork()
 {
     sql().rollback();
+}
+
+Database::Savepoint Database::savepoint()
+{
+    SessionState& s = session();
+    Savepoint sp{QStringLiteral("zanto_sp_%1").arg(++s.savepointSeq), s.transactionSeq};
+    runPlain(sql(), QStringLiteral("SAVEPOINT ") + sp.name);
+    return sp;
+}
+
+void Database::releaseSavepoint(const Savepoint& sp)
+{
+    if (!transactionOpen() || sp.transaction != session().transactionSeq) return; // ended with its transaction
+    QSqlQuery q(sql());
+    if (q.exec(QStringLiteral("RELEASE SAVEPOINT ") + sp.name)) return;
+    const DbError e = toDbError(q.lastError());
+    abandonTransaction();
+    throw e;
+}
+
+void Database::rollbackToSavepoint(const Savepoint& sp) noexcept
+{
+    try {
+        if (transactionOpen() && sp.transaction == session().transactionSeq) {
+            QSqlQuery q(sql());
+            if (q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp.name)
+                && q.exec(QStringLiteral("RELEASE SAVEPOINT ") + sp.name))
+                return;
+        }
+    } catch (...) {
+    }
+    abandonTransaction();
+}
+
+void Database::abandonTransaction() noexcept
+{
+    try {
+        SessionState& s = session();
+        s.explicitTransaction = false;
+        s.implicitDepth = 0;
+        if (connected()) sql().rollback();
+    } catch (...) {
+    }
 }
 
 // --- statements ----------------------------------------------------------------------------
@@ -501,12 +559,16 @@ QSqlQuery Database::exec(const QString& oracleSql, const Params& params)
     case Translated::Kind::Rollback:
         rollback();
         return QSqlQuery(sql());
-    case Translated::Kind::SetRole:
+    case Translated::Kind::SetRole: {
         if (!roleVerifier())
             throw DbError(QStringLiteral("Role %1 does not exist").arg(t->roleName), DbError::Kind::Login);
-        roleVerifier()(*this, t->roleName, t->rolePassword);
+        // A bound password is taken as it is: no character of it reaches the statement.
+        const QString password = t->rolePasswordBind.isEmpty() ? t->rolePassword
+                                                                : params.paramByName(t->rolePasswordBind).value().toString();
+        roleVerifier()(*this, t->roleName, password);
         if (!session().roles.contains(t->roleName)) session().roles << t->roleName;
         return QSqlQuery(sql());
+    }
     default:
         return execTranslated(*t, params);
     }

@@ -21,6 +21,7 @@ struct SessionState {
     bool explicitTransaction = false;
     int implicitDepth = 0;        // blocks running in a transaction of their own
     int savepointSeq = 0;
+    quint64 transactionSeq = 0;   // counts server transactions begun, so a savepoint knows whether its own is still open
 };
 
 // A named database of the module ("Data_Base"): either an owned connection opened from a URL,
@@ -76,11 +77,15 @@ public:
     static void addConnectionSetup(ConnectionSetup s);
     static void runConnectionSetup(const QString& connectionName);
 
-    // Transactions.
+    // Transactions. On SQLite a transaction takes the write lock when it begins, so that a
+    // second writer waits for the busy timeout instead of failing halfway.
     void startTransaction();
     void commit();
     void rollback();
+    // True while an explicit transaction is open.
     bool inTransaction();
+    // True while any transaction is open: an explicit one or a block's own.
+    bool transactionOpen();
 
     // Runs one statement or anonymous block. For a SELECT the returned query is positioned
     // before the first row.
@@ -94,9 +99,27 @@ public:
 
     // Internal to the block runner: a statement inside a block.
     QSqlQuery execTranslated(const Translated& t, const Params& params);
+    // Internal to the block runner and Transaction: the server transaction without the
+    // session's bookkeeping. commitWork rolls back when the commit fails.
     void beginWork();
     void commitWork();
     void rollbackWork();
+
+    // A savepoint of the open transaction; it remembers which transaction it belongs to.
+    struct Savepoint {
+        QString name;
+        quint64 transaction = 0;
+    };
+    Savepoint savepoint();
+    // Nothing to do when the savepoint's transaction already ended. A failure rolls back the
+    // whole transaction (the session then has none) and throws.
+    void releaseSavepoint(const Savepoint& sp);
+    // Undoes the work since the savepoint and releases it. When that cannot be done (the
+    // savepoint or its transaction is gone), the whole transaction is rolled back instead, so
+    // that nothing of the failed work stays and the session has no transaction. Never throws.
+    void rollbackToSavepoint(const Savepoint& sp) noexcept;
+    // Rolls back whatever is open on the server and clears the session's transaction state.
+    void abandonTransaction() noexcept;
 
 private:
     QString m_name;

@@ -9,7 +9,7 @@ namespace zanto::db {
 class DbError : public std::runtime_error {
 public:
     enum class Kind { Generic, Syntax, Unsupported, Parameter, UniqueViolation, ForeignKeyViolation,
-                      NotNullViolation, Connection, Login, Routine };
+                      NotNullViolation, Connection, Login, Routine, RecordChanged };
 
     explicit DbError(const QString& message, Kind kind = Kind::Generic)
         : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind) {}

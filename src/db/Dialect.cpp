@@ -768,6 +768,8 @@ std::shared_ptr<const Translated> Dialect::translate(const QString& sql) const
         if (it != m_cache.constEnd()) return it.value();
     }
     std::shared_ptr<const Translated> t = doTranslate(sql);
+    // A password written in the text stays out of the cache.
+    if (t->kind == Translated::Kind::SetRole && !t->rolePassword.isEmpty()) return t;
     std::lock_guard lock(m_mutex);
     if (m_cache.size() > 4096) m_cache.clear(); // statements built from user filters must not pile up
     m_cache.insert(sql, t);
@@ -821,8 +823,11 @@ std::shared_ptr<Translated> Dialect::doTranslate(const QString& sql) const
         out->roleName = t[sig[2]].text.toUpper();
         if (sig.size() == 6 && t[sig[3]].isWord("IDENTIFIED") && t[sig[4]].isWord("BY")) {
             const SqlToken& p = t[sig[5]];
-            out->rolePassword = p.type == T::String ? unquoteString(p.text)
-                              : p.type == T::QuotedIdent ? p.text.mid(1, p.text.size() - 2) : p.text;
+            if (p.type == T::Bind)
+                out->rolePasswordBind = p.bindName();
+            else
+                out->rolePassword = p.type == T::String ? unquoteString(p.text)
+                                  : p.type == T::QuotedIdent ? p.text.mid(1, p.text.size() - 2) : p.text;
         } else if (sig.size() != 3) {
             // Never echo the statement: it carries a password.
             throw DbError(QStringLiteral("SQL error: malformed SET ROLE statement"), DbError::Kind::Syntax);

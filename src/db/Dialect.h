@@ -42,6 +42,7 @@ struct Translated {
     QString blockBody;         // Block: the text between BEGIN and the final END
     QString roleName;          // SetRole
     QString rolePassword;      // SetRole; never shown in a message
+    QString rolePasswordBind;  // SetRole: the password is this parameter (upper case)
 };
 
 // Translates statements written in the ERP's Oracle form into the backend's SQL.

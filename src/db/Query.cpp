@@ -5,6 +5,7 @@
 #include "db/SqliteFunctions.h"
 
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -39,6 +40,16 @@ FieldType fromDeclType(const QByteArray& declIn, bool* isDate)
     if (decl.contains("BLOB")) return FieldType::Blob;
     if (decl.contains("TEXT") || decl.contains("CLOB")) return FieldType::Memo;
     return FieldType::String;
+}
+
+// Rows written on the connection so far, counting those written by triggers: a statement on a
+// view with INSTEAD OF triggers reports no rows of its own. -1 when not on SQLite.
+qint64 sqliteTotalChanges(Database& db)
+{
+    if (db.dialect().kind() != DialectKind::Sqlite) return -1;
+    const QVariant h = db.sql().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return -1;
+    return sqlite3_total_changes64(*static_cast<sqlite3* const*>(h.constData()));
 }
 
 bool onlyComments(const QString& sql)
@@ -634,7 +645,7 @@ Query::UpdateStatus Query::updateStatus() const
     return r ? r->status : UpdateStatus::Unmodified;
 }
 
-void Query::runUpdate(const QStringList& statement, const Row& row)
+void Query::runUpdate(const QStringList& statement, const Row& row, bool mustFindRow)
 {
     const QString text = statement.join(QLatin1Char('\n'));
     if (text.trimmed().isEmpty() || onlyComments(text)) return;
@@ -649,7 +660,14 @@ void Query::runUpdate(const QStringList& statement, const Row& row)
         const QVector<QVariant>& src = old && !row.old.isEmpty() ? row.old : row.values;
         p.add(Param(name, f->dataType(), convert(f->index(), src[f->index()])));
     }
-    database().exec(text, p);
+    Database& db = database();
+    const qint64 before = sqliteTotalChanges(db);
+    const QSqlQuery q = db.exec(text, p);
+    if (!mustFindRow || db.dialect().translate(text)->kind != Translated::Kind::Dml) return;
+    // The row is found by the values it had when read; no row means they changed since.
+    const bool found = before >= 0 ? sqliteTotalChanges(db) > before : q.numRowsAffected() != 0;
+    if (!found)
+        throw DbError(QStringLiteral("Registro alterado ou excluído por outro usuário."), DbError::Kind::RecordChanged);
 }
 
 void Query::applyRow(Row& row)
@@ -657,9 +675,9 @@ void Query::applyRow(Row& row)
     if (!m_update)
         throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
     switch (row.status) {
-    case UpdateStatus::Modified: runUpdate(m_update->modifySQL, row); break;
-    case UpdateStatus::Inserted: runUpdate(m_update->insertSQL, row); break;
-    case UpdateStatus::Deleted: runUpdate(m_update->deleteSQL, row); break;
+    case UpdateStatus::Modified: runUpdate(m_update->modifySQL, row, true); break;
+    case UpdateStatus::Inserted: runUpdate(m_update->insertSQL, row, false); break;
+    case UpdateStatus::Deleted: runUpdate(m_update->deleteSQL, row, true); break;
     case UpdateStatus::Unmodified: break;
     }
 }

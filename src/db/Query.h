@@ -65,7 +65,8 @@ private:
 
 // The statements that write a Query's cached changes back. Parameters named after fields take
 // the new values; "OLD_" + field name takes the value the row had when read. A statement that
-// is empty or only comments does nothing.
+// is empty or only comments does nothing. A plain UPDATE or DELETE that finds no row fails
+// with DbError::Kind::RecordChanged: someone else changed or deleted the row since it was read.
 struct UpdateSql {
     QStringList modifySQL;
     QStringList insertSQL;
@@ -187,7 +188,7 @@ private:
     void setState(State s);
     void scrolled();
     void applyRow(Row& row);
-    void runUpdate(const QStringList& statement, const Row& row);
+    void runUpdate(const QStringList& statement, const Row& row, bool mustFindRow);
     void requireBrowse(const char* what);
     Row* currentRowPtr() const { return m_cur >= 0 && m_cur < int(m_rows.size()) ? m_rows[size_t(m_cur)].get() : nullptr; }
     const QVector<QVariant>& currentValues() const;

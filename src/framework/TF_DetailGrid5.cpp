@@ -12,6 +12,7 @@
 #include "framework/TratadorErros.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,15 +170,15 @@ void TF_DetailGrid5::Grava()
 
 void TF_DetailGrid5::emTransacao(bool exclusao, const std::function<void()>& alterar, const std::function<void()>& desfazer)
 {
-    db::Database& base = MainTable->database();
-    if (!base.inTransaction()) base.startTransaction();
+    // Ends only a transaction of its own; inside the caller's, a failure undoes just this save.
+    db::Transaction transacao(MainTable->database());
     try {
         alterar();
         MainTable->applyUpdates();
         OnCommit(exclusao);
-        if (base.inTransaction()) base.commit();
+        transacao.commit();
     } catch (...) {
-        if (base.inTransaction()) base.rollback();
+        transacao.rollback();
         try {
             desfazer();
         } catch (...) {

@@ -141,7 +141,9 @@ int main(int argc, char** argv)
                                                                    : station.value(QStringLiteral("company"), QStringLiteral("1")).toString();
         db::Database hostDb(QStringLiteral("Host"));
         hostDb.attach(connection);
-        hostDb.exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY ") + station.value(QStringLiteral("database/role_password")).toString());
+        hostDb.exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha"),
+                    {db::Param(QStringLiteral("senha"), db::FieldType::String,
+                               station.value(QStringLiteral("database/role_password")).toString())});
         hostDb.exec(QStringLiteral("BEGIN ZANTO.SET_NLS_PARAMETERS; END;"));
         hostDb.exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
                     {db::Param(QStringLiteral("empresa"), db::FieldType::Float, company.toDouble())});

@@ -241,6 +241,44 @@ TEST_P(DataModuleTest, WrongRolePasswordStopsTheConnection)
     EXPECT_FALSE(dm.Database1->connected());
 }
 
+// The role password is passed, never pasted into the statement: any printable password opens
+// the session, and a wrong one is refused without being shown.
+TEST_P(DataModuleTest, AnyRolePasswordOpensTheSession)
+{
+    const QString passwords[] = {
+        QStringLiteral("0ROLE1PASSWORD23456789ABCDEF"), QStringLiteral("9"), QStringLiteral("senha-com.ponto e espaço"),
+        QStringLiteral("it's \"quoted\""), QStringLiteral("x; SET ROLE OUTRA"), QStringLiteral("-- nada"),
+        QStringLiteral(":senha"), QStringLiteral("minúsculas"),
+    };
+    for (const QString& password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        {
+            db::Database seed(QStringLiteral("zt_role"));
+            seed.attach(tdb->connection());
+            erp::ReferenceDatabase::setRolePassword(seed, QStringLiteral("ZANTO_USER"), password);
+        }
+        QSettings s(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("database/role_password"), password);
+        s.sync();
+        {
+            TDataModule_Library dm;
+            EXPECT_EQ(empresaAtual(), QVariant(1));
+            EXPECT_TRUE(dm.Database1->session().roles.contains(QStringLiteral("ZANTO_USER")));
+        }
+        s.setValue(QStringLiteral("database/role_password"), password + QStringLiteral("X"));
+        s.sync();
+        TDataModule_Library dm;
+        try {
+            dataServidor();
+            ADD_FAILURE() << "a wrong role password was accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Login) << e.what();
+            EXPECT_FALSE(e.message().contains(password)) << e.what();
+        }
+        EXPECT_FALSE(dm.Database1->connected());
+    }
+}
+
 TEST_P(DataModuleTest, AttachingDoesNotRunTheSessionSetup)
 {
     TDataModule_Library dm;

@@ -192,6 +192,23 @@ TEST(Dialect, SetRoleKeepsThePasswordOutOfTheText)
     }
 }
 
+// A password written in the statement is never kept in the translation cache; a bound one is
+// not part of the text, so that statement may be cached.
+TEST(Dialect, SetRolePasswordStaysOutOfTheCache)
+{
+    for (const DialectKind k : {DialectKind::Postgres, DialectKind::Sqlite}) {
+        const Dialect& d = Dialect::get(k);
+        const QString literal = QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY 'S3CRET'");
+        EXPECT_NE(d.translate(literal).get(), d.translate(literal).get());
+        const QString bound = QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha");
+        const auto t = d.translate(bound);
+        EXPECT_EQ(t->kind, Translated::Kind::SetRole);
+        EXPECT_EQ(t->rolePasswordBind, QStringLiteral("SENHA"));
+        EXPECT_TRUE(t->rolePassword.isEmpty());
+        EXPECT_EQ(d.translate(bound).get(), t.get());
+    }
+}
+
 // Constructs the dialect does not know are refused by name, never passed on.
 TEST(Dialect, RefusesUnknownConstructsByName)
 {

@@ -112,6 +112,36 @@ TEST_P(DetalheTest, FailingCommitHookUndoesEverythingAndKeepsEditing)
     EXPECT_FALSE(base->db().inTransaction());
 }
 
+// A save inside a transaction the caller opened leaves ending it to the caller.
+TEST_P(DetalheTest, SaveInsideTheCallersTransactionLeavesItToTheCaller)
+{
+    ZANTO_REQUIRE_DB(base);
+    db::Database& banco = base->db();
+    for (const bool falha : {true, false}) {
+        SCOPED_TRACE(falha ? "a save that fails" : "a save that succeeds");
+        banco.startTransaction();
+        banco.exec(QStringLiteral("insert into zanto_mat.camara (id_camara, codigo_camara, descricao) values (9, 90, 'antes')"));
+        detalhe->OnCommit = [&](bool) {
+            // A refusal of the database itself: on the server it spoils the transaction until undone.
+            if (falha) banco.exec(QStringLiteral("insert into zanto_mat.camara (id_camara, codigo_camara, descricao) values (1, 91, 'dup')"));
+        };
+        detalhe->MainTable = tabela;
+        tabela->first();
+        tabela->edit();
+        tabela->fieldByName(QStringLiteral("descricao")).setValue(QStringLiteral("Nova"));
+        if (falha) EXPECT_THROW(detalhe->Grava(), db::DbError);
+        else detalhe->Grava();
+        ASSERT_TRUE(banco.inTransaction());
+        EXPECT_EQ(descricaoNoBanco(9), QStringLiteral("antes"));
+        EXPECT_EQ(descricaoNoBanco(1), falha ? QStringLiteral("Camara 1") : QStringLiteral("Nova"));
+        banco.rollback();
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_mat.camara")), 3);
+        EXPECT_EQ(descricaoNoBanco(1), QStringLiteral("Camara 1"));
+        tabela->cancel();
+        tabela->cancelUpdates();
+    }
+}
+
 // The close guard's three answers.
 TEST_P(DetalheTest, CloseGuardAsksAndObeys)
 {
