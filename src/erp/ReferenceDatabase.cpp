@@ -256,11 +256,12 @@ void ReferenceDatabase::addUser(Database& db, const QString& nameIn, const QStri
                    Param(QStringLiteral("i"), FieldType::Float, rights.noInsert ? 1 : 0),
                    Param(QStringLiteral("a"), FieldType::Float, rights.noUpdate ? 1 : 0),
                    Param(QStringLiteral("d"), FieldType::Float, rights.noDelete ? 1 : 0)};
+    // The companies go first: on PostgreSQL they reference the user.
+    db.exec(QStringLiteral("DELETE zanto.usuario_empresa WHERE username = :u"), p);
     db.exec(QStringLiteral("DELETE zanto.usuario WHERE username = :u"), p);
     db.exec(QStringLiteral("INSERT INTO zanto.usuario (username, senha_hash, ativo, no_insert, no_update, no_delete, data_criacao) "
                            "VALUES (:u, :h, 1, :i, :a, :d, SYSDATE)"),
             p);
-    db.exec(QStringLiteral("DELETE zanto.usuario_empresa WHERE username = :u"), p);
     for (int c : rights.companies)
         db.exec(QStringLiteral("INSERT INTO zanto.usuario_empresa (username, codigo_empresa) VALUES (:u, :c)"),
                 {p[0], Param(QStringLiteral("c"), FieldType::Float, c)});

@@ -6,7 +6,10 @@
 #include "support/TestDb.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -618,10 +621,35 @@ TEST(ZantoDbTool, ExecPrintsRowsAndRefusesBadInput)
         if (err) *err = QString::fromUtf8(p.readAllStandardError());
         return p.exitCode();
     };
+    // Left behind with loose modes: tightened when the tool writes them.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("db")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("db")), QFile::Permissions(0x7755));
+    for (const char* f : {"db/main.db", "estacao.ini"}) {
+        QFile loose(dir.filePath(QString::fromLatin1(f)));
+        ASSERT_TRUE(loose.open(QIODevice::WriteOnly));
+        loose.close();
+        loose.setPermissions(QFile::Permissions(0x6644));
+    }
     ASSERT_EQ(run({QStringLiteral("create"), QStringLiteral("--db"), url}), 0);
     ASSERT_EQ(run({QStringLiteral("seed"), QStringLiteral("--db"), url, QStringLiteral("--demo"), QStringLiteral("--carcasses"), QStringLiteral("2"),
                    QStringLiteral("--date"), QStringLiteral("2026-12-15")}), 0);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("db"))) & others, QFile::Permissions()) << "folder";
+    for (const QString& f : QDir(dir.filePath(QStringLiteral("db"))).entryList(QDir::Files) << QStringLiteral("../estacao.ini")) {
+        const QString path = dir.filePath(QStringLiteral("db/") + f);
+        EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions()) << f.toStdString();
+        EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOwner) << f.toStdString();
+    }
     QString out, err;
+    // A password in the URL is refused in one line that names the ways to give it, never echoed.
+    for (const QStringList& withPassword :
+         {QStringList{QStringLiteral("exec"), QStringLiteral("--db"), QStringLiteral("postgresql://zanto:s3cr3t-pw@127.0.0.1:1/erp"), QStringLiteral("select 1 from dual")},
+          QStringList{QStringLiteral("create"), QStringLiteral("--db"), QStringLiteral("postgresql://zanto:s3cr3t-pw@127.0.0.1:1/erp")}}) {
+        EXPECT_EQ(run(withPassword, &out, &err), 2);
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String("PGPASSWORD")) && err.contains(QLatin1String("--password-file"))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QLatin1String("s3cr3t")) || out.contains(QLatin1String("s3cr3t")));
+    }
     EXPECT_EQ(run({QStringLiteral("exec"), QStringLiteral("--db"), url, QStringLiteral("-p"), QStringLiteral("e=1:float"),
                    QStringLiteral("select codigo_empresa, sif, logotipo, to_char(:e, '00') z from zanto_fis.empresa where codigo_empresa = :e")},
                   &out),
@@ -654,6 +682,89 @@ TEST(ZantoDbTool, ExecPrintsRowsAndRefusesBadInput)
         EXPECT_NE(run(bad, &out, &err), 0);
         EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
     }
+}
+
+// The client refuses a password in its database URL the same way, before any window opens.
+TEST(ZantoClient, RefusesAPasswordInTheDatabaseUrl)
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(ZANTO_BIN_DIR "/zanto-client"),
+            {QStringLiteral("--db"), QStringLiteral("postgresql://zanto:s3cr3t-pw@127.0.0.1:1/erp"), QStringLiteral("--settings"),
+             dir.filePath(QStringLiteral("estacao.ini"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(err.contains(QLatin1String("PGPASSWORD"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QLatin1String("s3cr3t")));
+}
+
+// User administration runs as the database owner; a plain login is refused, and the refusal
+// never shows the new user's password.
+TEST(ZantoDbToolPostgres, UsersAddAsAPlainLoginFailsWithoutEchoingThePassword)
+{
+    auto tdb = TestDb::create(TestDb::Backend::Postgres);
+    ZANTO_REQUIRE_DB(tdb);
+    tdb->seedDemo(1);
+    QTemporaryDir dir;
+    QFile pw(dir.filePath(QStringLiteral("pw")));
+    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+    pw.write("Nova'Senha-9f3k\n");
+    pw.close();
+    auto run = [&](const QString& pgpassword, const QStringList& args, QString* err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZANTO_STATION_FILE"), dir.filePath(QStringLiteral("estacao.ini")));
+        env.insert(QStringLiteral("PGPASSWORD"), pgpassword);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZANTO_BIN_DIR "/zanto-db"), args);
+        p.waitForFinished(60000);
+        *err = QString::fromUtf8(p.readAllStandardError()) + QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitCode();
+    };
+    db::ConnectionUrl plain = tdb->url();
+    plain.user = QStringLiteral("operador");
+    QString err;
+    EXPECT_NE(run(TestDb::demoPassword(), {QStringLiteral("users"), QStringLiteral("add"), QStringLiteral("intruso"), QStringLiteral("--password-file"),
+                                           pw.fileName(), QStringLiteral("--db"), plain.redacted()}, &err),
+              0);
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_FALSE(err.contains(QLatin1String("Nova")) || err.contains(QLatin1String("9f3k"))) << err.toStdString();
+    // The owner may, with its password from the environment.
+    EXPECT_EQ(run(tdb->url().password, {QStringLiteral("users"), QStringLiteral("add"), QStringLiteral("balanceiro_pg"), QStringLiteral("--password-file"),
+                                        pw.fileName(), QStringLiteral("--db"), tdb->url().redacted(), QStringLiteral("--no-delete")}, &err),
+              0) << err.toStdString();
+    EXPECT_FALSE(err.contains(QLatin1String("9f3k")));
+    const QString c = tdb->openAnother(QStringLiteral("balanceiro_pg"), QStringLiteral("Nova'Senha-9f3k"));
+    {
+        Database b(QStringLiteral("balanceiro"));
+        b.attach(c);
+        EXPECT_EQ(b.selectValue(QStringLiteral("SELECT NVL(zanto.pkg_zanto.get_NO_DELETE,0) NO_DELETE from DUAL")).toInt(), 1);
+        EXPECT_THROW(b.exec(QStringLiteral("update zanto.usuario set no_delete = 0")), DbError);
+    }
+    Database::closeConnection(c);
+}
+
+// A PostgreSQL database's demo users get no built-in password.
+TEST(ErpSeed, PostgresDemoUsersNeedAPassword)
+{
+    auto tdb = TestDb::create(TestDb::Backend::Postgres);
+    ZANTO_REQUIRE_DB(tdb);
+    Database d(QStringLiteral("semente"));
+    d.attach(tdb->connection());
+    erp::DemoOptions o;
+    o.slaughterDate = kDay;
+    o.stationName = QStringLiteral("TESTE");
+    EXPECT_THROW(erp::ReferenceDatabase::seedDemo(d, o), DbError);
+    EXPECT_EQ(d.selectValue(QStringLiteral("select count(*) from zanto_fis.empresa")).toInt(), 0);
+    o.userPassword = TestDb::demoPassword();
+    o.userPasswords.insert(QStringLiteral("SUPERVISOR"), QStringLiteral("so-do-supervisor"));
+    EXPECT_NO_THROW(erp::ReferenceDatabase::seedDemo(d, o));
+    EXPECT_THROW(tdb->openAnother(QStringLiteral("SUPERVISOR"), TestDb::demoPassword()), DbError);
+    const QString c = tdb->openAnother(QStringLiteral("SUPERVISOR"), QStringLiteral("so-do-supervisor"));
+    Database::closeConnection(c);
+    // Put the shared test password back: roles belong to the whole server.
+    erp::ReferenceDatabase::addUser(d, QStringLiteral("SUPERVISOR"), TestDb::demoPassword(), erp::UserRights{false, false, false, true, true, {1}});
 }
 
 } // namespace
