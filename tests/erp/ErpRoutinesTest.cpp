@@ -635,7 +635,10 @@ TEST(ZantoDbTool, ExecPrintsRowsAndRefusesBadInput)
                    QStringLiteral("--date"), QStringLiteral("2026-12-15")}), 0);
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("db"))) & others, QFile::Permissions()) << "folder";
-    for (const QString& f : QDir(dir.filePath(QStringLiteral("db"))).entryList(QDir::Files) << QStringLiteral("../estacao.ini")) {
+    QStringList privados = QDir(dir.filePath(QStringLiteral("db"))).entryList(QDir::Files);
+    privados << QStringLiteral("../estacao.ini");
+    EXPECT_EQ(privados.size(), 9);
+    for (const QString& f : privados) {
         const QString path = dir.filePath(QStringLiteral("db/") + f);
         EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions()) << f.toStdString();
         EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOwner) << f.toStdString();
