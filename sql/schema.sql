@@ -101,7 +101,10 @@ CREATE TABLE zanto_fis.empresa (
 );
 
 -- Inconsistencies of a failed online-accounting posting, as shown to the user.
-CREATE TABLE zanto_fis.inconsistencia_contabilizacao (
+-- Private to the database session that recorded them: statements use the view
+-- zanto_fis.inconsistencia_contabilizacao (created per backend), so that two
+-- stations failing at once never list or clear each other's rows.
+CREATE TABLE zanto_fis.inconsistencia_contabilizacao_dados (
     id_inconsistencia_contabilizacao NUMERIC NOT NULL PRIMARY KEY,
     codigo_empresa NUMERIC,
     data TIMESTAMP,
@@ -109,9 +112,10 @@ CREATE TABLE zanto_fis.inconsistencia_contabilizacao (
     especie VARCHAR(30),
     documento VARCHAR(60),
     descricao_erro VARCHAR(4000),
-    usuario VARCHAR(30)
+    usuario VARCHAR(30),
+    sessao VARCHAR(40) NOT NULL
 );
-CREATE INDEX ix_inconsist_contab_data ON zanto_fis.inconsistencia_contabilizacao (data, especie);
+CREATE INDEX ix_inconsist_contab_data ON zanto_fis.inconsistencia_contabilizacao_dados (sessao, data, especie);
 
 -- What the accounting left behind when it raised CTB_ONLINE: grava_inconsistencia
 -- copies the current user's rows into inconsistencia_contabilizacao,

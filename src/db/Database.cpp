@@ -259,6 +259,22 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
                               DbError::Kind::Connection);
             if (createFiles && !dir.mkpath(QStringLiteral(".")))
                 throw DbError(QStringLiteral("Cannot create the folder %1").arg(url.directory), DbError::Kind::Connection);
+            if (createFiles) {
+                // The files hold password hashes and the plant's data: owner only, also when
+                // they were left with looser modes.
+                QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QStringList files = schemaNames();
+                files << QStringLiteral("main");
+                for (const QString& base : files) {
+                    const QString file = dir.filePath(base + QStringLiteral(".db"));
+                    if (!QFile::exists(file)) {
+                        QFile f(file);
+                        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) && !QFile::exists(file))
+                            throw DbError(QStringLiteral("Cannot create the file %1").arg(file), DbError::Kind::Connection);
+                    }
+                    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+                }
+            }
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(mainFile);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -299,7 +315,9 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
                 QSqlDatabase::removeDatabase(name);
                 throw;
             }
-            sessionUser = user.isEmpty() ? QStringLiteral("ZANTO") : user.toUpper();
+            // Only a login the verifier accepted has a user; an unverified connection has no
+            // user and so no rights.
+            sessionUser = user.isEmpty() ? QString() : user.trimmed().toUpper();
         } else {
             db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
             db.setHostName(url.host);
@@ -321,15 +339,23 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
                 throw DbError(err.databaseText().trimmed().isEmpty() ? err.text() : err.databaseText().trimmed(),
                               auth ? DbError::Kind::Login : DbError::Kind::Connection);
             }
-            // D and G of TO_CHAR follow lc_numeric; timestamps are exchanged as plain text.
-            runPlain(db, QStringLiteral("SET lc_numeric TO 'C'"));
-            runPlain(db, QStringLiteral("SET datestyle TO ISO, YMD"));
-            runPlain(db, QStringLiteral("SET client_min_messages TO WARNING"));
-            // Quotes are doubled and backslashes are plain characters in literals, whatever the
-            // server's default, so a text value cannot end its literal early.
-            runPlain(db, QStringLiteral("SET standard_conforming_strings TO on"));
-            // The key of the session-private tables (zanto_session, clausula_in).
-            runPlain(db, QStringLiteral("SELECT set_config('zanto.sessao', '%1', false)").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+            try {
+                // D and G of TO_CHAR follow lc_numeric; timestamps are exchanged as plain text.
+                runPlain(db, QStringLiteral("SET lc_numeric TO 'C'"));
+                runPlain(db, QStringLiteral("SET datestyle TO ISO, YMD"));
+                runPlain(db, QStringLiteral("SET client_min_messages TO WARNING"));
+                // Quotes are doubled and backslashes are plain characters in literals, whatever the
+                // server's default, so a text value cannot end its literal early.
+                runPlain(db, QStringLiteral("SET standard_conforming_strings TO on"));
+                // The key of the session-private tables (zanto_session, clausula_in, ...).
+                runPlain(db, QStringLiteral("SELECT set_config('zanto.sessao', '%1', false)").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+            } catch (...) {
+                // A half-prepared session is never handed out, nor left registered.
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                throw;
+            }
             sessionUser = login.toUpper();
         }
     }

@@ -6,6 +6,7 @@
 #include "devices/Notificador.h"
 #include "devices/Texto.h"
 #include "platform/PastaTemporaria.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -299,7 +300,7 @@ QString pastaTrabalho()
                                    : QDir(temp).filePath(QStringLiteral("TARVENIX"));
     if (!pasta.endsWith(u'/'))
         pasta += u'/';
-    QDir().mkpath(pasta);
+    zanto::platform::PrivateFiles::makeFolder(pasta);
     return pasta;
 }
 

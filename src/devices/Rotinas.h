@@ -43,7 +43,8 @@ void gravarPortaSerialBalanca(TParametrizacaoPeriferico parametro, const QString
 using GravadorPortaSerial = std::function<void(double idParametroBalancaItem, const QString& porta)>;
 void definirGravadorPortaSerial(GravadorPortaSerial gravador);
 
-// The temporary folder + "TARVENIX/", created on demand, with its trailing separator.
+// The user's work folder + "TARVENIX/", created on demand readable by its owner only, with
+// its trailing separator.
 QString pastaTrabalho();
 // pH value of a meter packet; 0 when the field does not convert.
 double extrairMedicaoPH(const TParametrizacaoPeriferico& parametro, const QString& texto);

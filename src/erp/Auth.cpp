@@ -2,6 +2,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <sodium.h>
 
@@ -57,9 +58,23 @@ void verifySqliteLogin(const QSqlDatabase& db, const QString& user, const QStrin
 
 void verifyRole(db::Database& db, const QString& role, const QString& password)
 {
-    const QVariant hash = db.selectValue(QStringLiteral("SELECT senha_hash FROM zanto.papel WHERE nome = :nome"),
-                                         {db::Param(QStringLiteral("nome"), db::FieldType::String, role.toUpper())});
-    if (hash.isNull() || !verifyPassword(hash.toString(), password))
+    bool ok = false;
+    if (db.dialect().kind() == db::DialectKind::Postgres) {
+        // Logins cannot read the hash; the owner's function compares for them.
+        QSqlQuery q(db.sql());
+        q.prepare(QStringLiteral("SELECT zanto.verifica_papel(?, ?)"));
+        q.addBindValue(role);
+        q.addBindValue(password);
+        if (!q.exec() || !q.next())
+            throw db::DbError(QStringLiteral("Não foi possível verificar a role %1: %2").arg(role.toUpper(), q.lastError().databaseText()),
+                              db::DbError::Kind::Login);
+        ok = q.value(0).toBool();
+    } else {
+        const QVariant hash = db.selectValue(QStringLiteral("SELECT senha_hash FROM zanto.papel WHERE nome = :nome"),
+                                             {db::Param(QStringLiteral("nome"), db::FieldType::String, role.toUpper())});
+        ok = !hash.isNull() && verifyPassword(hash.toString(), password);
+    }
+    if (!ok)
         throw db::DbError(QStringLiteral("Senha inválida para a role %1.").arg(role.toUpper()),
                           db::DbError::Kind::Login);
 }

@@ -48,9 +48,11 @@ void setNlsParameters(Database& db)
 
 // --- rights ---------------------------------------------------------------------------------
 
-// A user without a row in zanto.usuario has no rights at all: unknown is never allowed.
+// A user without a row in zanto.usuario has no rights at all: unknown is never allowed, nor
+// is a session without a verified login.
 QVariant rightFlag(Database& db, const char* column)
 {
+    if (db.session().user.isEmpty()) return QVariant(1);
     const QVariant v = db.selectValue(QStringLiteral("SELECT %1 FROM zanto.usuario WHERE upper(username) = user AND ativo = 1")
                                           .arg(QLatin1String(column)));
     return v.isNull() ? QVariant(1) : QVariant(v.toInt());
@@ -290,7 +292,10 @@ void estornaQuarteio(Database& db, const QVariantList& a)
     const Params rb{num("reg", reg), num("banda", banda)};
     // Checks first, so that a refused reversal changes nothing.
     db::Query lotes(db.databaseName());
-    lotes.sql() << QStringLiteral("SELECT l.expedido, l.cancelado FROM zanto_pcp.quarteio q, zanto_pcp.lote_entrada l")
+    // A lot weighed at the boning room counts as deboned even before it is cancelled.
+    lotes.sql() << QStringLiteral("SELECT l.expedido, l.cancelado, (SELECT count(*) FROM zanto_pec.pesagem_desossa d")
+                << QStringLiteral("  WHERE d.id_lote_entrada = l.id_lote_entrada) desossas")
+                << QStringLiteral("FROM zanto_pcp.quarteio q, zanto_pcp.lote_entrada l")
                 << QStringLiteral("WHERE q.id_registro_abate = :reg AND q.banda = :banda AND q.data_estorno IS NULL")
                 << QStringLiteral("AND l.id_lote_entrada = q.id_lote_entrada");
     for (const Param& x : rb) lotes.params().add(x);
@@ -298,7 +303,7 @@ void estornaQuarteio(Database& db, const QVariantList& a)
     for (lotes.first(); !lotes.eof(); lotes.next()) {
         if (lotes.fieldByName(QStringLiteral("expedido")).asInteger() == 1)
             throw DbError(QStringLiteral("Estorno não permitido! Carcaça já foi expedida."), DbError::Kind::Routine);
-        if (lotes.fieldByName(QStringLiteral("cancelado")).asInteger() == 1)
+        if (lotes.fieldByName(QStringLiteral("cancelado")).asInteger() == 1 || lotes.fieldByName(QStringLiteral("desossas")).asInteger() > 0)
             throw DbError(QStringLiteral("Estorno não permitido! Carcaça já foi desossada ou cancelada."), DbError::Kind::Routine);
     }
     const int n = affected(db.exec(
@@ -363,7 +368,8 @@ void prepareSqliteConnection(const QSqlDatabase& c)
 // The pH limits come from the carcass company's production parameters: below ph_minimo or
 // above ph_maximo the half is disqualified by pH ("PH"); in a maturation chamber opened before
 // the minimum maturation time the upper limit is ph_maximo_nao_maturado. A destination that
-// disqualifies by pH adds its own upper limit. A manual anomaly of the half (or of the whole
+// disqualifies by pH brings its own upper limit, which takes the place of ph_maximo and still
+// applies in a chamber that has not matured. A manual anomaly of the half (or of the whole
 // carcass, band "AB") makes it "NE"; a half without pH is "NR"; otherwise it is "EX".
 QString classificationStatement(const QString& filter)
 {
@@ -371,13 +377,13 @@ QString classificationStatement(const QString& filter)
     const QString minimo = QStringLiteral(
         "(SELECT pc.ph_minimo FROM zanto_pcp.parametros pc, zanto_pec.registro_abate r "
         "WHERE r.id_registro_abate = %1.id_registro_abate AND pc.codigo_empresa = r.codigo_empresa)").arg(me);
-    const QString maximo = QStringLiteral(
-        "(SELECT CASE WHEN h.maturacao = 1 AND h.maturada = 0 THEN NVL(pc.ph_maximo_nao_maturado, pc.ph_maximo) ELSE pc.ph_maximo END "
-        "FROM zanto_pcp.parametros pc, zanto_pec.registro_abate r, zanto_pec.historico_abertura_camara h "
-        "WHERE r.id_registro_abate = %1.id_registro_abate AND pc.codigo_empresa = r.codigo_empresa "
-        "AND h.id_historico_abertura_camara = %1.id_historico_abertura_camara)").arg(me);
     const QString destino = QStringLiteral(
         "(SELECT d.limite_ph FROM zanto_pec.destino_abate d WHERE d.id_destino_abate = %1.id_destino_abate AND d.desclassifica_ph = 1)").arg(me);
+    const QString maximo = QStringLiteral(
+        "(SELECT CASE WHEN h.maturacao = 1 AND h.maturada = 0 THEN NVL(pc.ph_maximo_nao_maturado, pc.ph_maximo) ELSE NVL(%2, pc.ph_maximo) END "
+        "FROM zanto_pcp.parametros pc, zanto_pec.registro_abate r, zanto_pec.historico_abertura_camara h "
+        "WHERE r.id_registro_abate = %1.id_registro_abate AND pc.codigo_empresa = r.codigo_empresa "
+        "AND h.id_historico_abertura_camara = %1.id_historico_abertura_camara)").arg(me, destino);
     const QString fora = QStringLiteral("(%1.valor_ph < %2 OR %1.valor_ph > %3 OR %1.valor_ph > %4)").arg(me, minimo, maximo, destino);
     const QString anomalia = QStringLiteral(
         "EXISTS (SELECT 1 FROM zanto_pec.historico_anomalia a WHERE a.id_registro_abate = %1.id_registro_abate "
@@ -393,30 +399,41 @@ QString classificationStatement(const QString& filter)
 // database session; inserts through it are stamped with the session.
 QStringList sessionViews(db::DialectKind kind)
 {
-    struct T { const char* view; const char* columns; };
-    const T tabelas[] = {{"zanto_session", "name, c_value, n_value"}, {"clausula_in", "chave, numero, data, caracter"}};
+    // key: the table's own key column, used by the SQLite triggers; without one the view
+    // shows the row id as id_linha.
+    struct T { const char* schema; const char* view; const char* columns; const char* key; };
+    const T tabelas[] = {{"zanto", "zanto_session", "name, c_value, n_value", nullptr},
+                         {"zanto", "clausula_in", "chave, numero, data, caracter", nullptr},
+                         {"zanto_fis", "inconsistencia_contabilizacao",
+                          "id_inconsistencia_contabilizacao, codigo_empresa, data, chave, especie, documento, descricao_erro, usuario",
+                          "id_inconsistencia_contabilizacao"}};
     QStringList out;
     for (const T& t : tabelas) {
+        const QString schema = QString::fromLatin1(t.schema);
         const QString view = QString::fromLatin1(t.view);
         const QString dados = view + QStringLiteral("_dados");
         const QString cols = QString::fromLatin1(t.columns);
         if (kind == db::DialectKind::Postgres) {
             const QString sessao = QStringLiteral("COALESCE(current_setting('zanto.sessao', true), pg_backend_pid()::text)");
-            out << QStringLiteral("ALTER TABLE zanto.%1 ALTER COLUMN sessao SET DEFAULT %2").arg(dados, sessao)
-                << QStringLiteral("CREATE OR REPLACE VIEW zanto.%1 AS SELECT %2 FROM zanto.%3 WHERE sessao = %4").arg(view, cols, dados, sessao);
+            out << QStringLiteral("ALTER TABLE %1.%2 ALTER COLUMN sessao SET DEFAULT %3").arg(schema, dados, sessao)
+                << QStringLiteral("CREATE OR REPLACE VIEW %1.%2 AS SELECT %3 FROM %1.%4 WHERE sessao = %5").arg(schema, view, cols, dados, sessao);
             continue;
         }
         // SQLite: a view over the table in the same file, with INSTEAD OF triggers.
+        const QString key = t.key ? QString::fromLatin1(t.key) : QStringLiteral("rowid");
+        const QString keyOld = t.key ? QStringLiteral("OLD.") + key : QStringLiteral("OLD.id_linha");
+        const QString shown = t.key ? cols : QStringLiteral("rowid AS id_linha, ") + cols;
         QStringList newCols;
         for (const QString& c : cols.split(QStringLiteral(", "))) newCols << QStringLiteral("NEW.") + c;
-        out << QStringLiteral("CREATE VIEW zanto.%1 AS SELECT rowid AS id_linha, %2 FROM %3 WHERE sessao = zanto_sessao()").arg(view, cols, dados)
-            << QStringLiteral("CREATE TRIGGER zanto.tg_%1_i INSTEAD OF INSERT ON %1 BEGIN INSERT INTO %2 (%3, sessao) VALUES (%4, zanto_sessao()); END")
-                   .arg(view, dados, cols, newCols.join(QStringLiteral(", ")))
-            << QStringLiteral("CREATE TRIGGER zanto.tg_%1_d INSTEAD OF DELETE ON %1 BEGIN DELETE FROM %2 WHERE rowid = OLD.id_linha; END").arg(view, dados);
+        out << QStringLiteral("CREATE VIEW %1.%2 AS SELECT %3 FROM %4 WHERE sessao = zanto_sessao()").arg(schema, view, shown, dados)
+            << QStringLiteral("CREATE TRIGGER %1.tg_%2_i INSTEAD OF INSERT ON %2 BEGIN INSERT INTO %3 (%4, sessao) VALUES (%5, zanto_sessao()); END")
+                   .arg(schema, view, dados, cols, newCols.join(QStringLiteral(", ")))
+            << QStringLiteral("CREATE TRIGGER %1.tg_%2_d INSTEAD OF DELETE ON %2 BEGIN DELETE FROM %3 WHERE %4 = %5 AND sessao = zanto_sessao(); END")
+                   .arg(schema, view, dados, key, keyOld);
         QStringList sets;
         for (const QString& c : cols.split(QStringLiteral(", "))) sets << c + QStringLiteral(" = NEW.") + c;
-        out << QStringLiteral("CREATE TRIGGER zanto.tg_%1_u INSTEAD OF UPDATE ON %1 BEGIN UPDATE %2 SET %3 WHERE rowid = OLD.id_linha; END")
-                   .arg(view, dados, sets.join(QStringLiteral(", ")));
+        out << QStringLiteral("CREATE TRIGGER %1.tg_%2_u INSTEAD OF UPDATE ON %2 BEGIN UPDATE %3 SET %4 WHERE %5 = %6 AND sessao = zanto_sessao(); END")
+                   .arg(schema, view, dados, sets.join(QStringLiteral(", ")), key, keyOld);
     }
     return out;
 }

@@ -32,6 +32,47 @@ void native(Database& db, const QString& sql)
     }
 }
 
+// A statement that carries a secret: its text is never part of the error, and the server's
+// message is cut to its first line with the secret masked should it quote the statement.
+void nativeWithSecret(Database& db, const QString& sql, const QStringList& secrets)
+{
+    QSqlQuery q(db.sql());
+    if (q.exec(sql)) return;
+    QString t = q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText();
+    t = t.trimmed().section(QLatin1Char('\n'), 0, 0);
+    for (const QString& s : secrets)
+        if (!s.isEmpty()) t.replace(s, QStringLiteral("***"));
+    throw DbError(t);
+}
+
+// Tables a login may read but never change: who may do what. The password hashes are not
+// even readable (usuario: column grants without senha_hash; papel: nothing).
+const char* const kReadOnlyForLogins[] = {"zanto.usuario_empresa", "zanto_rh.funcionario", "zanto_pcp.usuario_linha_producao"};
+const char* const kUsuarioReadable = "username, ativo, no_insert, no_update, no_delete, data_criacao";
+// Reached only through the session views, which show a session its own rows.
+const char* const kHiddenFromLogins[] = {"zanto.usuario", "zanto.papel", "zanto.zanto_session_dados", "zanto.clausula_in_dados",
+                                         "zanto_fis.inconsistencia_contabilizacao_dados"};
+
+// The role password check runs as the owner: it compares a password with the stored bcrypt
+// hash (pgcrypto) and answers only true or false, so logins never read the hash.
+void createRoleVerifier(Database& db)
+{
+    native(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pgcrypto"));
+    const QString ext = db.selectValue(QStringLiteral("SELECT quote_ident(n.nspname) FROM pg_extension e, pg_namespace n "
+                                                      "WHERE e.extname = 'pgcrypto' AND n.oid = e.extnamespace")).toString();
+    if (ext.isEmpty()) throw DbError(QStringLiteral("The pgcrypto extension is not available"));
+    native(db, QStringLiteral("CREATE OR REPLACE FUNCTION zanto.verifica_papel(p_nome text, p_senha text) RETURNS boolean "
+                              "LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ "
+                              "SELECT EXISTS (SELECT 1 FROM zanto.papel p WHERE p.nome = upper(p_nome) "
+                              "AND p.senha_hash = %1.crypt(p_senha, p.senha_hash)) $f$").arg(ext));
+    native(db, QStringLiteral("CREATE OR REPLACE FUNCTION zanto.grava_papel(p_nome text, p_senha text) RETURNS void "
+                              "LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ "
+                              "DELETE FROM zanto.papel WHERE nome = upper(p_nome); "
+                              "INSERT INTO zanto.papel (nome, senha_hash) VALUES (upper(p_nome), %1.crypt(p_senha, %1.gen_salt('bf', 8))) $f$").arg(ext));
+    native(db, QStringLiteral("REVOKE ALL ON FUNCTION zanto.verifica_papel(text, text) FROM PUBLIC"));
+    native(db, QStringLiteral("REVOKE ALL ON FUNCTION zanto.grava_papel(text, text) FROM PUBLIC"));
+}
+
 // Inserts one row; column names come from this file, values are bound.
 class Seeder {
 public:
@@ -123,9 +164,10 @@ void ReferenceDatabase::create(Database& db)
     db.startTransaction();
     try {
         for (const QString& s : schemaStatements(pg ? SchemaBackend::Postgres : SchemaBackend::Sqlite)) native(db, s);
-        if (pg)
+        if (pg) {
             for (const QString& s : postgresObjects()) native(db, s);
-        else
+            createRoleVerifier(db);
+        } else
             for (const QString& s : sessionViews(db::DialectKind::Sqlite)) native(db, s);
         db.commit();
     } catch (...) {
@@ -143,7 +185,9 @@ void ReferenceDatabase::drop(Database& db)
         return;
     }
     native(db, QStringLiteral("DROP TRIGGER IF EXISTS temp.tg_classifica_item"));
-    for (const QString& schema : schemaNames() << QStringLiteral("main")) {
+    QStringList files = schemaNames();
+    files << QStringLiteral("main");
+    for (const QString& schema : files) {
         QSqlQuery q(db.sql());
         q.exec(QStringLiteral("SELECT type, name FROM %1.sqlite_master WHERE type IN ('view', 'table') ORDER BY type DESC").arg(schema));
         QList<QPair<QString, QString>> objects;
@@ -181,7 +225,8 @@ void ReferenceDatabase::addUser(Database& db, const QString& nameIn, const QStri
             try {
                 const bool exists = db.selectValue(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = :r"),
                                                    {Param(QStringLiteral("r"), FieldType::String, role)}).toInt() > 0;
-                native(db, QStringLiteral("%1 ROLE %2 LOGIN PASSWORD '%3'").arg(exists ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), role, lit));
+                nativeWithSecret(db, QStringLiteral("%1 ROLE %2 LOGIN PASSWORD '%3'").arg(exists ? QStringLiteral("ALTER") : QStringLiteral("CREATE"), role, lit),
+                                 {password, lit});
                 const QString database = db.sql().databaseName();
                 native(db, QStringLiteral("GRANT CONNECT ON DATABASE \"%1\" TO %2").arg(database, role));
                 for (const QString& s : schemaNames()) {
@@ -189,6 +234,14 @@ void ReferenceDatabase::addUser(Database& db, const QString& nameIn, const QStri
                     native(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(s, role));
                     native(db, QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(s, role));
                 }
+                for (const char* t : kHiddenFromLogins)
+                    native(db, QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(QLatin1String(t), role));
+                for (const char* t : kReadOnlyForLogins) {
+                    native(db, QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(QLatin1String(t), role));
+                    native(db, QStringLiteral("GRANT SELECT ON %1 TO %2").arg(QLatin1String(t), role));
+                }
+                native(db, QStringLiteral("GRANT SELECT (%1) ON zanto.usuario TO %2").arg(QLatin1String(kUsuarioReadable), role));
+                native(db, QStringLiteral("GRANT EXECUTE ON FUNCTION zanto.verifica_papel(text, text) TO %1").arg(role));
                 break;
             } catch (const DbError& e) {
                 const bool race = e.message().contains(QLatin1String("already exists")) || e.message().contains(QLatin1String("concurrently"));
@@ -203,11 +256,12 @@ void ReferenceDatabase::addUser(Database& db, const QString& nameIn, const QStri
                    Param(QStringLiteral("i"), FieldType::Float, rights.noInsert ? 1 : 0),
                    Param(QStringLiteral("a"), FieldType::Float, rights.noUpdate ? 1 : 0),
                    Param(QStringLiteral("d"), FieldType::Float, rights.noDelete ? 1 : 0)};
+    // The companies go first: on PostgreSQL they reference the user.
+    db.exec(QStringLiteral("DELETE zanto.usuario_empresa WHERE username = :u"), p);
     db.exec(QStringLiteral("DELETE zanto.usuario WHERE username = :u"), p);
     db.exec(QStringLiteral("INSERT INTO zanto.usuario (username, senha_hash, ativo, no_insert, no_update, no_delete, data_criacao) "
                            "VALUES (:u, :h, 1, :i, :a, :d, SYSDATE)"),
             p);
-    db.exec(QStringLiteral("DELETE zanto.usuario_empresa WHERE username = :u"), p);
     for (int c : rights.companies)
         db.exec(QStringLiteral("INSERT INTO zanto.usuario_empresa (username, codigo_empresa) VALUES (:u, :c)"),
                 {p[0], Param(QStringLiteral("c"), FieldType::Float, c)});
@@ -219,6 +273,15 @@ void ReferenceDatabase::addUser(Database& db, const QString& nameIn, const QStri
 void ReferenceDatabase::setRolePassword(Database& db, const QString& role, const QString& password)
 {
     if (password.isEmpty()) throw DbError(QStringLiteral("A senha da role não pode ser vazia."), DbError::Kind::Parameter);
+    if (isPg(db)) {
+        // Hashed on the server, in the form the owner's verification function reads.
+        QSqlQuery q(db.sql());
+        q.prepare(QStringLiteral("SELECT zanto.grava_papel(?, ?)"));
+        q.addBindValue(role);
+        q.addBindValue(password);
+        if (!q.exec()) throw DbError(QStringLiteral("Não foi possível gravar a senha da role %1: %2").arg(role.toUpper(), q.lastError().databaseText()));
+        return;
+    }
     const Params p{Param(QStringLiteral("n"), FieldType::String, role.toUpper()),
                    Param(QStringLiteral("h"), FieldType::String, hashPassword(password))};
     db.exec(QStringLiteral("DELETE zanto.papel WHERE nome = :n"), p);
@@ -227,11 +290,28 @@ void ReferenceDatabase::setRolePassword(Database& db, const QString& role, const
 
 // --- demo plant ---------------------------------------------------------------------------------
 
+QStringList ReferenceDatabase::demoUsers()
+{
+    return {QStringLiteral("ZANTO"), QStringLiteral("SUPERVISOR"), QStringLiteral("OPERADOR"), QStringLiteral("INSPETOR")};
+}
+
+QString ReferenceDatabase::embeddedDemoPassword() { return QStringLiteral("zanto"); }
+
 void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
 {
     registerRoutines();
     if (o.carcassesPerChamber < 1 || o.carcassesPerChamber > 5000)
         throw DbError(QStringLiteral("--carcasses must be between 1 and 5000"), DbError::Kind::Parameter);
+    // Checked before anything is written: logins of a server never get a known password.
+    QMap<QString, QString> senhas;
+    for (const QString& u : demoUsers()) {
+        QString pw = o.userPasswords.value(u, o.userPassword);
+        if (pw.isEmpty() && !isPg(db)) pw = embeddedDemoPassword();
+        if (pw.isEmpty())
+            throw DbError(QStringLiteral("The demo users of a PostgreSQL database need a password (none for %1).").arg(u),
+                          DbError::Kind::Parameter);
+        senhas.insert(u, pw);
+    }
     if (db.selectValue(QStringLiteral("SELECT count(*) FROM zanto_fis.empresa")).toInt() > 0)
         throw DbError(QStringLiteral("The database already has data; create it again with --force to reseed."), DbError::Kind::Generic);
     Seeder s(db);
@@ -424,10 +504,10 @@ void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
         throw;
     }
     // Logins and rights (role DDL on PostgreSQL runs outside the data transaction).
-    addUser(db, QStringLiteral("ZANTO"), o.userPassword, UserRights{false, false, false, true, true, {1, 2}});
-    addUser(db, QStringLiteral("SUPERVISOR"), o.userPassword, UserRights{false, false, false, true, true, {1}});
-    addUser(db, QStringLiteral("OPERADOR"), o.userPassword, UserRights{false, false, true, false, false, {1}});
-    addUser(db, QStringLiteral("INSPETOR"), o.userPassword, UserRights{true, true, true, false, false, {1}});
+    addUser(db, QStringLiteral("ZANTO"), senhas.value(QStringLiteral("ZANTO")), UserRights{false, false, false, true, true, {1, 2}});
+    addUser(db, QStringLiteral("SUPERVISOR"), senhas.value(QStringLiteral("SUPERVISOR")), UserRights{false, false, false, true, true, {1}});
+    addUser(db, QStringLiteral("OPERADOR"), senhas.value(QStringLiteral("OPERADOR")), UserRights{false, false, true, false, false, {1}});
+    addUser(db, QStringLiteral("INSPETOR"), senhas.value(QStringLiteral("INSPETOR")), UserRights{true, true, true, false, false, {1}});
     if (!o.rolePassword.isEmpty()) setRolePassword(db, QStringLiteral("ZANTO_USER"), o.rolePassword);
 }
 

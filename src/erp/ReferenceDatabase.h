@@ -1,5 +1,7 @@
 #pragma once
 #include <QDate>
+#include <QMap>
+#include <QStringList>
 #include <QString>
 
 namespace zanto::db { class Database; }
@@ -9,9 +11,12 @@ namespace zanto::erp {
 struct DemoOptions {
     QDate slaughterDate = QDate::currentDate();
     int carcassesPerChamber = 12;
-    // Password of the demo users on the embedded database (ignored on PostgreSQL, where
-    // users are roles created with addUser).
-    QString userPassword = QStringLiteral("zanto");
+    // Password of every demo user. When empty, the embedded database uses
+    // ReferenceDatabase::embeddedDemoPassword(); PostgreSQL has no built-in password and
+    // refuses to seed unless userPasswords names one for each demo user.
+    QString userPassword;
+    // Per demo user (upper case), over userPassword.
+    QMap<QString, QString> userPasswords;
     // The password of the role enabled after connecting; a station setting.
     QString rolePassword;
     // Host name of the local station (the terminal name the device parameters are keyed by).
@@ -40,6 +45,11 @@ public:
     static bool exists(db::Database& db);
     // Loads the deterministic demo plant.
     static void seedDemo(db::Database& db, const DemoOptions& options);
+    // The demo logins seedDemo creates.
+    static QStringList demoUsers();
+    // The password the embedded demo's users get when none is given (the client offers it in
+    // its login window for the embedded database only).
+    static QString embeddedDemoPassword();
     // Adds (or updates) a login: a real role on PostgreSQL, an argon2id hash on SQLite.
     static void addUser(db::Database& db, const QString& name, const QString& password, const UserRights& rights);
     // Stores the hash of the role password that SET ROLE ... IDENTIFIED BY checks.

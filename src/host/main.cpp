@@ -10,11 +10,13 @@
 #include "host/LoginDialog.h"
 #include "host/ModuleLoader.h"
 #include "platform/NomeComputador.h"
+#include "platform/PrivateFiles.h"
 #include "zanto/host_api.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QLibraryInfo>
@@ -26,6 +28,8 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
+#include <cstdio>
 
 using namespace zanto;
 
@@ -56,13 +60,17 @@ void ensureEmbeddedDatabase(const QString& dir, QSettings& station)
         erp::ReferenceDatabase::create(d);
         erp::DemoOptions o;
         o.stationName = platform::NomeComputador::nome().left(15).toUpper();
-        o.userPassword = station.value(QStringLiteral("demo/password"), QStringLiteral("zanto")).toString();
+        o.userPassword = station.value(QStringLiteral("demo/password"), erp::ReferenceDatabase::embeddedDemoPassword()).toString();
         QString role = station.value(QStringLiteral("database/role_password")).toString();
         if (role.isEmpty()) {
             static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
             for (int i = 0; i < 29; ++i) role += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
+            // The settings file holds the role password: owner only, also when it existed.
+            platform::PrivateFiles::makeFolder(QFileInfo(station.fileName()).absolutePath());
+            platform::PrivateFiles::makeFile(station.fileName());
             station.setValue(QStringLiteral("database/role_password"), role);
             station.sync();
+            platform::PrivateFiles::tighten(station.fileName());
         }
         o.rolePassword = role;
         erp::ReferenceDatabase::seedDemo(d, o);
@@ -112,6 +120,11 @@ int main(int argc, char** argv)
     QString url = p.value(QStringLiteral("db"));
     if (url.isEmpty()) url = station.value(QStringLiteral("database/url")).toString();
     const bool embedded = url.isEmpty();
+    // A password on the command line or in a plain settings value is readable by others.
+    if (!QUrl(url).password().isEmpty()) {
+        std::fprintf(stderr, "zanto-client: the database URL must not carry a password: use --password-file or the PGPASSWORD variable\n");
+        return 2;
+    }
     QProcess devsim;
     try {
         if (embedded) {
@@ -127,8 +140,10 @@ int main(int argc, char** argv)
         if (!user.isEmpty()) {
             password = p.isSet(QStringLiteral("password-file")) ? readSecretFile(p.value(QStringLiteral("password-file"))) : QString();
         } else {
+            // Only the embedded demo database has a password worth offering.
             host::LoginDialog login(embedded ? QStringLiteral("ZANTO") : station.value(QStringLiteral("database/user")).toString(),
-                                    embedded ? station.value(QStringLiteral("demo/password"), QStringLiteral("zanto")).toString() : QString());
+                                    embedded ? station.value(QStringLiteral("demo/password"), erp::ReferenceDatabase::embeddedDemoPassword()).toString()
+                                             : QString());
             if (login.exec() != QDialog::Accepted) return 0;
             user = login.user();
             password = login.password();

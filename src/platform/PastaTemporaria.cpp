@@ -1,6 +1,7 @@
 #include "platform/PastaTemporaria.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -17,10 +18,8 @@ QString PastaTemporaria::caminho()
         return {};
     return QDir::fromNativeSeparators(QString::fromWCharArray(buffer, int(n)));
 #else
-    const QByteArray tmp = qgetenv("TMPDIR");
-    if (!tmp.isEmpty())
-        return QString::fromLocal8Bit(tmp);
-    return QStringLiteral("/tmp");
+    // The user's own cache folder: a shared /tmp would let other users read or plant files.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
 #endif
 }
 

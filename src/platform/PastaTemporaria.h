@@ -3,7 +3,8 @@
 
 namespace zanto::platform {
 
-// The system's temporary folder, as the OS reports it.
+// The folder the work folder lives in: per user (the temporary folder on Windows, the
+// user's cache folder elsewhere).
 class PastaTemporaria
 {
 public:

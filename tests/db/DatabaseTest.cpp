@@ -4,7 +4,9 @@
 #include "db/RoutineRegistry.h"
 #include "support/TestDb.h"
 
+#include <QUuid>
 #include <gtest/gtest.h>
+#include <atomic>
 
 using namespace zanto::db;
 using zanto::test::TestDb;
@@ -531,7 +533,52 @@ TEST_P(QueryTest, MemoryFieldsAndHooks)
     EXPECT_EQ(posts, 1);
 }
 
+// Connection set-up hooks that fail leave no connection behind.
+std::atomic<bool> g_setupFails{false};
+
+TEST_P(DbTest, FailedConnectionSetUpLeavesNoConnection)
+{
+    static const bool registered = (Database::addConnectionSetup([](const QSqlDatabase&, DialectKind) {
+        if (g_setupFails) throw DbError(QStringLiteral("set-up refused"));
+    }), true);
+    ASSERT_TRUE(registered);
+    const QStringList before = QSqlDatabase::connectionNames();
+    g_setupFails = true;
+    EXPECT_THROW(tdb->openAnother(), DbError);
+    g_setupFails = false;
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    const QString c = tdb->openAnother();
+    EXPECT_TRUE(QSqlDatabase::connectionNames().contains(c));
+    Database::closeConnection(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DbTest, ZANTO_BACKENDS);
+
+// A session statement that fails right after the PostgreSQL login (here set_config, shadowed
+// through the login's search_path) closes and unregisters the connection.
+TEST(PostgresConnection, FailedSessionStatementLeavesNoConnection)
+{
+    auto tdb = TestDb::create(TestDb::Backend::Postgres, false);
+    ZANTO_REQUIRE_DB(tdb);
+    const QString role = QStringLiteral("zt_trap_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    tdb->native(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'trap-pw'").arg(role));
+    tdb->native(QStringLiteral("CREATE SCHEMA trap"));
+    tdb->native(QStringLiteral("CREATE FUNCTION trap.set_config(text, text, boolean) RETURNS text LANGUAGE plpgsql "
+                               "AS $$ BEGIN RAISE EXCEPTION 'no session for you'; END $$"));
+    tdb->native(QStringLiteral("GRANT USAGE ON SCHEMA trap TO %1").arg(role));
+    tdb->native(QStringLiteral("ALTER ROLE %1 SET search_path = trap, pg_catalog").arg(role));
+    const QStringList before = QSqlDatabase::connectionNames();
+    try {
+        tdb->openAnother(role, QStringLiteral("trap-pw"));
+        ADD_FAILURE() << "connected";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("no session for you"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+    tdb->native(QStringLiteral("DROP OWNED BY %1").arg(role));
+    tdb->native(QStringLiteral("DROP ROLE %1").arg(role));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, QueryTest, ZANTO_BACKENDS);
 
 } // namespace

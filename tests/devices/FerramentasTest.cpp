@@ -192,6 +192,19 @@ TEST_P(Escuta, ListenImprimeLeiturasDaEstacao)
     EXPECT_TRUE(semParametros->readAllStandardError().contains("NINGUEM"));
     EXPECT_TRUE(semParametros->readAllStandardOutput().isEmpty());
 
+    // A password inside the URL is refused before connecting, and not echoed.
+    {
+        QProcess comSenha;
+        comSenha.start(ferramenta("zanto-devices"),
+                       {QStringLiteral("listen"), QStringLiteral("--db"), QStringLiteral("postgresql://zanto:s3cr3t-pw@127.0.0.1:1/erp"),
+                        QStringLiteral("--station"), QStringLiteral("BANCADA"), QStringLiteral("--seconds"), QStringLiteral("1")});
+        EXPECT_TRUE(comSenha.waitForFinished(15000));
+        const QString erro = QString::fromLocal8Bit(comSenha.readAllStandardError());
+        EXPECT_EQ(comSenha.exitCode(), 2);
+        EXPECT_TRUE(erro.contains(QLatin1String("PGPASSWORD"))) << erro.toStdString();
+        EXPECT_FALSE(erro.contains(QLatin1String("s3cr3t")));
+    }
+
     for (QProcess* sim : {&balanca, &leitor, &medidor}) {
         sim->terminate();
         sim->waitForFinished(3000);

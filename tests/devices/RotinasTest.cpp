@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QSerialPort>
 #include <QSettings>
 #include <QSignalSpy>
@@ -28,8 +29,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_tmpAnterior = qgetenv("TMPDIR");
-        qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+        m_tmpAnterior = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", m_dir.path().toLocal8Bit());
         m_buffer.open(QIODevice::ReadWrite);
         Notificador::instalar(&m_notificador);
         NomePorta::definirArquivoEstacao(m_dir.filePath(QStringLiteral("estacao.ini")));
@@ -40,9 +41,9 @@ protected:
         NomePorta::definirArquivoEstacao({});
         Rotinas::definirGravadorPortaSerial({});
         if (m_tmpAnterior.isEmpty())
-            qunsetenv("TMPDIR");
+            qunsetenv("XDG_CACHE_HOME");
         else
-            qputenv("TMPDIR", m_tmpAnterior);
+            qputenv("XDG_CACHE_HOME", m_tmpAnterior);
     }
     QString avisos() const { return QString::fromUtf8(m_buffer.data()); }
     // Maps COM1..COM20 to absent devices, except the ones given.
@@ -291,11 +292,19 @@ TEST_F(Portas, NomesDePorta)
     EXPECT_EQ(NomePorta::resolver(QStringLiteral("com3")), QStringLiteral("/dev/ttyUSB0"));
 }
 
+// The work folder is the user's own (the cache folder), readable by nobody else, also when
+// it was left with a looser mode.
 TEST_F(Portas, PastaTrabalhoCriada)
 {
+    const QFile::Permissions outros = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     const QString pasta = Rotinas::pastaTrabalho();
     EXPECT_EQ(pasta, m_dir.filePath(QStringLiteral("TARVENIX/")));
     EXPECT_TRUE(QDir(pasta).exists());
+    EXPECT_EQ(QFile::permissions(pasta) & outros, QFile::Permissions());
+    QFile::setPermissions(pasta, QFile::Permissions(0x7755));
+    EXPECT_EQ(Rotinas::pastaTrabalho(), pasta);
+    EXPECT_EQ(QFile::permissions(pasta) & outros, QFile::Permissions());
+    EXPECT_TRUE(QFile::permissions(pasta) & QFile::ExeOwner);
 }
 
 TEST(Rotinas, MedicaoPH)

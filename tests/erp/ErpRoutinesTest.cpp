@@ -6,7 +6,10 @@
 #include "support/TestDb.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -23,8 +26,7 @@ using test::TestDb;
 namespace {
 
 const QDate kDay = TestDb::demoDay();
-// The demo users' default password: every test seed uses it, since roles are shared by the server.
-const QString kUserPassword = erp::DemoOptions().userPassword;
+const QString kUserPassword = TestDb::demoPassword();
 const QString kRolePassword = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ123");
 
 Param num(const char* n, double v) { return Param(QString::fromLatin1(n), FieldType::Float, v); }
@@ -35,13 +37,16 @@ protected:
     {
         tdb = TestDb::create(GetParam());
         ZANTO_REQUIRE_DB(tdb);
-        db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        db->attach(tdb->connection());
         tdb->seedDemo(3, kRolePassword);
+        // The routines run as the application runs them: on a plain login, not the owner's.
+        login = tdb->openAnother(QStringLiteral("ZANTO"), kUserPassword);
+        db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+        db->attach(login);
     }
     void TearDown() override
     {
         db.reset();
+        if (!login.isEmpty()) Database::closeConnection(login);
         tdb.reset();
     }
 
@@ -63,13 +68,16 @@ protected:
 
     struct Half { double item, registro; int banda; };
     // The first half bound for the home market (no destination pH limit of its own).
-    Half firstHalf()
+    Half firstHalf() { return firstHalfTo(QStringLiteral("MI")); }
+    Half firstHalfTo(const QString& sigla)
     {
         db::Query q;
         q.sql() << QStringLiteral("select i.id_hist_abertura_camara_item, i.id_registro_abate, i.banda from zanto_pec.historico_abertura_camara_item i,")
-                << QStringLiteral("zanto_pec.destino_abate d where d.id_destino_abate = i.id_destino_abate and d.sigla = 'MI'")
+                << QStringLiteral("zanto_pec.destino_abate d where d.id_destino_abate = i.id_destino_abate and d.sigla = :sigla")
                 << QStringLiteral("order by i.id_hist_abertura_camara_item");
+        q.paramByName(QStringLiteral("sigla")).setAsString(sigla);
         q.open();
+        EXPECT_FALSE(q.isEmpty()) << sigla.toStdString();
         return {q.field(0).asFloat(), q.field(1).asFloat(), int(q.field(2).asInteger())};
     }
 
@@ -97,8 +105,73 @@ protected:
     }
 
     std::unique_ptr<TestDb> tdb;
+    QString login;
     std::unique_ptr<Database> db;
 };
+
+// A plain login reaches what the application needs, never who may do what: no change to any
+// user's rights, companies or role, no password hash, no other session's rows.
+TEST_P(ErpTest, PlainLoginCannotChangeRightsNorReadPasswordHashes)
+{
+    if (GetParam() == TestDb::Backend::Sqlite) GTEST_SKIP() << "SQLite has no grants; see UnverifiedConnectionHasNoRights";
+    const char* refused[] = {
+        "update zanto.usuario set no_insert = 0, no_update = 0, no_delete = 0",
+        "insert into zanto.usuario (username, ativo, no_insert, no_update, no_delete) values ('INTRUSO', 1, 0, 0, 0)",
+        "delete from zanto.usuario where username = 'INSPETOR'",
+        "update zanto.usuario_empresa set codigo_empresa = 2 where username = 'INSPETOR'",
+        "insert into zanto.usuario_empresa (username, codigo_empresa) values ('INSPETOR', 2)",
+        "delete from zanto.usuario_empresa where username = 'ZANTO'",
+        "update zanto.papel set nome = 'OUTRA'",
+        "insert into zanto.papel (nome, senha_hash) values ('NOVA', 'x')",
+        "delete from zanto.papel",
+        "update zanto_rh.funcionario set permite_baixa_carcaca_manual = 1, permite_impressao_2_via = 1",
+        "delete from zanto_pcp.usuario_linha_producao",
+        "select senha_hash from zanto.usuario",
+        "select * from zanto.usuario",
+        "select senha_hash from zanto.papel",
+        "select count(*) from zanto.papel",
+        "select count(*) from zanto.zanto_session_dados",
+        "select count(*) from zanto.clausula_in_dados",
+        "select count(*) from zanto_fis.inconsistencia_contabilizacao_dados",
+    };
+    for (const char* sql : refused) EXPECT_THROW(db->exec(QString::fromLatin1(sql)), DbError) << sql;
+    Database owner(QStringLiteral("dono"));
+    owner.attach(tdb->connection());
+    EXPECT_EQ(owner.selectValue(QStringLiteral("select count(*) from zanto.usuario where no_insert = 1")).toInt(), 1);
+    EXPECT_EQ(owner.selectValue(QStringLiteral("select count(*) from zanto.usuario_empresa")).toInt(), 5);
+    EXPECT_EQ(owner.selectValue(QStringLiteral("select count(*) from zanto.papel")).toInt(), 1);
+    EXPECT_EQ(owner.selectValue(QStringLiteral("select sum(permite_baixa_carcaca_manual) from zanto_rh.funcionario")).toInt(), 2);
+    // What the screens and routines read still works on the login.
+    EXPECT_EQ(value(QStringLiteral("select no_insert from zanto.usuario where username = 'INSPETOR'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT NVL(zanto.pkg_zanto.get_NO_INSERT,0) NO_INSERT from DUAL")).toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_fis.empresa e where ZANTO.PERMISSAO_EMPRESA( e.codigo_empresa) = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_rh.funcionario where permite_baixa_carcaca_manual = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.usuario_linha_producao where username = user")), 2);
+    EXPECT_NO_THROW(db->exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY ") + kRolePassword));
+    EXPECT_THROW(db->exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY NOTTHEPASSWORD")), DbError);
+    owner.close();
+}
+
+// On the embedded database, a connection that did not pass the login verifier is nobody: no
+// rights and no company, even if a row with an empty user name exists.
+TEST_P(ErpTest, UnverifiedConnectionHasNoRights)
+{
+    if (GetParam() == TestDb::Backend::Postgres) GTEST_SKIP() << "every PostgreSQL connection is a verified login";
+    tdb->native(QStringLiteral("insert into zanto.usuario (username, ativo, no_insert, no_update, no_delete) values ('', 1, 0, 0, 0)"));
+    const QString c = tdb->openAnother();
+    {
+        Database anon(QStringLiteral("anonima"));
+        anon.attach(c);
+        EXPECT_EQ(anon.selectValue(QStringLiteral("select user \"USER\" from dual")).toString(), QString());
+        db::Query q(QStringLiteral("anonima"));
+        q.sql() << QStringLiteral("SELECT NVL(zanto.pkg_zanto.get_NO_INSERT,0) NO_INSERT, NVL(zanto.pkg_zanto.get_NO_UPDATE,0) NO_UPDATE, "
+                                  "NVL(zanto.pkg_zanto.get_NO_DELETE,0) NO_DELETE from DUAL");
+        q.open();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(q.field(i).asInteger(), 1) << i;
+        EXPECT_EQ(anon.selectValue(QStringLiteral("select count(*) from zanto_fis.empresa e where ZANTO.PERMISSAO_EMPRESA( e.codigo_empresa) = 1")).toInt(), 0);
+    }
+    Database::closeConnection(c);
+}
 
 TEST_P(ErpTest, SessionCompanyIsPerSession)
 {
@@ -290,6 +363,70 @@ TEST_P(ErpTest, ReversalChecksShippingAndLeavesNothingHalfDone)
     EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.quarteio where data_estorno is null")), 3);
 }
 
+// A half whose quarter lot was shipped, cancelled or weighed at the boning room cannot be
+// reversed; the refusal leaves the weighing and its three quarters as they were.
+TEST_P(ErpTest, ReversalIsRefusedWhileAQuarterLotIsShippedCancelledOrDeboned)
+{
+    openChambers();
+    const Half h = firstHalf();
+    weigh(h);
+    const double lote = value(QStringLiteral("select min(id_lote_entrada) from zanto_pcp.quarteio")).toDouble();
+    const struct { const char* caso; const char* marca; const char* desfaz; const char* mensagem; } casos[] = {
+        {"shipped", "update zanto_pcp.lote_entrada set expedido = 1 where id_lote_entrada = :l",
+         "update zanto_pcp.lote_entrada set expedido = 0 where id_lote_entrada = :l", "expedida"},
+        {"cancelled", "update zanto_pcp.lote_entrada set cancelado = 1 where id_lote_entrada = :l",
+         "update zanto_pcp.lote_entrada set cancelado = 0 where id_lote_entrada = :l", "desossada ou cancelada"},
+        {"deboned", "insert into zanto_pec.pesagem_desossa (id_pesagem_desossa, id_lote_entrada, peso, data_pesagem) "
+                    "values (zanto_pec.sq_pesagem_desossa.NEXTVAL, :l, 40.5, SYSDATE)",
+         "delete from zanto_pec.pesagem_desossa where id_lote_entrada = :l", "desossada ou cancelada"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db->exec(QString::fromLatin1(c.marca), {num("l", lote)});
+        try {
+            reverse(h);
+            ADD_FAILURE() << "reversed";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.mensagem))) << e.message().toStdString();
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.quarteio where data_estorno is null and id_registro_abate = :r and banda = :b"),
+                        {num("r", h.registro), num("b", h.banda)}), 3);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.lote_entrada where cancelado = 1")), QString::fromLatin1(c.caso) == QLatin1String("cancelled") ? 1 : 0);
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("select peso_liquido from zanto_pec.historico_abertura_camara_item where id_hist_abertura_camara_item = :i"),
+                               {num("i", h.item)}).toDouble(), 130.0);
+        db->exec(QString::fromLatin1(c.desfaz), {num("l", lote)});
+    }
+    reverse(h);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_pcp.quarteio where data_estorno is null")), 0);
+}
+
+// An export destination with a pH limit of its own, in a maturation chamber opened after the
+// minimum maturation time: the destination's limit decides, above or below the company's.
+TEST_P(ErpTest, ExportDestinationLimitClassifiesAMaturedHalf)
+{
+    openChambers();
+    // Company 1: pH 5.4 to 5.8; destinations UE up to 5.8, CH up to 6.0; minimum maturation 24 h.
+    const struct { const char* destino; double ph; const char* expected; } table[] = {
+        {"CH", 6.05, "PH"}, {"CH", 6.0, "EX"}, {"CH", 5.9, "EX"}, {"CH", 5.3, "PH"},
+        {"UE", 5.85, "PH"}, {"UE", 5.8, "EX"}, {"MI", 5.9, "PH"}, {"MI", 5.8, "EX"},
+    };
+    for (const auto& c : table) {
+        const Half h = firstHalfTo(QString::fromLatin1(c.destino));
+        const double opening = value(QStringLiteral("select id_historico_abertura_camara from zanto_pec.historico_abertura_camara_item "
+                                                    "where id_hist_abertura_camara_item = :i"), {num("i", h.item)}).toDouble();
+        db->exec(QStringLiteral("update zanto_pec.historico_abertura_camara set maturacao = 1, data_fechamento_camara = :f, data_abertura_camara = :a "
+                                "where id_historico_abertura_camara = :h"),
+                 {Param(QStringLiteral("f"), FieldType::DateTime, QDateTime(kDay, QTime(18, 0))),
+                  Param(QStringLiteral("a"), FieldType::DateTime, QDateTime(kDay, QTime(18, 0)).addSecs(30 * 3600)), num("h", opening)});
+        setPh(h.item, c.ph);
+        db->exec(QStringLiteral(" begin /*PRG# 8010*/ \n zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.desclass_ph_tempo_maturacao(:id_historico_abertura_camara); \n end; "),
+                 {num("id_historico_abertura_camara", opening)});
+        EXPECT_EQ(value(QStringLiteral("select maturada from zanto_pec.historico_abertura_camara where id_historico_abertura_camara = :h"),
+                        {num("h", opening)}).toInt(), 1);
+        EXPECT_EQ(classification(h.item), QString::fromLatin1(c.expected)) << c.destino << " " << c.ph;
+    }
+}
+
 TEST_P(ErpTest, LayoutUseAndSerialPortAreStoredAndUnknownIdsRefused)
 {
     db->exec(QStringLiteral(" begin \n   zanto_ven.pkg_layout_exp.setar_data_utilizacao(:id_layout_exp); \n end; "), {num("id_layout_exp", 1)});
@@ -333,6 +470,34 @@ TEST_P(ErpTest, AccountingInconsistenciesAreRecordedAndCleared)
     db->exec(QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabilizacao")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabil_pendente")), 0);
+}
+
+// Two stations whose postings failed at once: each lists, and clears, only what its own
+// session recorded.
+TEST_P(ErpTest, AccountingInconsistenciesArePrivateToTheSession)
+{
+    const QString outro = tdb->openAnother(QStringLiteral("ZANTO"), kUserPassword);
+    {
+        Database other(QStringLiteral("outra_estacao"));
+        other.attach(outro);
+        int id = 0;
+        for (Database* d : {db.get(), &other}) {
+            d->exec(QStringLiteral("insert into zanto_fis.inconsistencia_contabil_pendente (id_inconsistencia_pendente, usuario, codigo_empresa, data, "
+                                   "especie, descricao_erro) values (:id, 'ZANTO', 1, SYSDATE, 'NF', :e)"),
+                    {num("id", ++id), Param(QStringLiteral("e"), FieldType::String, d->databaseName())});
+            d->exec(QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+        }
+        EXPECT_EQ(value(QStringLiteral("select descricao_erro from zanto_fis.inconsistencia_contabilizacao")).toString(), QStringLiteral("Data_Base"));
+        EXPECT_EQ(other.selectValue(QStringLiteral("select descricao_erro from zanto_fis.inconsistencia_contabilizacao")).toString(),
+                  QStringLiteral("outra_estacao"));
+        EXPECT_EQ(other.selectValue(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabilizacao")).toInt(), 1);
+        db->exec(QStringLiteral("BEGIN  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabilizacao")), 0);
+        EXPECT_EQ(other.selectValue(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabilizacao")).toInt(), 1);
+        other.exec(QStringLiteral("update zanto_fis.inconsistencia_contabilizacao set especie = 'CT'"));
+        EXPECT_EQ(other.selectValue(QStringLiteral("select especie from zanto_fis.inconsistencia_contabilizacao")).toString(), QStringLiteral("CT"));
+    }
+    Database::closeConnection(outro);
 }
 
 QByteArray digest(Database& db)
@@ -456,10 +621,38 @@ TEST(ZantoDbTool, ExecPrintsRowsAndRefusesBadInput)
         if (err) *err = QString::fromUtf8(p.readAllStandardError());
         return p.exitCode();
     };
+    // Left behind with loose modes: tightened when the tool writes them.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("db")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("db")), QFile::Permissions(0x7755));
+    for (const char* f : {"db/main.db", "estacao.ini"}) {
+        QFile loose(dir.filePath(QString::fromLatin1(f)));
+        ASSERT_TRUE(loose.open(QIODevice::WriteOnly));
+        loose.close();
+        loose.setPermissions(QFile::Permissions(0x6644));
+    }
     ASSERT_EQ(run({QStringLiteral("create"), QStringLiteral("--db"), url}), 0);
     ASSERT_EQ(run({QStringLiteral("seed"), QStringLiteral("--db"), url, QStringLiteral("--demo"), QStringLiteral("--carcasses"), QStringLiteral("2"),
                    QStringLiteral("--date"), QStringLiteral("2026-12-15")}), 0);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("db"))) & others, QFile::Permissions()) << "folder";
+    QStringList privados = QDir(dir.filePath(QStringLiteral("db"))).entryList(QDir::Files);
+    privados << QStringLiteral("../estacao.ini");
+    EXPECT_EQ(privados.size(), 9);
+    for (const QString& f : privados) {
+        const QString path = dir.filePath(QStringLiteral("db/") + f);
+        EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions()) << f.toStdString();
+        EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOwner) << f.toStdString();
+    }
     QString out, err;
+    // A password in the URL is refused in one line that names the ways to give it, never echoed.
+    for (const QStringList& withPassword :
+         {QStringList{QStringLiteral("exec"), QStringLiteral("--db"), QStringLiteral("postgresql://zanto:s3cr3t-pw@127.0.0.1:1/erp"), QStringLiteral("select 1 from dual")},
+          QStringList{QStringLiteral("create"), QStringLiteral("--db"), QStringLiteral("postgresql://zanto:s3cr3t-pw@127.0.0.1:1/erp")}}) {
+        EXPECT_EQ(run(withPassword, &out, &err), 2);
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String("PGPASSWORD")) && err.contains(QLatin1String("--password-file"))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QLatin1String("s3cr3t")) || out.contains(QLatin1String("s3cr3t")));
+    }
     EXPECT_EQ(run({QStringLiteral("exec"), QStringLiteral("--db"), url, QStringLiteral("-p"), QStringLiteral("e=1:float"),
                    QStringLiteral("select codigo_empresa, sif, logotipo, to_char(:e, '00') z from zanto_fis.empresa where codigo_empresa = :e")},
                   &out),
@@ -492,6 +685,89 @@ TEST(ZantoDbTool, ExecPrintsRowsAndRefusesBadInput)
         EXPECT_NE(run(bad, &out, &err), 0);
         EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
     }
+}
+
+// The client refuses a password in its database URL the same way, before any window opens.
+TEST(ZantoClient, RefusesAPasswordInTheDatabaseUrl)
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(ZANTO_BIN_DIR "/zanto-client"),
+            {QStringLiteral("--db"), QStringLiteral("postgresql://zanto:s3cr3t-pw@127.0.0.1:1/erp"), QStringLiteral("--settings"),
+             dir.filePath(QStringLiteral("estacao.ini"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(err.contains(QLatin1String("PGPASSWORD"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QLatin1String("s3cr3t")));
+}
+
+// User administration runs as the database owner; a plain login is refused, and the refusal
+// never shows the new user's password.
+TEST(ZantoDbToolPostgres, UsersAddAsAPlainLoginFailsWithoutEchoingThePassword)
+{
+    auto tdb = TestDb::create(TestDb::Backend::Postgres);
+    ZANTO_REQUIRE_DB(tdb);
+    tdb->seedDemo(1);
+    QTemporaryDir dir;
+    QFile pw(dir.filePath(QStringLiteral("pw")));
+    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+    pw.write("Nova'Senha-9f3k\n");
+    pw.close();
+    auto run = [&](const QString& pgpassword, const QStringList& args, QString* err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZANTO_STATION_FILE"), dir.filePath(QStringLiteral("estacao.ini")));
+        env.insert(QStringLiteral("PGPASSWORD"), pgpassword);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZANTO_BIN_DIR "/zanto-db"), args);
+        p.waitForFinished(60000);
+        *err = QString::fromUtf8(p.readAllStandardError()) + QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitCode();
+    };
+    db::ConnectionUrl plain = tdb->url();
+    plain.user = QStringLiteral("operador");
+    QString err;
+    EXPECT_NE(run(TestDb::demoPassword(), {QStringLiteral("users"), QStringLiteral("add"), QStringLiteral("intruso"), QStringLiteral("--password-file"),
+                                           pw.fileName(), QStringLiteral("--db"), plain.redacted()}, &err),
+              0);
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_FALSE(err.contains(QLatin1String("Nova")) || err.contains(QLatin1String("9f3k"))) << err.toStdString();
+    // The owner may, with its password from the environment.
+    EXPECT_EQ(run(tdb->url().password, {QStringLiteral("users"), QStringLiteral("add"), QStringLiteral("balanceiro_pg"), QStringLiteral("--password-file"),
+                                        pw.fileName(), QStringLiteral("--db"), tdb->url().redacted(), QStringLiteral("--no-delete")}, &err),
+              0) << err.toStdString();
+    EXPECT_FALSE(err.contains(QLatin1String("9f3k")));
+    const QString c = tdb->openAnother(QStringLiteral("balanceiro_pg"), QStringLiteral("Nova'Senha-9f3k"));
+    {
+        Database b(QStringLiteral("balanceiro"));
+        b.attach(c);
+        EXPECT_EQ(b.selectValue(QStringLiteral("SELECT NVL(zanto.pkg_zanto.get_NO_DELETE,0) NO_DELETE from DUAL")).toInt(), 1);
+        EXPECT_THROW(b.exec(QStringLiteral("update zanto.usuario set no_delete = 0")), DbError);
+    }
+    Database::closeConnection(c);
+}
+
+// A PostgreSQL database's demo users get no built-in password.
+TEST(ErpSeed, PostgresDemoUsersNeedAPassword)
+{
+    auto tdb = TestDb::create(TestDb::Backend::Postgres);
+    ZANTO_REQUIRE_DB(tdb);
+    Database d(QStringLiteral("semente"));
+    d.attach(tdb->connection());
+    erp::DemoOptions o;
+    o.slaughterDate = kDay;
+    o.stationName = QStringLiteral("TESTE");
+    EXPECT_THROW(erp::ReferenceDatabase::seedDemo(d, o), DbError);
+    EXPECT_EQ(d.selectValue(QStringLiteral("select count(*) from zanto_fis.empresa")).toInt(), 0);
+    o.userPassword = TestDb::demoPassword();
+    o.userPasswords.insert(QStringLiteral("SUPERVISOR"), QStringLiteral("so-do-supervisor"));
+    EXPECT_NO_THROW(erp::ReferenceDatabase::seedDemo(d, o));
+    EXPECT_THROW(tdb->openAnother(QStringLiteral("SUPERVISOR"), TestDb::demoPassword()), DbError);
+    const QString c = tdb->openAnother(QStringLiteral("SUPERVISOR"), QStringLiteral("so-do-supervisor"));
+    Database::closeConnection(c);
+    // Put the shared test password back: roles belong to the whole server.
+    erp::ReferenceDatabase::addUser(d, QStringLiteral("SUPERVISOR"), TestDb::demoPassword(), erp::UserRights{false, false, false, true, true, {1}});
 }
 
 } // namespace

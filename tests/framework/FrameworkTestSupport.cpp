@@ -2,6 +2,7 @@
 #include "framework/TratadorErros.h"
 #include "zanto/host_api.h"
 #include "erp/ErpRoutines.h"
+#include "erp/ReferenceDatabase.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -101,8 +102,15 @@ std::unique_ptr<BaseFramework> BaseFramework::criar(TestDb::Backend b)
     if (!t) return nullptr;
     std::unique_ptr<BaseFramework> f(new BaseFramework);
     f->m_tdb = std::move(t);
+    if (b == TestDb::Backend::Sqlite) {
+        // The embedded database gives rights only to a login its verifier accepted.
+        db::Database dono(QStringLiteral("zt_framework_dono"));
+        dono.attach(f->m_tdb->connection());
+        erp::ReferenceDatabase::addUser(dono, QStringLiteral("TESTE"), TestDb::demoPassword(), {});
+        f->m_login = f->m_tdb->openAnother(QStringLiteral("TESTE"), TestDb::demoPassword());
+    }
     f->m_db = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-    f->m_db->attach(f->m_tdb->connection());
+    f->m_db->attach(f->m_login.isEmpty() ? f->m_tdb->connection() : f->m_login);
     f->direitos(0, 0, 0);
     return f;
 }
@@ -110,6 +118,7 @@ std::unique_ptr<BaseFramework> BaseFramework::criar(TestDb::Backend b)
 BaseFramework::~BaseFramework()
 {
     m_db.reset();
+    if (!m_login.isEmpty()) db::Database::closeConnection(m_login);
     m_tdb.reset();
 }
 

@@ -52,6 +52,7 @@ public:
 
 private:
     std::unique_ptr<TestDb> m_tdb;
+    QString m_login;
     std::unique_ptr<db::Database> m_db;
 };
 

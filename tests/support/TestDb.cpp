@@ -80,6 +80,7 @@ void TestDb::seedDemo(int carcassesPerChamber, const QString& rolePassword) cons
     o.carcassesPerChamber = carcassesPerChamber;
     o.stationName = QStringLiteral("TESTE");
     o.rolePassword = rolePassword;
+    o.userPassword = demoPassword();
     erp::ReferenceDatabase::seedDemo(seed, o);
 }
 

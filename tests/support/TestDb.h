@@ -27,10 +27,13 @@ public:
     const QString& connection() const { return m_connection; }
     // Runs native SQL on the connection; throws on failure.
     void native(const QString& sql) const;
-    // Loads the demo plant (slaughter day 2026-12-15, station "TESTE") with the demo users'
-    // default password; the role password is stored only when given.
+    // Loads the demo plant (slaughter day 2026-12-15, station "TESTE") with demoPassword() for
+    // the demo users; the role password is stored only when given.
     void seedDemo(int carcassesPerChamber = 1, const QString& rolePassword = {}) const;
     static QDate demoDay() { return QDate(2026, 12, 15); }
+    // The demo users' password in tests (PostgreSQL roles belong to the whole server, so every
+    // test seed uses the same one).
+    static QString demoPassword() { return QStringLiteral("zanto-teste"); }
     // Opens one more Qt connection on the same database.
     QString openAnother(const QString& user = {}, const QString& password = {}) const;
 

@@ -6,10 +6,13 @@
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
 #include "platform/NomeComputador.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
@@ -36,7 +39,10 @@ const char* kHelp =
     "                TYPE: string (default), integer, float, date\n"
     "  zanto-db users add NAME --password-file F [--db URL] [--no-insert] [--no-update] [--no-delete]\n"
     "                [--write-off] [--second-copy] [--companies 1,2]\n"
-    "--db defaults to the embedded demo database (sqlite:<data folder>/zanto/demo).\n";
+    "--db defaults to the embedded demo database (sqlite:<data folder>/zanto/demo).\n"
+    "A database URL never carries a password: PostgreSQL takes it from PGPASSWORD (or ~/.pgpass),\n"
+    "exec from --password-file. seed --demo on PostgreSQL without --password-file writes a random\n"
+    "password per demo user to a file readable only by you and prints its path.\n";
 
 QString defaultUrl()
 {
@@ -80,10 +86,34 @@ Args parse(const QStringList& in, const QSet<QString>& valued, const QSet<QStrin
     return a;
 }
 
+// A password on the command line is visible to every user of the machine (ps) and ends up
+// in shell histories.
+db::ConnectionUrl parseUrl(const QString& url)
+{
+    if (!QUrl(url).password().isEmpty())
+        usage(QStringLiteral("the database URL must not carry a password: use --password-file or the PGPASSWORD variable"));
+    return db::ConnectionUrl::parse(url);
+}
+
+// Settings that hold a secret are readable by their owner only, also when the file existed.
+void makePrivateSettings(const QString& path)
+{
+    platform::PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
+    platform::PrivateFiles::makeFile(path);
+}
+
+QString randomPassword(int length)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString pw;
+    for (int i = 0; i < length; ++i) pw += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
+    return pw;
+}
+
 // The embedded database's files are created on "create"; elsewhere they must exist.
 QString openDb(db::Database& d, const QString& url, bool create, const QString& user = {}, const QString& password = {})
 {
-    const db::ConnectionUrl u = db::ConnectionUrl::parse(url);
+    const db::ConnectionUrl u = parseUrl(url);
     const QString c = db::Database::openConnection(u, user, password, {}, create);
     d.attach(c);
     return c;
@@ -92,15 +122,18 @@ QString openDb(db::Database& d, const QString& url, bool create, const QString& 
 QString rolePasswordSetting(const QString& explicitFile)
 {
     if (!explicitFile.isEmpty()) return readSecretFile(explicitFile);
-    QSettings s(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+    const QString arquivo = devices::NomePorta::arquivoEstacao();
+    QSettings s(arquivo, QSettings::IniFormat);
     QString pw = s.value(QStringLiteral("database/role_password")).toString();
     if (pw.isEmpty()) {
         // A fresh random role password for this station: 29 capital letters and digits.
         static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         for (int i = 0; i < 29; ++i) pw += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
+        makePrivateSettings(arquivo);
         s.setValue(QStringLiteral("database/role_password"), pw);
         s.sync();
     }
+    platform::PrivateFiles::tighten(arquivo);
     return pw;
 }
 
@@ -181,7 +214,7 @@ int cmdCreate(const QStringList& argv)
         erp::ReferenceDatabase::drop(d);
     }
     erp::ReferenceDatabase::create(d);
-    std::printf("created %s\n", qPrintable(db::ConnectionUrl::parse(a.value(QStringLiteral("db"), defaultUrl())).redacted()));
+    std::printf("created %s\n", qPrintable(parseUrl(a.value(QStringLiteral("db"), defaultUrl())).redacted()));
     return 0;
 }
 
@@ -210,12 +243,33 @@ int cmdSeed(const QStringList& argv)
     if (a.opts.contains(QStringLiteral("password-file"))) o.userPassword = readSecretFile(a.value(QStringLiteral("password-file")));
     o.slaughterLineWeights = a.flags.contains(QStringLiteral("slaughter-line-weights"));
     o.stationName = a.value(QStringLiteral("station"), platform::NomeComputador::nome().left(15).toUpper());
+    const QString url = a.value(QStringLiteral("db"), defaultUrl());
+    // Logins of a server get no known password: without --password-file each demo user gets a
+    // random one, written to a file only this user can read.
+    QString arquivoSenhas;
+    if (o.userPassword.isEmpty() && parseUrl(url).backend == db::ConnectionUrl::Backend::Postgres) {
+        arquivoSenhas = QFileInfo(devices::NomePorta::arquivoEstacao()).absolutePath() + QStringLiteral("/demo-passwords.txt");
+        makePrivateSettings(arquivoSenhas);
+        QFile f(arquivoSenhas);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) usage(QStringLiteral("cannot write %1").arg(arquivoSenhas));
+        for (const QString& u : erp::ReferenceDatabase::demoUsers()) {
+            o.userPasswords.insert(u, randomPassword(20));
+            f.write((u + QLatin1Char(' ') + o.userPasswords.value(u) + QLatin1Char('\n')).toUtf8());
+        }
+        f.close();
+    }
     o.rolePassword = rolePasswordSetting(a.value(QStringLiteral("role-password-file")));
     db::Database d(QStringLiteral("zanto_db_tool"));
-    openDb(d, a.value(QStringLiteral("db"), defaultUrl()), false);
-    erp::ReferenceDatabase::seedDemo(d, o);
+    try {
+        openDb(d, url, false);
+        erp::ReferenceDatabase::seedDemo(d, o);
+    } catch (...) {
+        if (!arquivoSenhas.isEmpty()) QFile::remove(arquivoSenhas);
+        throw;
+    }
     std::printf("seeded the demo plant for %s (%d carcasses per chamber, station %s)\n",
                 qPrintable(o.slaughterDate.toString(QStringLiteral("yyyy-MM-dd"))), o.carcassesPerChamber, qPrintable(o.stationName));
+    if (!arquivoSenhas.isEmpty()) std::printf("demo user passwords written to %s\n", qPrintable(arquivoSenhas));
     return 0;
 }
 
@@ -225,14 +279,21 @@ int cmdExec(const QStringList& argv)
     if (a.positional.size() != 1) usage(QStringLiteral("exec takes exactly one statement"));
     db::Params params;
     for (const QString& p : a.opts.value(QStringLiteral("p"))) params.add(parseParam(p));
-    const QString user = a.value(QStringLiteral("user"));
+    QString user = a.value(QStringLiteral("user"));
+    const QString url = a.value(QStringLiteral("db"), defaultUrl());
     QString password;
     if (!user.isEmpty()) {
         if (!a.opts.contains(QStringLiteral("password-file"))) usage(QStringLiteral("--user needs --password-file"));
         password = readSecretFile(a.value(QStringLiteral("password-file")));
+    } else if (a.opts.contains(QStringLiteral("password-file"))) {
+        // The password of the URL's own user.
+        const db::ConnectionUrl u = parseUrl(url);
+        if (u.backend != db::ConnectionUrl::Backend::Postgres) usage(QStringLiteral("--password-file needs --user"));
+        user = u.user;
+        password = readSecretFile(a.value(QStringLiteral("password-file")));
     }
     db::Database d(QStringLiteral("Data_Base"));
-    openDb(d, a.value(QStringLiteral("db"), defaultUrl()), false, user, password);
+    openDb(d, url, false, user, password);
     const QString sql = a.positional.first();
     const auto t = d.dialect().translate(sql);
     if (t->kind != db::Translated::Kind::Select) {

@@ -12,6 +12,7 @@
 #include "platform/NomeComputador.h"
 #include "erp/ErpRoutines.h"
 
+#include <QUrl>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -222,6 +223,9 @@ int listen(const QStringList& args)
         return falhar(o.erro);
     if (!p.isSet(QStringLiteral("db")))
         return falhar(QStringLiteral("--db URL is required"));
+    // A password on the command line is visible to every user of the machine.
+    if (!QUrl(p.value(QStringLiteral("db"))).password().isEmpty())
+        return falhar(QStringLiteral("the database URL must not carry a password: use --password-file or the PGPASSWORD variable"));
     const QString estacao = p.isSet(QStringLiteral("station")) ? p.value(QStringLiteral("station")) : nomeTerminal();
 
     zanto::erp::registerRoutines();

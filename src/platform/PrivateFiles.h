@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+namespace zanto::platform {
+
+// Files and folders only their owner may read: settings that hold secrets, the embedded
+// database, the work folder. Modes are tightened also when the file or folder already
+// existed with looser ones.
+class PrivateFiles
+{
+public:
+    // Creates the folder (and missing parents) and makes it owner-only (0700).
+    static bool makeFolder(const QString& path);
+    // Creates the file empty when missing; makes it owner-only (0600).
+    static bool makeFile(const QString& path);
+    // Makes an existing file owner-only (0600); false when it does not exist.
+    static bool tighten(const QString& path);
+};
+
+} // namespace zanto::platform
