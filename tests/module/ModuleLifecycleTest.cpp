@@ -64,8 +64,10 @@ protected:
         tdb = TestDb::create(GetParam());
         ZANTO_REQUIRE_DB(tdb);
         tdb->seedDemo();
+        // The client hands over a logged-in connection, as zanto-client does.
+        hostConnection = tdb->openAnother(QStringLiteral("ZANTO"), TestDb::demoPassword());
         hostDb = std::make_unique<db::Database>(QStringLiteral("Host"));
-        hostDb->attach(tdb->connection());
+        hostDb->attach(hostConnection);
         lib.setFileName(QStringLiteral(ZANTO_MODULE_PATH));
         ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
         dbSync = reinterpret_cast<ZantoDBSyncFn>(lib.resolve("DBSync"));
@@ -73,7 +75,7 @@ protected:
         libExit = reinterpret_cast<ZantoLibExitFn>(lib.resolve("LibExit"));
         setClock = reinterpret_cast<SetClockFn>(lib.resolve("ZantoSetLocalClockOffset"));
         ASSERT_TRUE(dbSync && ex && libExit && setClock);
-        conn = tdb->connection().toUtf8();
+        conn = hostConnection.toUtf8();
         handle = {ZANTO_HOST_API_VERSION, conn.constData()};
     }
     void TearDown() override
@@ -81,6 +83,7 @@ protected:
         if (libExit) libExit();
         lib.unload();
         hostDb.reset();
+        if (!hostConnection.isEmpty()) db::Database::closeConnection(hostConnection);
         tdb.reset();
     }
     void row(const QString& name, const QString& value, double order)
@@ -104,6 +107,7 @@ protected:
 
     std::unique_ptr<TestDb> tdb;
     std::unique_ptr<db::Database> hostDb;
+    QString hostConnection;
     QLibrary lib;
     ZantoDBSyncFn dbSync = nullptr;
     ZantoExFn ex = nullptr;
