@@ -105,7 +105,9 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("demo"), QStringLiteral("start simulated devices (scale on the demo port)")});
     p.addOption({QStringLiteral("settings"), QStringLiteral("station settings file"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("module"), QStringLiteral("path of the pH entry module library"), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("check"), QStringLiteral("log in, set up the session, load the module and exit: 0 when this station can start")});
     p.process(app);
+    const bool check = p.isSet(QStringLiteral("check"));
 
     if (p.isSet(QStringLiteral("settings"))) devices::NomePorta::definirArquivoEstacao(p.value(QStringLiteral("settings")));
     QSettings station(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
@@ -173,6 +175,13 @@ int main(int argc, char** argv)
             module.dbSync(connection);
         };
         syncParams();
+        if (check) {
+            module.unload();
+            hostDb.close();
+            db::Database::closeConnection(connection);
+            std::printf("zanto-client: ready\n");
+            return 0;
+        }
 
         if (p.isSet(QStringLiteral("demo"))) {
             const QString sim = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zanto-devsim"));
@@ -200,7 +209,8 @@ int main(int argc, char** argv)
         }
         return rc;
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Zanto ERP"), QString::fromUtf8(e.what()));
+        if (check) std::fprintf(stderr, "zanto-client: %s\n", e.what());
+        else QMessageBox::critical(nullptr, QStringLiteral("Zanto ERP"), QString::fromUtf8(e.what()));
         return 1;
     }
 }
