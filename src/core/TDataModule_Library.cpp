@@ -1,4 +1,5 @@
 #include "core/TDataModule_Library.h"
+#include "db/DataBase.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/NomePorta.h"
@@ -16,7 +17,7 @@ namespace zanto::module {
 
 TDataModule_Library::TDataModule_Library(GridTexts* localizer, QObject* parent) : QObject(parent), cxLocalizer(localizer)
 {
-    Database1 = new db::Database(QStringLiteral("Data_Base"), this);
+    Database1 = new db::Database(db::kDataBase, this);
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setParams(defaultParams());
     Database1->setAfterConnect([this](db::Database& d) { Database1AfterConnect(d); });
@@ -91,18 +92,18 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender)
 {
     {
         // Bound, so that no character of the password can change the statement.
-        db::Query q(QStringLiteral("Data_Base"));
+        db::Query q(db::kDataBase);
         q.sql() << QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha");
         q.paramByName(QStringLiteral("senha")).setAsString(rolePassword());
         q.execSQL();
         q.paramByName(QStringLiteral("senha")).clear();
     }
     {
-        db::Query q(QStringLiteral("Data_Base"));
+        db::Query q(db::kDataBase);
         q.sql() << QStringLiteral("BEGIN ZANTO.SET_NLS_PARAMETERS; END;");
         q.execSQL();
     }
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(db::kDataBase);
     q.sql() << QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;");
     q.paramByName(QStringLiteral("empresa")).setAsFloat(defaultCompany(sender.params()));
     q.execSQL();
@@ -110,7 +111,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender)
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(db::kDataBase);
     q.sql() << QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;");
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
     q.execSQL();

@@ -1,4 +1,5 @@
 #include "core/U_ZANTO.h"
+#include "db/DataBase.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -11,7 +12,6 @@ using db::Param;
 using db::Query;
 
 namespace {
-const QString kDb = QStringLiteral("Data_Base");
 
 QVariant firstValue(Query& q)
 {
@@ -22,7 +22,7 @@ QVariant firstValue(Query& q)
 
 QDateTime dataServidor()
 {
-    Query q(kDb);
+    Query q(db::kDataBase);
     q.sql() << QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL");
     q.open();
     return q.fieldByName(QStringLiteral("Data")).asDateTime();
@@ -30,7 +30,7 @@ QDateTime dataServidor()
 
 QString usuarioAtual()
 {
-    Query q(kDb);
+    Query q(db::kDataBase);
     q.sql() << QStringLiteral("select user \"USER\" from dual");
     q.open();
     return q.fieldByName(QStringLiteral("USER")).asString();
@@ -38,7 +38,7 @@ QString usuarioAtual()
 
 QVariant empresaAtual()
 {
-    Query q(kDb);
+    Query q(db::kDataBase);
     q.sql() << QStringLiteral("select ZANTO.PKG_ZANTO.Get_Empresa EMPRESA from dual");
     q.open();
     const QVariant v = q.fieldByName(QStringLiteral("EMPRESA")).value();
@@ -48,7 +48,7 @@ QVariant empresaAtual()
 QString nomeEmpresa(double codigoEmpresa)
 {
     if (codigoEmpresa <= 0) return QStringLiteral("<Todas>");
-    Query q(kDb);
+    Query q(db::kDataBase);
     q.sql() << QStringLiteral("select RAZAO_SOCIAL NOME from ZANTO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
     q.open();
@@ -58,7 +58,7 @@ QString nomeEmpresa(double codigoEmpresa)
 QImage logotipoEmpresa()
 {
     try {
-        Query q(kDb);
+        Query q(db::kDataBase);
         q.sql() << QStringLiteral("SELECT LOGOTIPO FROM ZANTO_FIS.EMPRESA") << QStringLiteral(" WHERE CODIGO_EMPRESA = ZANTO.PKG_ZANTO.GET_EMPRESA");
         const QVariant v = firstValue(q);
         if (v.isNull()) return {};
@@ -72,7 +72,7 @@ QImage logotipoEmpresa()
 QVariant buscaValor(const QString& tabela, const QString& campo, const QString& campoChave, const QString& condicao,
                     const QVariant& valorChave)
 {
-    Query q(kDb);
+    Query q(db::kDataBase);
     q.sql() << QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") + campoChave
                    + QStringLiteral(" = :1");
     if (!condicao.isEmpty()) q.sql() << QStringLiteral("AND (") + condicao + QLatin1Char(')');
@@ -82,7 +82,7 @@ QVariant buscaValor(const QString& tabela, const QString& campo, const QString& 
 
 QVariant valorConfiguracao(const QString& coluna)
 {
-    Query q(kDb);
+    Query q(db::kDataBase);
     q.sql() << QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ZANTO.CONFIG_ZANTO");
     return firstValue(q);
 }
@@ -91,7 +91,7 @@ double proximoValorSequencia(const QString& nome)
 {
     const QString n = nome.trimmed();
     try {
-        Query q(kDb);
+        Query q(db::kDataBase);
         q.sql() << QStringLiteral("SELECT ") + n + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL");
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
@@ -102,7 +102,7 @@ double proximoValorSequencia(const QString& nome)
 
 void limparClausulaIn(int chave)
 {
-    Query q(kDb);
+    Query q(db::kDataBase);
     q.sql() << QStringLiteral("DELETE ZANTO.CLAUSULA_IN WHERE CHAVE = :Chave");
     q.paramByName(QStringLiteral("Chave")).setAsInteger(chave);
     q.execSQL();
@@ -130,7 +130,7 @@ void inserirClausulaIn(int chave, const QVariant& valor)
         }
     }
     if (coluna.isEmpty()) throw db::DbError(QStringLiteral("Tipo de dado inválido!"), db::DbError::Kind::Parameter);
-    Query q(kDb);
+    Query q(db::kDataBase);
     q.sql() << QStringLiteral("INSERT INTO ZANTO.CLAUSULA_IN ( CHAVE , ") << coluna << QStringLiteral("VALUES ( :CHAVE , :DADOS )");
     q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
     // Bound with its own type: the database layer needs no text-to-date conversion.
@@ -212,14 +212,14 @@ QString hexParaTexto(const QByteArray& hex)
 QString copiarParametrosSessao()
 {
     QStringList linhas;
-    Query q(kDb);
+    Query q(db::kDataBase);
     q.sql() << QStringLiteral("select * from zanto.zanto_session where name like '*BDE*%' order by n_value");
     q.open();
     for (q.first(); !q.eof(); q.next())
         linhas << q.fieldByName(QStringLiteral("name")).asString().remove(QStringLiteral("*BDE*")) + QLatin1Char('=')
                       + q.fieldByName(QStringLiteral("c_value")).asString();
     q.close();
-    Query d(kDb);
+    Query d(db::kDataBase);
     d.sql() << QStringLiteral("delete zanto.zanto_session where name like '*BDE*%'");
     d.execSQL();
     return linhas.join(QLatin1Char('\n'));

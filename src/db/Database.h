@@ -1,5 +1,6 @@
 #pragma once
 #include "db/ConnectionUrl.h"
+#include "db/DataBase.h"
 #include "db/Dialect.h"
 #include "db/Params.h"
 
@@ -34,7 +35,7 @@ public:
     using LoginVerifier = std::function<void(const QSqlDatabase&, const QString& user, const QString& password)>;
     using RoleVerifier = std::function<void(Database&, const QString& role, const QString& password)>;
 
-    explicit Database(const QString& databaseName = QStringLiteral("Data_Base"), QObject* parent = nullptr);
+    explicit Database(const QString& databaseName = kDataBase, QObject* parent = nullptr);
     ~Database() override;
 
     // Registry by database name; names compare without regard to case.

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Params.h"
+#include "db/DataBase.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -193,7 +194,7 @@ private:
     Row* currentRowPtr() const { return m_cur >= 0 && m_cur < int(m_rows.size()) ? m_rows[size_t(m_cur)].get() : nullptr; }
     const QVector<QVariant>& currentValues() const;
 
-    QString m_databaseName = QStringLiteral("Data_Base");
+    QString m_databaseName = kDataBase;
     QStringList m_sql;
     QString m_paramsFor;
     Params m_params;

@@ -1,4 +1,5 @@
 #include "devices/RotinasBanco.h"
+#include "db/DataBase.h"
 
 #include "devices/Notificador.h"
 #include "devices/Rotinas.h"
@@ -218,7 +219,7 @@ TParametrizacaoPeriferico carregarParametrizacaoPeriferico(int codigoEmpresa, co
                                                            int itemBalanca)
 {
     TParametrizacaoPeriferico p;
-    Query q(QStringLiteral("Data_Base"));
+    Query q(db::kDataBase);
     for (const char* linha : SqlParametrizacao)
         q.sql() << QLatin1String(linha);
     if (itemBalanca != 0) {
@@ -244,7 +245,7 @@ void gravarPortaSerialNoBanco(double idParametroBalancaItem, const QString& port
     if (porta.trimmed().isEmpty())
         return;
     try {
-        Query q(QStringLiteral("data_base"));
+        Query q(db::kDataBase);
         q.sql() << QStringLiteral("BEGIN")
                 << QStringLiteral("  zanto_pcp.pkg_parametro_balanca_item.setar_porta_serial_balanca("
                                   ":p_id_parametro_balanca_item, :p_porta);")

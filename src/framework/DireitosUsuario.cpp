@@ -1,11 +1,12 @@
 #include "framework/DireitosUsuario.h"
+#include "db/DataBase.h"
 #include "db/Query.h"
 
 namespace zanto::framework {
 
 DireitosUsuario DireitosUsuario::ler()
 {
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(db::kDataBase);
     q.sql() << QStringLiteral("SELECT NVL(zanto.pkg_zanto.get_NO_INSERT,0) NO_INSERT, NVL(zanto.pkg_zanto.get_NO_UPDATE,0) NO_UPDATE, "
                               "NVL(zanto.pkg_zanto.get_NO_DELETE,0) NO_DELETE from DUAL");
     q.open();

@@ -1,4 +1,5 @@
 #include "framework/Galeria.h"
+#include "db/DataBase.h"
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"
 #include "framework/TF_Consult_Form5.h"
@@ -91,7 +92,7 @@ void Galeria::consulta()
 {
     TF_Consult_Form5 f(this);
     f.setWindowTitle(tr("Consulta de câmaras"));
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(db::kDataBase);
     q.sql() << QStringLiteral("select codigo_camara, descricao, capacidade_carcacas from zanto_mat.camara order by codigo_camara");
     auto* grade = new TDBGrid(QStringLiteral("DBGrid1"), f.clientArea());
     grade->setReadOnly(true);

@@ -1,4 +1,5 @@
 #include "framework/TF_EntryGrid5.h"
+#include "db/DataBase.h"
 #include "framework/DireitosUsuario.h"
 #include "framework/MenuForm.h"
 #include "framework/NavegacaoTeclado.h"
@@ -39,7 +40,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : QDialog(parent)
     N2 = MenuForm::separador(PopupMenu1, QStringLiteral("N2"));
     Sair1 = MenuForm::item(PopupMenu1, this, QStringLiteral("Sair1"), {}, {QKeySequence(Qt::ALT | Qt::Key_F4)});
 
-    MainTable = new db::Query(QStringLiteral("Data_Base"), this);
+    MainTable = new db::Query(db::kDataBase, this);
     MainTable->setObjectName(QStringLiteral("MainTable"));
     MainTable->setCachedUpdates(true);
     MainTable->setUpdateObject(&UPD_MainTable);

@@ -1,4 +1,5 @@
 #include "framework/TF_FiltroGlobal2.h"
+#include "db/DataBase.h"
 #include "framework/CriterioDelegate.h"
 #include "framework/TGradeDados.h"
 #include "framework/TSpeedButton.h"
@@ -96,7 +97,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : QDialog(parent)
     prepararCriterios(*Q_Criterio, Upd_Criterio);
     Q_Criterio->onNewRecord = [this](db::Query& q) { Q_CriterioAfterInsert(q); };
     Q_Criterio->beforePost = [this](db::Query& q) { DBComboBox2Change(q); };
-    QryTeste = new db::Query(QStringLiteral("Data_Base"), this);
+    QryTeste = new db::Query(db::kDataBase, this);
     QryTeste->setObjectName(QStringLiteral("QryTeste"));
 
     DBCtrlGrid1 = new TGradeDados(QStringLiteral("DBCtrlGrid1"), this);

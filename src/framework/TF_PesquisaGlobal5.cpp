@@ -1,4 +1,5 @@
 #include "framework/TF_PesquisaGlobal5.h"
+#include "db/DataBase.h"
 #include "framework/ClausulasSql.h"
 #include "framework/CursorEspera.h"
 #include "framework/TDBGrid.h"
@@ -14,7 +15,7 @@ namespace zanto::framework {
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TF_PesquisaBase(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    Query = new db::Query(QStringLiteral("Data_Base"), this);
+    Query = new db::Query(db::kDataBase, this);
     Query->setObjectName(QStringLiteral("Query"));
     Query->afterOpen = [this](db::Query&) { QueryAfterOpen(); };
     DBGrid1 = new TDBGrid(QStringLiteral("DBGrid1"), this);

@@ -1,4 +1,5 @@
 #include "framework/TF_PesquisaMultiplaSelecao.h"
+#include "db/DataBase.h"
 #include "framework/TGradeDados.h"
 #include "framework/TratadorErros.h"
 #include "db/DbError.h"
@@ -12,7 +13,7 @@ namespace zanto::framework {
 TF_PesquisaMultiplaSelecao::TF_PesquisaMultiplaSelecao(QWidget* parent) : TF_PesquisaBase(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaMultiplaSelecao"));
-    QueryConsulta = new db::Query(QStringLiteral("Data_Base"), this);
+    QueryConsulta = new db::Query(db::kDataBase, this);
     QueryConsulta->setObjectName(QStringLiteral("QueryConsulta"));
     QueryConsulta->setCachedUpdates(true);
     QueryConsulta->setUpdateObject(&UpdateConsulta);

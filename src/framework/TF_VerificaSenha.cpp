@@ -1,4 +1,5 @@
 #include "framework/TF_VerificaSenha.h"
+#include "db/DataBase.h"
 #include "framework/NavegacaoTeclado.h"
 #include "framework/TSpeedButton.h"
 #include "db/ConnectionUrl.h"
@@ -140,7 +141,7 @@ void TF_VerificaSenha::SpeedButton2Click()
     Usuario->setText(Usuario->text().toUpper());
     fecharLogin();
     try {
-        db::Database& base = db::Database::get(QStringLiteral("Data_Base"));
+        db::Database& base = db::Database::get(db::kDataBase);
         base.selectValue(QStringLiteral("SELECT /*PRG #4760*/ * FROM DUAL"));
         const db::ConnectionUrl url = urlDe(base.sql());
         // Roles are lower-case names on PostgreSQL; the ERP's user names are case-blind.

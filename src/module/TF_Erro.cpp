@@ -1,4 +1,5 @@
 #include "module/TF_Erro.h"
+#include "db/DataBase.h"
 #include "db/Database.h"
 #include "db/Query.h"
 
@@ -129,7 +130,7 @@ void TF_Erro::Copiarinformaestcnicas1Click()
 void TF_Erro::ramoContabil()
 {
     {
-        db::Query q(QStringLiteral("Data_Base"));
+        db::Query q(db::kDataBase);
         q.sql() << QStringLiteral("BEGIN") + QStringLiteral("  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") + QStringLiteral("END;");
         q.execSQL();
     }
@@ -139,7 +140,7 @@ void TF_Erro::ramoContabil()
     } catch (...) {
         falha = std::current_exception();
     }
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(db::kDataBase);
     q.sql() << QStringLiteral("BEGIN") + QStringLiteral("  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
                    + QStringLiteral("  DELETE ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
     q.execSQL();
@@ -154,7 +155,7 @@ void TF_Erro::Translate(QObject*, const QString& message)
     }
     sMensagemTecnica = message;
     {
-        db::Query q(QStringLiteral("Data_Base"), this);
+        db::Query q(db::kDataBase, this);
         q.sql() << QStringLiteral("select zanto.pkg_erro.mensagem_erro(:1) mensagem from dual");
         q.paramByName(QStringLiteral("1")).setAsString(message);
         q.open();

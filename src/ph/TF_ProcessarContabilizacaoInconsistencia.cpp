@@ -1,4 +1,5 @@
 #include "ph/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "db/DataBase.h"
 #include "db/Query.h"
 #include "framework/TDBGrid.h"
 #include "framework/TSpeedButton.h"
@@ -29,7 +30,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setSizeGripEnabled(true);
     resize(820, 480);
-    Q_Inconsistencia = new db::Query(QStringLiteral("Data_Base"), this);
+    Q_Inconsistencia = new db::Query(db::kDataBase, this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->sql() << QStringLiteral("select i.*, substr(i.descricao_erro, 1, 250) descricao")
                             << QStringLiteral("  from zanto_fis.inconsistencia_contabilizacao i")

@@ -1,5 +1,6 @@
 // zanto-db: creates, seeds and queries the reference ERP database.
 #include "db/Database.h"
+#include "db/DataBase.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "devices/NomePorta.h"
@@ -292,7 +293,7 @@ int cmdExec(const QStringList& argv)
         user = u.user;
         password = readSecretFile(a.value(QStringLiteral("password-file")));
     }
-    db::Database d(QStringLiteral("Data_Base"));
+    db::Database d(db::kDataBase);
     openDb(d, url, false, user, password);
     const QString sql = a.positional.first();
     const auto t = d.dialect().translate(sql);
@@ -300,7 +301,7 @@ int cmdExec(const QStringList& argv)
         d.exec(sql, params);
         return 0;
     }
-    db::Query q(QStringLiteral("Data_Base"));
+    db::Query q(db::kDataBase);
     q.sql() << sql;
     for (const db::Param& p : params)
         if (q.params().find(p.name())) q.paramByName(p.name()) = p;

@@ -1,5 +1,6 @@
 // zanto-devices: a technician's tool for the station's devices.
 #include "Escuta.h"
+#include "db/DataBase.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "devices/Escapes.h"
@@ -229,7 +230,7 @@ int listen(const QStringList& args)
     const QString estacao = p.isSet(QStringLiteral("station")) ? p.value(QStringLiteral("station")) : nomeTerminal();
 
     zanto::erp::registerRoutines();
-    zanto::db::Database banco(QStringLiteral("Data_Base"));
+    zanto::db::Database banco(zanto::db::kDataBase);
     TParametrizacaoPeriferico parametro;
     try {
         auto url = zanto::db::ConnectionUrl::parse(p.value(QStringLiteral("db")));
