@@ -1,6 +1,7 @@
 #include "framework/TF_ImpressaoEtiquetasMensagem.h"
 #include "framework/MenuForm.h"
 #include "framework/SomErro.h"
+#include "framework/TF_MensagemPadrao.h"
 
 #include <QAction>
 #include <QEvent>
@@ -98,6 +99,7 @@ void TF_ImpressaoEtiquetasMensagem::SomErro()
 
 void TF_ImpressaoEtiquetasMensagem::showEvent(QShowEvent* e)
 {
+    ajustarAltura(this);
     QDialog::showEvent(e);
     SomErro();
 }

@@ -78,9 +78,19 @@ void TF_MensagemPadrao::changeEvent(QEvent* e)
 
 void TF_MensagemPadrao::showEvent(QShowEvent* e)
 {
+    ajustarAltura(this);
     QDialog::showEvent(e);
     if (DisparaSomErro) SomErro::tocarErro();
     QApplication::processEvents();
+}
+
+void ajustarAltura(QWidget* janela)
+{
+    QLayout* l = janela->layout();
+    if (!l) return;
+    l->activate();
+    const int altura = l->hasHeightForWidth() ? l->totalHeightForWidth(janela->width()) : l->totalSizeHint().height();
+    if (altura > janela->height()) janela->resize(janela->width(), altura);
 }
 
 void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro)

@@ -28,4 +28,7 @@ protected:
 // font size in points, with or without the error sound, and returns when the operator closes it.
 void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro);
 
+// Grows a message window to the height its word-wrapped text needs at its width.
+void ajustarAltura(QWidget* janela);
+
 } // namespace zanto::framework

@@ -10,8 +10,8 @@ TSpeedButton::TSpeedButton(const QString& name, QWidget* parent) : QToolButton(p
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setFocusPolicy(Qt::NoFocus);
+    // The designed size at least; wider when its caption needs it (larger fonts, translations).
     setMinimumSize(65, 26);
-    setMaximumWidth(76);
     setIconSize(QSize(16, 16));
     setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; background: white; border: none; }"
                                  "QToolButton:hover { border: 1px solid #a0a0c0; }"
