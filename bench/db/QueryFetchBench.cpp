@@ -39,6 +39,7 @@ void prepare(Backend& b, const db::ConnectionUrl& url, bool create, const QStrin
     b.database->attach(b.connection);
     erp::ReferenceDatabase::create(*b.database);
     erp::DemoOptions o;
+    o.userPassword = QStringLiteral("bench-only");
     o.carcassesPerChamber = 400; // 5 chambers: 2,000 carcasses
     o.stationName = QStringLiteral("BENCH");
     erp::ReferenceDatabase::seedDemo(*b.database, o);
