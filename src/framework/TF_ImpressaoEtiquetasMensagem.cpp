@@ -20,7 +20,6 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget* parent) : 
     // The designed size at least; a long text or a larger font makes it grow instead of clipping.
     setMinimumSize(896, 130);
     auto* col = new QVBoxLayout(this);
-    col->setSizeConstraint(QLayout::SetMinimumSize);
     col->setContentsMargins(0, 0, 0, 0);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -19,7 +19,6 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent) : QDialog(parent)
     // The designed size at least; a long text or a larger font makes it grow instead of clipping.
     setMinimumSize(710, 295);
     auto* col = new QVBoxLayout(this);
-    col->setSizeConstraint(QLayout::SetMinimumSize);
     col->setContentsMargins(0, 0, 0, 0);
     pnlMsg = new QFrame(this);
     pnlMsg->setObjectName(QStringLiteral("pnlMsg"));

@@ -47,13 +47,17 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* parent) : QDialog(parent)
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ComboBox1->setMinimumWidth(145);
+    ComboBox1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ComboBox1->setMinimumContentsLength(14); // an explicit minimum width would cap it
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ComboBox2->setMinimumWidth(81);
+    ComboBox2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ComboBox2->setMinimumContentsLength(7);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    // Room for a search text however wide the combos grow.
+    Word_Search->setMinimumWidth(Word_Search->fontMetrics().averageCharWidth() * 16);
     auto* caixa = new QVBoxLayout;
     caixa->setSpacing(2);
     RadioMaiuscula = new QRadioButton(Panel1);
@@ -114,6 +118,7 @@ void TF_PesquisaBase::traduzir()
     ComboBox2->addItems({tr("Iniciado"), tr("Finalizado"), tr("Contendo"), QStringLiteral("="), QStringLiteral("<"),
                          QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")});
     ComboBox2->setCurrentIndex(op < 0 ? 0 : op);
+    ComboBox2->updateGeometry();
 }
 
 void TF_PesquisaBase::changeEvent(QEvent* e)
@@ -155,6 +160,9 @@ void TF_PesquisaBase::prepararBarra(const QStringList& campos, int padrao, int r
     if (remover >= 0) ComboBox1->removeItem(remover);
     ComboBox2->setCurrentIndex(operador);
     m_tag = 1;
+    // The combos took new items: the bar, and the window with it, widens now rather than later.
+    ComboBox1->updateGeometry();
+    ComboBox2->updateGeometry();
 }
 
 void TF_PesquisaBase::B_OKClick() { done(QDialog::Accepted); }

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace zanto;
@@ -81,6 +82,7 @@ TEST_P(TamanhoTest, SearchDialogShowsItsFieldsOperatorsAndCaseOptionsWhole)
         d->ComboBox2->setCurrentIndex(2);
         operador = d->ComboBox2->currentText();
         corte = cortados(d);
+        if (d->Word_Search->width() < d->Word_Search->fontMetrics().averageCharWidth() * 12) corte << QStringLiteral("Word_Search");
         d->B_Cancela->click();
     });
     p.Open(QStringLiteral("select codigo_camara, descricao from zanto_mat.camara"), 1, 1, 2, pgWordSearch, QStringLiteral("CODIGO_CAMARA"));
@@ -94,6 +96,8 @@ TEST_P(TamanhoTest, OperatorMessageGrowsWithALongText)
     QStringList corte;
     quandoModal<TF_MensagemPadrao>([&](TF_MensagemPadrao* d) {
         corte = cortados(d);
+        // Never smaller than designed.
+        if (d->width() < 710 || d->height() < 295) corte << QStringLiteral("F_MensagemPadrao");
         d->btnOk->click();
     });
     mensagemPadrao(QStringLiteral("Carcaça não pertence a esta abertura de câmara. ").repeated(6), 14, false);
