@@ -1,0 +1,181 @@
+#include "labels/PrinterPort.h"
+
+#include "labels/LabelError.h"
+
+#include "devices/NomePorta.h"
+#include "platform/PrintQueue.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTcpSocket>
+
+namespace zanto::labels {
+
+using platform::PrintQueue;
+
+namespace {
+
+// Spaces and control characters at both ends.
+bool blank(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() > 32) return false;
+    return true;
+}
+
+bool networkAddress(const QString& name, QString* host, quint16* port)
+{
+    // A single letter before the colon is a drive, not a host.
+    static const QRegularExpression re(QStringLiteral("^(?:tcp://([^\\s/:]+|\\[[0-9A-Fa-f:.]+\\])|([^\\s/\\\\:]{2,}|\\[[0-9A-Fa-f:.]+\\])):(\\d{1,5})$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(name);
+    if (!m.hasMatch()) return false;
+    const int p = m.captured(3).toInt();
+    if (p < 1 || p > 65535) return false;
+    QString h = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+    if (h.startsWith(QLatin1Char('['))) h = h.mid(1, h.size() - 2);
+    *host = h;
+    *port = quint16(p);
+    return true;
+}
+
+PrinterTarget pathOrNetwork(const QString& name)
+{
+    PrinterTarget t;
+    if (networkAddress(name, &t.host, &t.port)) {
+        t.kind = PrinterTarget::Kind::Network;
+        return t;
+    }
+    t.kind = PrinterTarget::Kind::File;
+    t.path = name;
+    return t;
+}
+
+QString portError(const QString& porta)
+{
+    return QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !");
+}
+
+bool writeFile(const QString& path, const QByteArray& data, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = f.errorString();
+        return false;
+    }
+    const bool written = f.write(data) == data.size();
+    if (!written) *error = f.errorString();
+    const bool flushed = f.flush();
+    if (written && !flushed) *error = f.errorString();
+    f.close();
+    return written && flushed;
+}
+
+} // namespace
+
+PrinterTarget resolvePrinterPort(const QString& port)
+{
+    PrinterTarget t;
+    const QString name = port.trimmed();
+    if (name.toUpper() == QLatin1String("GENERIC")) {
+        t.kind = PrinterTarget::Kind::Generic;
+        return t;
+    }
+    if (name == QLatin1String("TSPRN")) {
+        t.kind = PrinterTarget::Kind::TextPrinter;
+        return t;
+    }
+    if (name.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) {
+        QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+        const QString configured = ini.value(QStringLiteral("ports/PRN")).toString().trimmed();
+        if (configured.isEmpty()) {
+            t.kind = PrinterTarget::Kind::DefaultQueue;
+            return t;
+        }
+        return pathOrNetwork(configured);
+    }
+    // COMn and LPTn through [ports]; an absolute path or any other name stays as written.
+    return pathOrNetwork(devices::NomePorta::resolver(name));
+}
+
+bool sendToNetworkPrinter(const QString& host, quint16 port, const QByteArray& data, const TransportOptions& options,
+                          QString* error)
+{
+    QTcpSocket socket;
+    socket.connectToHost(host, port);
+    if (!socket.waitForConnected(options.connectTimeoutMs)) {
+        if (error) *error = socket.errorString();
+        socket.abort();
+        return false;
+    }
+    QDeadlineTimer deadline(options.writeTimeoutMs);
+    qint64 sent = 0;
+    while (sent < data.size()) {
+        const qint64 n = socket.write(data.constData() + sent, data.size() - sent);
+        if (n < 0) break;
+        sent += n;
+    }
+    bool ok = sent == data.size();
+    while (ok && socket.bytesToWrite() > 0) {
+        if (deadline.hasExpired() || !socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())))) ok = false;
+    }
+    if (!ok) {
+        if (error) *error = socket.error() == QAbstractSocket::UnknownSocketError || socket.error() == QAbstractSocket::SocketTimeoutError
+                                ? QStringLiteral("the printer did not take the data in time")
+                                : socket.errorString();
+        socket.abort();
+        return false;
+    }
+    socket.disconnectFromHost();
+    if (socket.state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
+        socket.waitForDisconnected(int(qMax<qint64>(1, deadline.remainingTime())));
+    socket.abort();
+    return true;
+}
+
+bool imprimirSpoolRaw(const QString& parteNome, const QString& texto, QString* error)
+{
+    const QString destination = PrintQueue::destinationContaining(parteNome);
+    if (destination.isEmpty()) {
+        if (error) *error = QStringLiteral("no print queue whose name contains \"%1\"").arg(parteNome);
+        return false;
+    }
+    return PrintQueue::print(destination, texto.toUtf8(), PrintQueue::Format::Raw, error);
+}
+
+void enviarImpressora(const QString& texto, const QString& porta, const TransportOptions& options)
+{
+    if (blank(texto)) return;
+    const PrinterTarget t = resolvePrinterPort(porta);
+    QString error;
+    bool ok = false;
+    if (t.kind == PrinterTarget::Kind::Generic) {
+        ok = imprimirSpoolRaw(QStringLiteral("Generic"), texto, &error);
+    } else {
+        const QByteArray data = texto.toUtf8() + "\r\n";
+        switch (t.kind) {
+        case PrinterTarget::Kind::TextPrinter:
+        case PrinterTarget::Kind::DefaultQueue: {
+            const QString destination = PrintQueue::defaultDestination();
+            if (destination.isEmpty()) error = QStringLiteral("no default print queue");
+            else ok = PrintQueue::print(destination, data,
+                                        t.kind == PrinterTarget::Kind::TextPrinter ? PrintQueue::Format::Text : PrintQueue::Format::Raw,
+                                        &error);
+            break;
+        }
+        case PrinterTarget::Kind::Network:
+            ok = sendToNetworkPrinter(t.host, t.port, data, options, &error);
+            break;
+        case PrinterTarget::Kind::File:
+            ok = writeFile(t.path, data, &error);
+            break;
+        case PrinterTarget::Kind::Generic:
+            break;
+        }
+    }
+    if (!ok) throw LabelError(portError(porta), error);
+}
+
+} // namespace zanto::labels

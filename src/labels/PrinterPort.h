@@ -1,0 +1,43 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace zanto::labels {
+
+// Limits of a network printer, so that a dead one cannot hold the sender.
+struct TransportOptions {
+    int connectTimeoutMs = 5000;
+    int writeTimeoutMs = 10000;
+};
+
+// Where a port name leads.
+struct PrinterTarget {
+    enum class Kind { Generic, TextPrinter, DefaultQueue, Network, File };
+    Kind kind = Kind::File;
+    QString path;   // File: the file or device
+    QString host;   // Network
+    quint16 port = 0;
+};
+
+// Port names as the operator chooses them: "GENERIC" (any case) is a raw job on the first print
+// queue whose name contains "Generic"; "TSPRN" (exactly) is text on the default queue; LPTn, COMn
+// and PRN go through the station's [ports] section (PRN without an entry: the default queue,
+// raw); "host:port" or "tcp://host:port" is a raw network printer; anything else is a file or
+// device path.
+PrinterTarget resolvePrinterPort(const QString& port);
+
+// Sends one label text: nothing when it is blank; UTF-8 bytes, followed by a line break on
+// every road but GENERIC. Any failure raises LabelError with the operator's message
+// "Problemas ao abrir conexão com a porta <port> da impressora !".
+void enviarImpressora(const QString& texto, const QString& porta, const TransportOptions& options = {});
+
+// One raw job on the first print queue whose name contains `parteNome`; false (with the reason
+// in `error`) when there is no such queue or the queue refuses the job.
+bool imprimirSpoolRaw(const QString& parteNome, const QString& texto, QString* error = nullptr);
+
+// Raw bytes to a network printer; false with the reason when it cannot connect or the bytes
+// are not taken within the time-outs.
+bool sendToNetworkPrinter(const QString& host, quint16 port, const QByteArray& data, const TransportOptions& options,
+                          QString* error);
+
+} // namespace zanto::labels
