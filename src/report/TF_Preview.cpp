@@ -168,7 +168,7 @@ void TF_Preview::irParaPagina(int pagina)
 
 void TF_Preview::atualizarPagina()
 {
-    if (!NumEdit1->hasFocus()) NumEdit1->setValue(paginaAtual());
+    NumEdit1->setValue(paginaAtual());
     L_Status->setText(tr("Página %1 de %2").arg(paginaAtual()).arg(totalPaginas()));
 }
 
