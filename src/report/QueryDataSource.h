@@ -1,9 +1,8 @@
 #pragma once
 #include "report/DataSource.h"
+#include "db/Query.h"
 
 #include <QPointer>
-
-namespace zanto::db { class Query; }
 
 namespace zanto::report {
 
