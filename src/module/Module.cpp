@@ -18,7 +18,9 @@
 #include "core/TsiLangDispatcher.h"
 #include "core/U_ZANTO.h"
 #include "ph/TF_DigitacaoPH.h"
+#include "ph/RelatorioInconsistencia.h"
 #include "ph/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "report/TF_Listagem5.h"
 #include "zanto/host_api.h"
 
 #include <QApplication>
@@ -78,6 +80,8 @@ void wireHooks()
     F_Erro->setInconsistencyScreen(abrirInconsistencias);
     devices::Notificador::instalar(&g_notificador);
     devices::Rotinas::instalarGravadorPortaSerialBanco();
+    framework::TF_EntryGrid5::setImpressaoListagem(report::TF_Listagem5::imprimirListagem);
+    ph::TF_ProcessarContabilizacaoInconsistencia::setImpressao(ph::RelatorioInconsistencia::imprimir);
 }
 
 void unwireHooks()

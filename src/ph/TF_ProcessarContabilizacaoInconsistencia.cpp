@@ -38,7 +38,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     B_Imprime = Panel_ToolBar()->addButton(QStringLiteral("B_Imprime"), tr("&Imprime"), tr("Imprimir o relatório"), QStyle::SP_FileIcon);
     connect(B_Imprime, &QAbstractButton::clicked, this, [this] { B_ImprimeClick(); });
-    B_Imprime->setVisible(bool(g_impressao));
 
     auto* splitter = new QSplitter(Qt::Vertical, clientArea());
     cxGrid1 = new framework::TDBGrid(QStringLiteral("cxGrid1"), splitter);

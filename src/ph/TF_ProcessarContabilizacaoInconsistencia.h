@@ -26,7 +26,7 @@ public:
     void reabrir();
     void B_ImprimeClick();
 
-    // The printed report; installed by the reports. Without it the print button is hidden.
+    // The printed report, installed by the module.
     using Impressao = std::function<void(TF_ProcessarContabilizacaoInconsistencia&)>;
     static void setImpressao(Impressao f);
 

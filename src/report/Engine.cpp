@@ -1,0 +1,385 @@
+#include "report/Engine.h"
+#include "report/DataSource.h"
+#include "report/TextFormat.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <algorithm>
+
+namespace zanto::report {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+constexpr double kRefDpi = 1200;   // texts are measured at this resolution, whatever the device
+
+QFont effectiveFont(const QFont& f)
+{
+    QFont out = f;
+    if (out.pointSizeF() <= 0) out.setPointSizeF(10);
+    return out;
+}
+
+// One pass over the report.
+class Pass {
+public:
+    Pass(Report& r, int pageCount, const QDateTime& now) : r(r), pageCount(pageCount), now(now) {}
+
+    Layout run()
+    {
+        out.pageSize = r.pageSizeMm();
+        out.orientation = r.orientation;
+        pageH = out.pageSize.height();
+        if (r.beforePrint) r.beforePrint(r);
+        DataSource* d = r.data;
+        const int n = d ? d->rowCount() : 1;
+        if (d && n == 0 && !r.printIfEmpty) return out;
+        newPage();
+        printBand(r.titleBand, d, n > 0 && d ? 0 : -1, r.margins.left(), r.bandWidth());
+        const int groups = int(r.groups.size());
+        for (int i = 0; i < n; ++i) {
+            const int row = d ? i : -1;
+            int brk = groups;
+            for (int g = 0; g < groups && d; ++g)
+                if (i == 0 || d->value(i, r.groups[g].field) != d->value(i - 1, r.groups[g].field)) {
+                    brk = g;
+                    break;
+                }
+            if (i > 0)
+                for (int g = groups - 1; g >= brk; --g) printBand(r.groups[g].footer, d, i - 1, r.margins.left(), r.bandWidth());
+            for (int g = brk; g < groups; ++g) {
+                if (r.groups[g].newPage && i > 0 && y > bodyTop + kEps) newPage();
+                printBand(r.groups[g].header, d, row, r.margins.left(), r.bandWidth());
+            }
+            printBand(r.detail, d, row, r.margins.left(), r.bandWidth());
+        }
+        const int last = d ? n - 1 : -1;
+        if (n > 0)
+            for (int g = groups - 1; g >= 0; --g) printBand(r.groups[g].footer, d, last, r.margins.left(), r.bandWidth());
+        printBand(r.summary, d, last, r.margins.left(), r.bandWidth());
+        closePage();
+        return out;
+    }
+
+private:
+    PrintContext context(DataSource* d, int row) const
+    {
+        if (d && row >= 0) d->setCurrent(row);
+        PrintContext c;
+        c.data = d;
+        c.row = row;
+        c.page = int(out.pages.size());
+        c.pageCount = pageCount;
+        return c;
+    }
+
+    double footerHeight()
+    {
+        return r.pageFooter.enabled && r.pageFooter.visible ? r.pageFooter.height : 0;
+    }
+
+    void newPage()
+    {
+        if (pageOpen) closePage();
+        out.pages.append(LaidPage());
+        pageOpen = true;
+        y = r.margins.top();
+        bodyBottom = pageH - r.margins.bottom() - footerHeight();
+        if (r.pageHeader.enabled) {
+            const PrintContext c = context(r.data, -1);
+            if (r.pageHeader.beforePrint) r.pageHeader.beforePrint(r.pageHeader, c);
+            if (r.pageHeader.visible) y += place(r.pageHeader, c, r.margins.left(), y, r.bandWidth(), 0);
+        }
+        if (r.columnHeader.enabled) {
+            const PrintContext c = context(r.data, -1);
+            if (r.columnHeader.beforePrint) r.columnHeader.beforePrint(r.columnHeader, c);
+            if (r.columnHeader.visible) y += place(r.columnHeader, c, r.margins.left(), y, r.bandWidth(), 0);
+        }
+        bodyTop = y;
+    }
+
+    void closePage()
+    {
+        if (!pageOpen) return;
+        pageOpen = false;
+        if (!r.pageFooter.enabled) return;
+        const PrintContext c = context(r.data, -1);
+        if (r.pageFooter.beforePrint) r.pageFooter.beforePrint(r.pageFooter, c);
+        if (!r.pageFooter.visible) return;
+        const double h = measure(r.pageFooter, c);
+        place(r.pageFooter, c, r.margins.left(), pageH - r.margins.bottom() - h, r.bandWidth(), 0);
+    }
+
+    QString textOf(const Element& e, const PrintContext& c) const
+    {
+        switch (e.kind) {
+        case Element::Kind::Label:
+            return e.text;
+        case Element::Kind::Field:
+            return TextFormat::apply(c.value(e.field), e.format, r.locale);
+        case Element::Kind::SysData:
+            switch (e.sys) {
+            case Element::Sys::DateTime:
+                return e.text + TextFormat::dateTime(now, e.format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : e.format);
+            case Element::Sys::PageNumber:
+                return e.text + QString::number(c.page);
+            case Element::Sys::PageCount:
+                return e.text + QString::number(c.pageCount);
+            case Element::Sys::PageNofM:
+                return e.text + QCoreApplication::translate("zanto::report::Engine", "Página %1 de %2").arg(c.page).arg(c.pageCount);
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    double measureElement(const Element& e, const PrintContext& c) const
+    {
+        if (!e.stretch || (e.kind != Element::Kind::Label && e.kind != Element::Kind::Field)) return e.rect.height();
+        return std::max(e.rect.height(), Engine::textHeight(textOf(e, c), effectiveFont(e.font), e.rect.width(), true));
+    }
+
+    double measure(const Band& b, const PrintContext& c) const
+    {
+        double h = b.height;
+        for (const Element& e : b.elements)
+            if (e.visible) h = std::max(h, e.rect.y() + measureElement(e, c));
+        return h;
+    }
+
+    // Places a band's own elements at (x, top); returns its height.
+    double place(const Band& b, const PrintContext& c, double x, double top, double width, int column)
+    {
+        const double h = measure(b, c);
+        LaidPage& page = out.pages.last();
+        LaidBand lb;
+        lb.name = b.name;
+        lb.type = b.type;
+        lb.rect = QRectF(x, top, width, h);
+        lb.row = c.row;
+        lb.column = column;
+        lb.background = b.background;
+        page.bands.append(lb);
+        for (const Element& e : b.elements) {
+            if (!e.visible || e.kind == Element::Kind::SubReport) continue;
+            LaidItem it;
+            it.name = e.name;
+            it.band = b.name;
+            it.kind = e.kind;
+            it.rect = QRectF(x + e.rect.x(), top + e.rect.y(), e.rect.width(), measureElement(e, c));
+            it.text = textOf(e, c);
+            it.alignment = e.alignment;
+            it.font = effectiveFont(e.font);
+            it.color = e.color;
+            it.background = e.background;
+            it.wordWrap = e.wordWrap || e.stretch;
+            it.image = e.image;
+            it.stretchImage = e.stretchImage;
+            it.penWidth = e.penWidth;
+            page.items.append(it);
+        }
+        return h;
+    }
+
+    // Prints a band at the cursor (its handler first), turning the page when it does not fit,
+    // then the sub-reports it holds.
+    void printBand(Band& b, DataSource* d, int row, double x, double width)
+    {
+        if (!b.enabled) return;
+        const PrintContext c = context(d, row);
+        if (b.beforePrint) b.beforePrint(b, c);
+        if (!b.visible) return;
+        const double h = measure(b, c);
+        if (y + h > bodyBottom + kEps && y > bodyTop + kEps) newPage();
+        const double top = y;
+        const int pageAtTop = int(out.pages.size());
+        place(b, context(d, row), x, top, width, 0);
+        double end = top + h;
+        for (Element& e : b.elements) {
+            if (e.kind != Element::Kind::SubReport || !e.visible || !e.subReport) continue;
+            const double subEnd = printSub(*e.subReport, x + e.rect.x(), e.rect.width(), top + e.rect.y());
+            end = int(out.pages.size()) != pageAtTop ? subEnd : std::max(end, subEnd);
+        }
+        y = end;
+        if (d && row >= 0) d->setCurrent(row);
+    }
+
+    // A sub-report from `startY`: its title across, then detail rows down its columns and across,
+    // onto new pages as needed, then its summary across. Returns where it ended.
+    double printSub(Report& s, double x, double width, double startY)
+    {
+        if (s.beforePrint) s.beforePrint(s);
+        y = startY;
+        DataSource* d = s.data;
+        const int n = d ? d->rowCount() : 1;
+        printBand(s.titleBand, d, n > 0 && d ? 0 : -1, x, width);
+        const int cols = std::max(1, s.columns);
+        const double colW = (width - (cols - 1) * s.columnSpacing) / cols;
+        auto colX = [&](int col) { return x + col * (colW + s.columnSpacing); };
+        int col = 0;
+        double colTop = y;
+        double pageMax = y;
+        int rowsInColumn = 0;
+        auto startColumn = [&] {
+            y = colTop;
+            rowsInColumn = 0;
+            if (!s.columnHeader.enabled) return;
+            const PrintContext c = context(d, -1);
+            if (s.columnHeader.beforePrint) s.columnHeader.beforePrint(s.columnHeader, c);
+            if (s.columnHeader.visible) y += place(s.columnHeader, c, colX(col), y, colW, col);
+            pageMax = std::max(pageMax, y);
+        };
+        if (n > 0 && s.detail.enabled) startColumn();
+        for (int i = 0; i < n && s.detail.enabled; ++i) {
+            const int row = d ? i : -1;
+            const PrintContext c = context(d, row);
+            if (s.detail.beforePrint) s.detail.beforePrint(s.detail, c);
+            if (!s.detail.visible) continue;
+            const double h = measure(s.detail, c);
+            if (y + h > bodyBottom + kEps && rowsInColumn > 0) {
+                if (++col >= cols) {
+                    newPage();
+                    col = 0;
+                    colTop = y;
+                    pageMax = y;
+                }
+                startColumn();
+            }
+            y += place(s.detail, c, colX(col), y, colW, col);
+            ++rowsInColumn;
+            pageMax = std::max(pageMax, y);
+        }
+        y = pageMax;
+        printBand(s.summary, d, d ? n - 1 : -1, x, width);
+        return y;
+    }
+
+    Report& r;
+    int pageCount;
+    QDateTime now;
+    Layout out;
+    double pageH = 0;
+    double y = 0;
+    double bodyTop = 0;
+    double bodyBottom = 0;
+    bool pageOpen = false;
+};
+
+QPointF toDevice(const QPointF& mm, double sx, double sy) { return {mm.x() * sx, mm.y() * sy}; }
+QRectF toDevice(const QRectF& mm, double sx, double sy)
+{
+    return {mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy};
+}
+
+} // namespace
+
+Layout Engine::run()
+{
+    const QDateTime now = m_report.printTime.isValid() ? m_report.printTime : QDateTime::currentDateTime();
+    const Layout first = Pass(m_report, 0, now).run();
+    return Pass(m_report, int(first.pages.size()), now).run();
+}
+
+double Engine::textHeight(const QString& text, const QFont& font, double widthMm, bool wrap)
+{
+    QImage ref(4, 4, QImage::Format_RGB32);
+    const int dpm = int(kRefDpi / 0.0254 + 0.5);
+    ref.setDotsPerMeterX(dpm);
+    ref.setDotsPerMeterY(dpm);
+    const QFontMetricsF fm(font, &ref);
+    const double px = widthMm * kRefDpi / 25.4;
+    const QRectF br = fm.boundingRect(QRectF(0, 0, px, 1e7), wrap ? int(Qt::TextWordWrap) : 0, text.isEmpty() ? QStringLiteral(" ") : text);
+    return br.height() * 25.4 / kRefDpi;
+}
+
+void Engine::setPageLayout(const Layout& layout, QPagedPaintDevice& device)
+{
+    const QSizeF s = layout.pageSize;
+    const QSizeF portrait(std::min(s.width(), s.height()), std::max(s.width(), s.height()));
+    if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->setFullPage(true);
+    device.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Millimeter), layout.orientation, QMarginsF(0, 0, 0, 0),
+                                     QPageLayout::Millimeter));
+}
+
+void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
+{
+    const double sx = device.logicalDpiX() / 25.4;
+    const double sy = device.logicalDpiY() / 25.4;
+    for (int i = 0; i < layout.pages.size(); ++i) {
+        if (i > 0) device.newPage();
+        const LaidPage& page = layout.pages[i];
+        for (const LaidBand& b : page.bands)
+            if (b.background.isValid()) p.fillRect(toDevice(b.rect, sx, sy), b.background);
+        for (const LaidItem& it : page.items) {
+            const QRectF r = toDevice(it.rect, sx, sy);
+            QPen pen(it.color);
+            pen.setWidthF(std::max(1.0, it.penWidth * sx));
+            switch (it.kind) {
+            case Element::Kind::Label:
+            case Element::Kind::Field:
+            case Element::Kind::SysData: {
+                if (it.background.isValid()) p.fillRect(r, it.background);
+                p.setPen(it.color);
+                p.setFont(it.font);
+                p.drawText(r, int(it.alignment) | (it.wordWrap ? int(Qt::TextWordWrap) : 0), it.text);
+                break;
+            }
+            case Element::Kind::Image: {
+                if (it.image.isNull()) break;
+                if (it.stretchImage) {
+                    p.drawImage(r, it.image);
+                } else {
+                    QSizeF sz = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                    p.drawImage(QRectF(r.center() - QPointF(sz.width() / 2, sz.height() / 2), sz), it.image);
+                }
+                break;
+            }
+            case Element::Kind::Line:
+                p.setPen(pen);
+                if (it.rect.width() >= it.rect.height())
+                    p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+                else
+                    p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+                break;
+            case Element::Kind::Rectangle:
+                p.setPen(pen);
+                p.setBrush(it.background.isValid() ? QBrush(it.background) : QBrush());
+                p.drawRect(r);
+                break;
+            case Element::Kind::Ellipse:
+                p.setPen(pen);
+                p.setBrush(it.background.isValid() ? QBrush(it.background) : QBrush());
+                p.drawEllipse(r);
+                break;
+            case Element::Kind::SubReport:
+                break;
+            }
+        }
+    }
+}
+
+bool Engine::paint(const Layout& layout, QPagedPaintDevice& device)
+{
+    setPageLayout(layout, device);
+    QPainter p;
+    if (!p.begin(&device)) return false;
+    paint(layout, p, device);
+    return p.end();
+}
+
+bool Engine::exportPdf(Report& report, const QString& path)
+{
+    const Layout layout = Engine(report).run();
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setTitle(report.title);
+    return paint(layout, writer);
+}
+
+} // namespace zanto::report

@@ -1,0 +1,137 @@
+#include "report/TextFormat.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <cmath>
+
+namespace zanto::report {
+
+namespace {
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDate(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QTime;
+}
+
+// One section of a numeric format: literal text around a digit pattern.
+QString section(double v, const QString& fmt, const QLocale& locale)
+{
+    int first = -1, last = -1;
+    for (int i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt[i];
+        if (c == u'#' || c == u'0' || ((c == u',' || c == u'.') && first >= 0)) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    }
+    if (first < 0) return fmt;
+    const QString pattern = fmt.mid(first, last - first + 1);
+    const int dot = int(pattern.indexOf(u'.'));
+    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
+    const QString decPart = dot < 0 ? QString() : pattern.mid(dot + 1);
+    const int decimals = int(decPart.count(u'0') + decPart.count(u'#'));
+    const int minDecimals = int(decPart.count(u'0'));
+    const bool grouping = intPart.contains(u',');
+    const int minInt = int(intPart.count(u'0'));
+
+    QLocale loc = locale;
+    loc.setNumberOptions(grouping ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
+    QString text = loc.toString(v, 'f', decimals);
+    // Optional decimals ('#') drop their trailing zeros.
+    if (decimals > minDecimals) {
+        const QChar dp = loc.decimalPoint().at(0);
+        int keep = int(text.size());
+        const int dpAt = int(text.lastIndexOf(dp));
+        while (keep > dpAt + 1 + minDecimals && text[keep - 1] == u'0') --keep;
+        if (keep == dpAt + 1) keep = dpAt;
+        text.truncate(keep);
+    }
+    if (minInt == 0 && std::abs(v) < 1 && text.startsWith(u'0')) text.remove(0, 1);
+    return fmt.left(first) + text + fmt.mid(last + 1);
+}
+
+} // namespace
+
+QString TextFormat::number(double v, const QString& format, const QLocale& locale)
+{
+    const QStringList parts = format.split(u';');
+    if (v < 0 && parts.size() > 1) return section(-v, parts[1], locale);
+    if (v == 0 && parts.size() > 2) return section(0, parts[2], locale);
+    return section(v, parts[0], locale);
+}
+
+QString TextFormat::qtDateFormat(const QString& format)
+{
+    QString out, literal;
+    bool afterHour = false;
+    auto flushLiteral = [&] {
+        if (literal.isEmpty()) return;
+        out += u'\'' + QString(literal).replace(u'\'', QStringLiteral("''")) + u'\'';
+        literal.clear();
+    };
+    for (int i = 0; i < format.size();) {
+        const QChar c = format[i].toLower();
+        int n = 1;
+        while (i + n < format.size() && format[i + n].toLower() == c) ++n;
+        QString token;
+        switch (c.unicode()) {
+        case 'd': token = n >= 4 ? QStringLiteral("dddd") : n == 3 ? QStringLiteral("ddd") : n == 2 ? QStringLiteral("dd") : QStringLiteral("d"); break;
+        case 'y': token = n >= 3 ? QStringLiteral("yyyy") : QStringLiteral("yy"); break;
+        case 'h': token = n >= 2 ? QStringLiteral("HH") : QStringLiteral("H"); afterHour = true; break;
+        case 'n': token = n >= 2 ? QStringLiteral("mm") : QStringLiteral("m"); break;
+        case 's': token = n >= 2 ? QStringLiteral("ss") : QStringLiteral("s"); break;
+        case 'm':
+            if (afterHour) token = n >= 2 ? QStringLiteral("mm") : QStringLiteral("m");
+            else token = n >= 4 ? QStringLiteral("MMMM") : n == 3 ? QStringLiteral("MMM") : n == 2 ? QStringLiteral("MM") : QStringLiteral("M");
+            break;
+        default:
+            literal += format.mid(i, n);
+            i += n;
+            continue;
+        }
+        if (c != u'h' && c != u'm' && c != u'n' && c != u's') afterHour = false;
+        flushLiteral();
+        out += token;
+        i += n;
+    }
+    flushLiteral();
+    return out;
+}
+
+QString TextFormat::dateTime(const QDateTime& v, const QString& format)
+{
+    return v.toString(qtDateFormat(format));
+}
+
+QString TextFormat::apply(const QVariant& value, const QString& format, const QLocale& locale)
+{
+    if (!value.isValid() || value.isNull()) return {};
+    if (isDate(value)) {
+        QDateTime dt = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();
+        if (value.typeId() == QMetaType::QTime) dt = QDateTime(QDate(1899, 12, 30), value.toTime());
+        if (!format.isEmpty()) return dateTime(dt, format);
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    if (isNumeric(value)) {
+        if (!format.isEmpty()) return number(value.toDouble(), format, locale);
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return locale.toString(value.toDouble(), 'g', 15);
+        return locale.toString(value.toLongLong());
+    }
+    return value.toString();
+}
+
+} // namespace zanto::report

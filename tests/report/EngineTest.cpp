@@ -1,0 +1,322 @@
+#include "report/DataSource.h"
+#include "report/Engine.h"
+#include "report/TextFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace zanto::report;
+
+namespace {
+
+constexpr double kEps = 1e-6;
+
+// A4 portrait, 10 mm margins: a 20 mm page header, a 10 mm footer with "page N of M" and a
+// 10 mm detail, so the body holds 24 details (297 - 20 - 20 - 10 = 247).
+struct Fixture {
+    TableDataSource rows{{QStringLiteral("ID"), QStringLiteral("GRUPO"), QStringLiteral("VALOR")}};
+    Report report;
+
+    explicit Fixture(int n, const QStringList& groups = {})
+    {
+        for (int i = 0; i < n; ++i)
+            rows.append({i + 1, groups.isEmpty() ? QString() : groups[i % groups.size()], (i + 1) * 1000.5});
+        report.data = &rows;
+        report.printTime = QDateTime(QDate(2026, 12, 15), QTime(8, 5, 9));
+        report.pageHeader.height = 20;
+        report.pageHeader.add(Element::label(QStringLiteral("Titulo"), {0, 0, 100, 8}, QStringLiteral("Relação")));
+        report.pageFooter.height = 10;
+        report.pageFooter.add(Element::sysData(QStringLiteral("Pagina"), {120, 0, 70, 5}, Element::Sys::PageNofM));
+        report.detail.height = 10;
+        report.detail.add(Element::dataText(QStringLiteral("ID"), {0, 0, 20, 5}, QStringLiteral("ID")));
+        report.detail.add(Element::dataText(QStringLiteral("VALOR"), {30, 0, 40, 5}, QStringLiteral("VALOR"), QStringLiteral("#,0.00;-#,0.00"), Qt::AlignRight));
+    }
+};
+
+// Every band lies inside the page's body or its own header/footer place, and no two overlap.
+void expectBandsInside(const Layout& l, const Report& r)
+{
+    for (int p = 0; p < l.pages.size(); ++p) {
+        const auto& bands = l.pages[p].bands;
+        for (const LaidBand& b : bands) {
+            EXPECT_GE(b.rect.top(), r.margins.top() - kEps) << "page " << p + 1 << ' ' << b.name.toStdString();
+            EXPECT_LE(b.rect.bottom(), l.pageSize.height() - r.margins.bottom() + kEps) << "page " << p + 1 << ' ' << b.name.toStdString();
+        }
+        for (int i = 0; i < bands.size(); ++i)
+            for (int j = i + 1; j < bands.size(); ++j)
+                EXPECT_FALSE(bands[i].rect.intersected(bands[j].rect).height() > kEps && bands[i].rect.intersected(bands[j].rect).width() > kEps)
+                    << "page " << p + 1 << ": " << bands[i].name.toStdString() << " overlaps " << bands[j].name.toStdString();
+    }
+}
+
+QVector<int> detailRows(const LaidPage& page, const QString& band = QStringLiteral("Detail"))
+{
+    QVector<int> out;
+    for (const LaidBand& b : page.bandsNamed(band)) out << b.row;
+    return out;
+}
+
+} // namespace
+
+TEST(Engine, DetailsTurnThePageWhenTheBodyIsFullAndEveryPageKnowsTheCount)
+{
+    Fixture f(60);
+    const Layout l = Engine(f.report).run();
+    ASSERT_EQ(l.pages.size(), 3);
+    EXPECT_EQ(detailRows(l.pages[0]).size(), 24);
+    EXPECT_EQ(detailRows(l.pages[1]).size(), 24);
+    EXPECT_EQ(detailRows(l.pages[2]).size(), 12);
+    QVector<int> all;
+    for (const LaidPage& p : l.pages) all += detailRows(p);
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(all.value(i, -1), i);
+    for (int p = 0; p < 3; ++p) {
+        const LaidPage& page = l.pages[p];
+        EXPECT_DOUBLE_EQ(page.bandsNamed(QStringLiteral("PageHeader")).value(0).rect.top(), 10);
+        EXPECT_DOUBLE_EQ(page.bandsNamed(QStringLiteral("PageFooter")).value(0).rect.bottom(), 287);
+        EXPECT_DOUBLE_EQ(page.bandsNamed(QStringLiteral("Detail")).value(0).rect.top(), 30);
+        ASSERT_TRUE(page.item(QStringLiteral("Pagina")));
+        EXPECT_EQ(page.item(QStringLiteral("Pagina"))->text, QStringLiteral("Página %1 de 3").arg(p + 1));
+    }
+    expectBandsInside(l, f.report);
+    EXPECT_EQ(l.pages[0].item(QStringLiteral("VALOR"))->text, QStringLiteral("1.000,50"));
+}
+
+TEST(Engine, AReportWithoutRowsPrintsOnePageOnlyWhenAskedTo)
+{
+    Fixture f(0);
+    f.report.summary.add(Element::label(QStringLiteral("Fim"), {0, 0, 50, 5}, QStringLiteral("Fim")));
+    f.report.summary.height = 5;
+    Layout l = Engine(f.report).run();
+    ASSERT_EQ(l.pages.size(), 1);
+    EXPECT_TRUE(l.pages[0].item(QStringLiteral("Fim")));
+    EXPECT_EQ(l.pages[0].item(QStringLiteral("Pagina"))->text, QStringLiteral("Página 1 de 1"));
+    f.report.printIfEmpty = false;
+    EXPECT_EQ(Engine(f.report).run().pages.size(), 0);
+}
+
+TEST(Engine, AGroupOnANewPageStartsEachValueOnItsOwnPage)
+{
+    for (const bool newPage : {true, false}) {
+        SCOPED_TRACE(newPage ? "new page" : "same page");
+        Fixture f(0);
+        for (const char* g : {"A", "A", "B", "C", "C", "C"}) f.rows.append({f.rows.rowCount() + 1, QString::fromLatin1(g), 1.0});
+        Group grupo;
+        grupo.name = QStringLiteral("Camara");
+        grupo.field = QStringLiteral("GRUPO");
+        grupo.newPage = newPage;
+        grupo.header.name = QStringLiteral("GroupHeader");
+        grupo.header.height = 8;
+        grupo.header.add(Element::dataText(QStringLiteral("NomeGrupo"), {0, 0, 50, 6}, QStringLiteral("GRUPO")));
+        grupo.footer.name = QStringLiteral("GroupFooter");
+        grupo.footer.height = 6;
+        grupo.footer.add(Element::dataText(QStringLiteral("FimGrupo"), {0, 0, 50, 6}, QStringLiteral("GRUPO")));
+        f.report.groups.append(grupo);
+        const Layout l = Engine(f.report).run();
+        if (newPage) {
+            ASSERT_EQ(l.pages.size(), 3);
+            const QVector<QVector<int>> esperado{{0, 1}, {2}, {3, 4, 5}};
+            for (int p = 0; p < 3; ++p) {
+                const LaidPage& page = l.pages[p];
+                EXPECT_EQ(detailRows(page), esperado[p]);
+                // The group header opens the body of its page; its footer closes the group there.
+                EXPECT_DOUBLE_EQ(page.bandsNamed(QStringLiteral("GroupHeader")).value(0).rect.top(), 30);
+                EXPECT_EQ(page.item(QStringLiteral("NomeGrupo"))->text, page.item(QStringLiteral("FimGrupo"))->text);
+                EXPECT_EQ(page.item(QStringLiteral("Pagina"))->text, QStringLiteral("Página %1 de 3").arg(p + 1));
+            }
+        } else {
+            ASSERT_EQ(l.pages.size(), 1);
+            EXPECT_EQ(l.pages[0].bandsNamed(QStringLiteral("GroupHeader")).size(), 3);
+            EXPECT_EQ(l.pages[0].bandsNamed(QStringLiteral("GroupFooter")).size(), 3);
+            const QVector<LaidBand> footers = l.pages[0].bandsNamed(QStringLiteral("GroupFooter"));
+            EXPECT_EQ(footers[0].row, 1);
+            EXPECT_EQ(footers[1].row, 2);
+            EXPECT_EQ(footers[2].row, 5);
+        }
+        expectBandsInside(l, f.report);
+    }
+}
+
+// A detail that holds a sub-report whose rows fill its columns down, then across, then go on
+// at the top of the next page's body.
+TEST(Engine, ASubReportFillsItsColumnsAndFlowsToTheNextPage)
+{
+    struct Caso { int colunas; int linhas; };
+    for (const Caso c : {Caso{3, 150}, Caso{6, 300}, Caso{3, 5}}) {
+        SCOPED_TRACE(std::to_string(c.colunas) + " columns, " + std::to_string(c.linhas) + " rows");
+        Fixture f(1);
+        auto sub = std::make_shared<Report>();
+        TableDataSource itens({QStringLiteral("LOTE"), QStringLiteral("VALOR_PH")});
+        for (int i = 0; i < c.linhas; ++i) itens.append({QStringLiteral("L%1").arg(i), 5.4 + i / 1000.0});
+        sub->data = &itens;
+        sub->columns = c.colunas;
+        sub->columnSpacing = 2;
+        sub->columnHeader.height = 6;
+        sub->columnHeader.add(Element::label(QStringLiteral("Cab"), {0, 0, 10, 6}, QStringLiteral("Lote")));
+        sub->detail.name = QStringLiteral("SubDetail");
+        sub->detail.height = 5;
+        sub->detail.add(Element::dataText(QStringLiteral("LOTE"), {0, 0, 10, 5}, QStringLiteral("LOTE")));
+        sub->summary.name = QStringLiteral("SubSummary");
+        sub->summary.height = 5;
+        sub->summary.add(Element::label(QStringLiteral("Total"), {0, 0, 40, 5}, QStringLiteral("Total")));
+        f.report.detail.add(Element::sub(QStringLiteral("Sub"), {0, 10, 190, 0}, sub));
+        f.report.summary.height = 5;
+        f.report.summary.add(Element::label(QStringLiteral("Resumo"), {0, 0, 40, 5}, QStringLiteral("Resumo")));
+
+        const Layout l = Engine(f.report).run();
+        const double largura = (190 - (c.colunas - 1) * 2.0) / c.colunas;
+        // Rows per column: on the first page the column starts under the master detail's 10 mm
+        // and its own header; on the next pages right under the header band.
+        const int primeira = int((247 - 10 - 6) / 5);
+        const int seguintes = int((247 - 6) / 5);
+        QVector<int> vistas;
+        int linha = 0;
+        for (int p = 0; p < l.pages.size(); ++p) {
+            const QVector<LaidBand> dets = l.pages[p].bandsNamed(QStringLiteral("SubDetail"));
+            const QVector<LaidBand> cabs = l.pages[p].bandsNamed(QStringLiteral("ColumnHeader"));
+            const int porColuna = p == 0 ? primeira : seguintes;
+            for (const LaidBand& b : dets) {
+                vistas << b.row;
+                // Down a column, then across: the place follows from the row number.
+                const int naPagina = linha - (p == 0 ? 0 : primeira * c.colunas + (p - 1) * seguintes * c.colunas);
+                EXPECT_EQ(b.column, naPagina / porColuna) << "row " << b.row;
+                EXPECT_NEAR(b.rect.left(), 10 + b.column * (largura + 2), 1e-6);
+                EXPECT_NEAR(b.rect.width(), largura, 1e-6);
+                const double topo = (p == 0 ? 40 : 30) + 6 + (naPagina % porColuna) * 5;
+                EXPECT_NEAR(b.rect.top(), topo, 1e-6) << "row " << b.row;
+                ++linha;
+            }
+            // One heading per column used on the page.
+            int usadas = 0;
+            for (const LaidBand& b : dets) usadas = std::max(usadas, b.column + 1);
+            EXPECT_EQ(cabs.size(), usadas) << "page " << p + 1;
+        }
+        for (int i = 0; i < c.linhas; ++i) EXPECT_EQ(vistas.value(i, -1), i);
+        const int porPagina1 = primeira * c.colunas;
+        const int paginas = c.linhas <= porPagina1 ? 1 : 1 + (c.linhas - porPagina1 + seguintes * c.colunas - 1) / (seguintes * c.colunas);
+        ASSERT_EQ(l.pages.size(), paginas);
+        // The sub-report's summary and the report's summary follow the longest column.
+        const LaidPage& ultima = l.pages.last();
+        double fundo = 0;
+        for (const LaidBand& b : ultima.bandsNamed(QStringLiteral("SubDetail"))) fundo = std::max(fundo, b.rect.bottom());
+        EXPECT_NEAR(ultima.bandsNamed(QStringLiteral("SubSummary")).value(0).rect.top(), fundo, 1e-6);
+        EXPECT_NEAR(ultima.bandsNamed(QStringLiteral("Summary")).value(0).rect.top(), fundo + 5, 1e-6);
+        expectBandsInside(l, f.report);
+    }
+}
+
+TEST(Engine, BeforePrintHandlersHideBandsAndElementsAndChangeTexts)
+{
+    Fixture f(10);
+    f.report.detail.add(Element::label(QStringLiteral("Par"), {80, 0, 30, 5}, {}));
+    f.report.detail.beforePrint = [](Band& b, const PrintContext& c) {
+        const int id = c.value(QStringLiteral("ID")).toInt();
+        b.visible = id != 4 && id != 7;
+        b.element(QStringLiteral("Par"))->text = id % 2 ? QStringLiteral("ímpar") : QStringLiteral("par");
+        b.element(QStringLiteral("VALOR"))->visible = id != 2;
+    };
+    f.report.pageHeader.beforePrint = [](Band& b, const PrintContext& c) {
+        b.element(QStringLiteral("Titulo"))->text = QStringLiteral("Página do relatório %1").arg(c.page);
+    };
+    const Layout l = Engine(f.report).run();
+    ASSERT_EQ(l.pages.size(), 1);
+    const LaidPage& p = l.pages[0];
+    EXPECT_EQ(detailRows(p), (QVector<int>{0, 1, 2, 4, 5, 7, 8, 9}));
+    // Hidden details leave no gap.
+    const QVector<LaidBand> dets = p.bandsNamed(QStringLiteral("Detail"));
+    for (int i = 1; i < dets.size(); ++i) EXPECT_DOUBLE_EQ(dets[i].rect.top(), dets[i - 1].rect.bottom());
+    const QVector<LaidItem> pares = p.itemsNamed(QStringLiteral("Par"));
+    ASSERT_EQ(pares.size(), 8);
+    EXPECT_EQ(pares[0].text, QStringLiteral("ímpar"));
+    EXPECT_EQ(pares[1].text, QStringLiteral("par"));
+    EXPECT_EQ(p.itemsNamed(QStringLiteral("VALOR")).size(), 7);
+    EXPECT_EQ(p.item(QStringLiteral("Titulo"))->text, QStringLiteral("Página do relatório 1"));
+}
+
+TEST(Engine, AGrowingTextStretchesItsBandAndPushesTheNextOne)
+{
+    Fixture f(0);
+    f.rows.append({1, QString(), 1.0});
+    f.rows.append({2, QString(), 2.0});
+    Element memo = Element::dataText(QStringLiteral("Memo"), {0, 0, 40, 5}, QStringLiteral("GRUPO"));
+    memo.stretch = true;
+    f.report.detail.add(memo);
+    f.rows.clear();
+    f.rows.append({1, QStringLiteral("palavra ").repeated(60), 1.0});
+    f.rows.append({2, QStringLiteral("curto"), 2.0});
+    const Layout l = Engine(f.report).run();
+    const QVector<LaidBand> dets = l.pages[0].bandsNamed(QStringLiteral("Detail"));
+    ASSERT_EQ(dets.size(), 2);
+    EXPECT_GT(dets[0].rect.height(), 20);
+    EXPECT_DOUBLE_EQ(dets[1].rect.height(), 10);
+    EXPECT_DOUBLE_EQ(dets[1].rect.top(), dets[0].rect.bottom());
+    EXPECT_EQ(l.pages[0].item(QStringLiteral("Memo"))->text, QStringLiteral("palavra ").repeated(60));
+}
+
+TEST(Engine, LandscapeAndMarginsSetTheBody)
+{
+    Fixture f(40);
+    f.report.orientation = QPageLayout::Landscape;
+    f.report.margins = QMarginsF(6.35, 6.35, 6.35, 19.05);
+    const Layout l = Engine(f.report).run();
+    EXPECT_NEAR(l.pageSize.width(), 297, 0.5);
+    EXPECT_NEAR(f.report.bandWidth(), 297 - 12.7, 0.5);
+    // 210 - 6.35 - 19.05 - 20 - 10 = 154.6 mm of body: 15 details.
+    ASSERT_EQ(l.pages.size(), 3);
+    EXPECT_EQ(detailRows(l.pages[0]).size(), 15);
+    EXPECT_NEAR(l.pages[0].bandsNamed(QStringLiteral("PageFooter"))[0].rect.bottom(), 210 - 19.05, 0.5);
+}
+
+TEST(TextFormat, NumbersAndDatesFollowTheirFormats)
+{
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    struct Caso { QVariant valor; const char* formato; const char* esperado; };
+    const QDateTime dt(QDate(2026, 3, 4), QTime(7, 8, 9));
+    const Caso casos[] = {
+        {1234.567, "#,0.00;-#,0.00", "1.234,57"},
+        {-1234.5, "#,0.00;-#,0.00", "-1.234,50"},
+        {0.0, "#,0.00;-#,0.00", "0,00"},
+        {5.4, "0.00", "5,40"},
+        {1234567, "#,0", "1.234.567"},
+        {1234567, "0", "1234567"},
+        {12.5, "Total: #,0.0 kg", "Total: 12,5 kg"},
+        {0.0, "#,0.00;-#,0.00;zero", "zero"},
+        {5.1, "0.0#", "5,1"},
+        {5.125, "0.0#", "5,13"},
+        {dt, "dd/mm/yyyy hh:mm", "04/03/2026 07:08"},
+        {dt, "dd/mm/yyyy", "04/03/2026"},
+        {dt, "hh:nn:ss", "07:08:09"},
+        {dt, "", "04/03/2026 07:08:09"},
+        {QDateTime(QDate(2026, 3, 4), QTime(0, 0)), "", "04/03/2026"},
+        {QVariant(), "#,0.00", ""},
+        {QStringLiteral("texto"), "#,0.00", "texto"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TextFormat::apply(c.valor, QString::fromUtf8(c.formato), pt), QString::fromUtf8(c.esperado)) << c.formato;
+}
+
+TEST(Engine, APdfExportHoldsTheReportTexts)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    Fixture f(30);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
+    ASSERT_TRUE(Engine::exportPdf(f.report, pdf));
+    QProcess proc;
+    proc.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(proc.readAllStandardOutput());
+    EXPECT_EQ(texto.count(QStringLiteral("Relação")), 2);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página 1 de 2")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página 2 de 2")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("30.015,00")));
+    // A page break sits between row 24 and 25.
+    const QStringList paginas = texto.split(QChar(u'\f'));
+    ASSERT_GE(paginas.size(), 2);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("24.012,00")));
+    EXPECT_FALSE(paginas[0].contains(QStringLiteral("25.012,50")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("25.012,50")));
+}
