@@ -1,0 +1,33 @@
+#pragma once
+#include "FrameworkTestSupport.h"
+#include "db/Database.h"
+#include "db/Query.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QString>
+
+namespace zanto::test {
+
+// The demo plant with the session user allowed on both companies.
+inline std::unique_ptr<BaseFramework> plantaPh(TestDb::Backend b, int carcacasPorCamara = 2)
+{
+    auto base = BaseFramework::criar(b);
+    if (!base) return base;
+    base->testDb().seedDemo(carcacasPorCamara);
+    const QString u = base->db().session().user.toUpper();
+    base->testDb().native(QStringLiteral("DELETE FROM zanto.usuario_empresa WHERE username = '%1'").arg(u));
+    for (int emp : {1, 2})
+        base->testDb().native(QStringLiteral("INSERT INTO zanto.usuario_empresa (username, codigo_empresa) VALUES ('%1', %2)").arg(u).arg(emp));
+    return base;
+}
+
+inline double idLinha(BaseFramework& base, const QString& descricao)
+{
+    return base.db()
+        .selectValue(QStringLiteral("SELECT id_linha_producao FROM zanto_pcp.linha_producao WHERE descricao = :d"),
+                     {db::Param(QStringLiteral("d"), db::FieldType::String, descricao)})
+        .toDouble();
+}
+
+} // namespace zanto::test

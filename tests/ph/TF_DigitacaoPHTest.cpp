@@ -1,0 +1,121 @@
+#include "PhTestSupport.h"
+#include "framework/TDBGrid.h"
+#include "framework/TSpeedButton.h"
+#include "ph/ChamberOpeningController.h"
+#include "ph/TF_DigitacaoPH.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTest>
+
+using namespace zanto;
+using zanto::ph::TF_DigitacaoPH;
+using zanto::test::BaseFramework;
+using zanto::test::TestDb;
+
+namespace {
+
+class TelaTest : public ::testing::TestWithParam<TestDb::Backend> {
+protected:
+    void abrir()
+    {
+        base = test::plantaPh(GetParam());
+        if (!base) return;
+        tela = std::make_unique<TF_DigitacaoPH>();
+        tela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    }
+    void clicarCelula(int linha, const QString& campo)
+    {
+        const int col = tela->colunaDe(campo);
+        ASSERT_GE(col, 0);
+        const QRect r = tela->cxGrid2->visualRect(tela->cxGrid2->model()->index(linha, col));
+        QTest::mouseClick(tela->cxGrid2->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    std::unique_ptr<BaseFramework> base;
+    std::unique_ptr<TF_DigitacaoPH> tela;
+};
+
+TEST_P(TelaTest, OpensOnTheServerDateWithTheCurrentCompanysLine)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Digitação de PH"));
+    EXPECT_EQ(tela->DBLookupComboBox1->currentText(), QStringLiteral("Abate Bovinos"));
+    EXPECT_EQ(tela->cxDateEdit1->date(), base->db().selectValue(QStringLiteral("SELECT SYSDATE FROM dual")).toDateTime().date());
+    EXPECT_FALSE(tela->B_Novo->isVisible());
+    EXPECT_FALSE(tela->B_Exclui->isVisible());
+    EXPECT_FALSE(tela->B_Localiza->isVisible());
+    EXPECT_EQ(tela->B_Altera->text(), QStringLiteral("&Preencher Planilha"));
+    EXPECT_EQ(tela->B_Filtro->text(), QStringLiteral("Imprimir Planilha &Coleta"));
+    EXPECT_EQ(tela->B_Print->text(), QStringLiteral("&Imprimir Planilha Preenchida"));
+    EXPECT_EQ(tela->Altera1->text(), QStringLiteral("&Altera"));
+    EXPECT_FALSE(tela->Filtro1->isVisible());
+    EXPECT_EQ(tela->empresaLinha().toInt(), 1);
+}
+
+TEST_P(TelaTest, TypedDateReloadsTickingMarksAndLineChoiceSetsTheReleaseColumn)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    tela->cxDateEdit1->setFocus();
+    QTest::keyClick(tela->cxDateEdit1, Qt::Key_Home);
+    QTest::keyClicks(tela->cxDateEdit1, TestDb::demoDay().toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(tela->cxDateEdit1, Qt::Key_Tab);
+    EXPECT_EQ(tela->cxDateEdit1->date(), TestDb::demoDay());
+    ASSERT_EQ(tela->MainTable->recordCount(), 3);
+    EXPECT_GE(tela->colunaDe(QStringLiteral("LIBERADA")), 0);
+
+    clicarCelula(1, QStringLiteral("IMPRIMIR"));
+    ASSERT_EQ(tela->controle()->marcados().size(), 1);
+    tela->MainTable->moveTo(1);
+    EXPECT_EQ(tela->controle()->marcados().first(), tela->MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat());
+    clicarCelula(1, QStringLiteral("IMPRIMIR"));
+    EXPECT_TRUE(tela->controle()->marcados().isEmpty());
+
+    QTest::mouseClick(tela->b_SelecionarTodos, Qt::LeftButton);
+    EXPECT_EQ(tela->controle()->marcados().size(), 3);
+
+    // Releasing from the grid stamps the opening at once.
+    clicarCelula(0, QStringLiteral("LIBERADA"));
+    tela->MainTable->moveTo(0);
+    EXPECT_EQ(base->db().selectValue(QStringLiteral("SELECT liberada FROM zanto_pec.historico_abertura_camara WHERE id_historico_abertura_camara = :id"),
+                                     {db::Param(QStringLiteral("id"), db::FieldType::Float,
+                                                tela->MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat())}).toInt(),
+              1);
+
+    // The second company does not release chambers.
+    tela->DBLookupComboBox1->setFocus();
+    QTest::keyClick(tela->DBLookupComboBox1, Qt::Key_Down);
+    EXPECT_EQ(tela->DBLookupComboBox1->currentText(), QStringLiteral("Abate Filial"));
+    EXPECT_EQ(tela->empresaLinha().toInt(), 2);
+    EXPECT_EQ(tela->colunaDe(QStringLiteral("LIBERADA")), -1);
+    EXPECT_EQ(tela->MainTable->recordCount(), 2);
+    EXPECT_TRUE(tela->controle()->marcados().isEmpty());
+}
+
+TEST_P(TelaTest, PrintingWithoutMarksAsksForThem)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    tela->cxDateEdit1->setDate(TestDb::demoDay());
+    ASSERT_EQ(tela->MainTable->recordCount(), 3);
+    QString texto;
+    test::responderMensagem(QMessageBox::Ok, &texto);
+    QTest::mouseClick(tela->B_Print, Qt::LeftButton);
+    EXPECT_EQ(texto, QStringLiteral("É necessário selecionar o(s) histórico(s) que deseja Imprimir."));
+    EXPECT_EQ(tela->preenchido, 1);
+
+    clicarCelula(0, QStringLiteral("IMPRIMIR"));
+    test::responderMensagem(QMessageBox::Ok, &texto);
+    QTest::mouseClick(tela->B_Filtro, Qt::LeftButton);
+    EXPECT_EQ(texto, QStringLiteral("A impressão ainda não está disponível."));
+    EXPECT_EQ(tela->preenchido, 0);
+    EXPECT_EQ(base->db().selectValue(QStringLiteral("SELECT count(*) FROM zanto.clausula_in WHERE chave = 0")).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TelaTest, ZANTO_BACKENDS);
+
+} // namespace
