@@ -4,6 +4,8 @@
 #include "framework/TSpeedButton.h"
 #include "framework/TratadorErros.h"
 #include "ph/ChamberOpeningController.h"
+#include "ph/ChamberOpeningReports.h"
+#include "ph/TF_DigitacaoPHPlanilhaPreenchida.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,6 +27,7 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : framework::TF_EntryGrid5(paren
     setObjectName(QStringLiteral("F_DigitacaoPH"));
     resize(1093, 656);
     m_controle = new ChamberOpeningController(MainTable, &UPD_MainTable, this);
+    m_relatorios = std::make_unique<ChamberOpeningReports>();
 
     auto* lay = new QVBoxLayout(clientArea());
     lay->setContentsMargins(4, 4, 4, 4);
@@ -225,7 +228,13 @@ void TF_DigitacaoPH::imprimir(int planilha)
 }
 
 void TF_DigitacaoPH::abrirPreenchimento() { indisponivel(); }
-void TF_DigitacaoPH::abrirImpressao() { indisponivel(); }
+// Modal without a nested loop; the dialog is released when it closes.
+void TF_DigitacaoPH::abrirImpressao()
+{
+    auto* dialogo = new TF_DigitacaoPHPlanilhaPreenchida(*this, this);
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    dialogo->open();
+}
 
 void TF_DigitacaoPH::indisponivel()
 {

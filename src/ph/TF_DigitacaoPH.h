@@ -2,6 +2,7 @@
 #include "framework/TF_EntryGrid5.h"
 
 #include <QVariant>
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -14,6 +15,7 @@ namespace zanto::framework { class TDBGrid; }
 namespace zanto::ph {
 
 class ChamberOpeningController;
+class ChamberOpeningReports;
 
 // "Digitação de PH": the chamber openings of a production line and slaughter date.
 class TF_DigitacaoPH : public framework::TF_EntryGrid5 {
@@ -30,6 +32,8 @@ public:
     QToolButton *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
 
     ChamberOpeningController* controle() const { return m_controle; }
+    // The pH map and pH checking reports over the openings marked for printing.
+    ChamberOpeningReports& relatorios() const { return *m_relatorios; }
     db::Query* Q_LinhaProducao() const;
     QVariant empresaLinha() const;
     // 0 = collection sheet, 1 = filled sheet; set by the print buttons.
@@ -47,7 +51,7 @@ public:
 
 protected:
     void traduzir() override;
-    // What the entry and print buttons open; for now both say it is not available yet.
+    // What the entry button opens (not available yet) and the print dialog of the sheets.
     virtual void abrirPreenchimento();
     virtual void abrirImpressao();
 
@@ -60,6 +64,7 @@ private:
     void carregarLinhas();
 
     ChamberOpeningController* m_controle;
+    std::unique_ptr<ChamberOpeningReports> m_relatorios;
     bool m_carregando = false;
 };
 

@@ -2,7 +2,9 @@
 #include "framework/TDBGrid.h"
 #include "framework/TSpeedButton.h"
 #include "ph/ChamberOpeningController.h"
+#include "ph/ChamberOpeningReports.h"
 #include "ph/TF_DigitacaoPH.h"
+#include "ph/TF_DigitacaoPHPlanilhaPreenchida.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +98,7 @@ TEST_P(TelaTest, TypedDateReloadsTickingMarksAndLineChoiceSetsTheReleaseColumn)
     EXPECT_TRUE(tela->controle()->marcados().isEmpty());
 }
 
-TEST_P(TelaTest, PrintingWithoutMarksAsksForThem)
+TEST_P(TelaTest, PrintingWithoutMarksAsksForThemAndWithMarksOpensTheSheetDialog)
 {
     abrir();
     ZANTO_REQUIRE_DB(base);
@@ -109,9 +111,15 @@ TEST_P(TelaTest, PrintingWithoutMarksAsksForThem)
     EXPECT_EQ(tela->preenchido, 1);
 
     clicarCelula(0, QStringLiteral("IMPRIMIR"));
-    test::responderMensagem(QMessageBox::Ok, &texto);
     QTest::mouseClick(tela->B_Filtro, Qt::LeftButton);
-    EXPECT_EQ(texto, QStringLiteral("A impressão ainda não está disponível."));
+    auto* dialogo = tela->findChild<ph::TF_DigitacaoPHPlanilhaPreenchida*>();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_TRUE(dialogo->isModal());
+    EXPECT_EQ(dialogo->SQL, tela->relatorios().bkpSQL);
+    dialogo->B_Sair->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tela->findChild<ph::TF_DigitacaoPHPlanilhaPreenchida*>(), nullptr);
     EXPECT_EQ(tela->preenchido, 0);
     EXPECT_EQ(base->db().selectValue(QStringLiteral("SELECT count(*) FROM zanto.clausula_in WHERE chave = 0")).toInt(), 1);
 }
