@@ -65,6 +65,17 @@ void ModuleLoader::openGallery(QWidget* parent)
     if (auto f = reinterpret_cast<GalleryFn>(m_lib.resolve("ZantoShowGallery"))) f(parent);
 }
 
+QString ModuleLoader::printSheet(const QString& tipo, double idLinha, const QDate& dia, const QString& caminho)
+{
+    using PrintFn = int (*)(const char*, double, const char*, const char*, char*, int);
+    auto f = reinterpret_cast<PrintFn>(m_lib.resolve("ZantoPrintSheet"));
+    if (!f) return QStringLiteral("the module cannot print sheets");
+    char erro[512] = {};
+    const int rc = f(tipo.toUtf8().constData(), idLinha, dia.toString(Qt::ISODate).toUtf8().constData(), caminho.toUtf8().constData(), erro,
+                     int(sizeof erro));
+    return rc == 0 ? QString() : QString::fromUtf8(erro);
+}
+
 void ModuleLoader::writeSessionParameters(db::Database& db, const QVector<QPair<QString, QString>>& params)
 {
     int n = 0;

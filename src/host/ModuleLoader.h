@@ -2,6 +2,7 @@
 #include "zanto/host_api.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QLibrary>
 #include <QPair>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     // LibExit, then unload. Safe to call twice.
     void unload();
     void openGallery(QWidget* parent);
+    // The module's sheets of a line and day as PDF; the error's text, empty on success.
+    QString printSheet(const QString& tipo, double idLinha, const QDate& dia, const QString& caminho);
 
     // Writes the connection parameters as "*BDE*" rows of zanto.zanto_session, in order.
     // The password is never written.

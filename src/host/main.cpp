@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <stdexcept>
 
 using namespace zanto;
 
@@ -106,8 +107,31 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("settings"), QStringLiteral("station settings file"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("module"), QStringLiteral("path of the pH entry module library"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("check"), QStringLiteral("log in, set up the session, load the module and exit: 0 when this station can start")});
+    p.addOption({QStringLiteral("print-sheet"), QStringLiteral("write the sheets of --line and --date to --out as PDF and exit: filled, collection or checking"),
+                 QStringLiteral("KIND")});
+    p.addOption({QStringLiteral("line"), QStringLiteral("production line id for --print-sheet"), QStringLiteral("N")});
+    p.addOption({QStringLiteral("date"), QStringLiteral("slaughter date for --print-sheet (dd/mm/yyyy)"), QStringLiteral("DATE")});
+    p.addOption({QStringLiteral("out"), QStringLiteral("PDF file for --print-sheet"), QStringLiteral("FILE")});
     p.process(app);
-    const bool check = p.isSet(QStringLiteral("check"));
+    const bool printSheet = p.isSet(QStringLiteral("print-sheet"));
+    // Printing the sheets runs without any window: errors go to stderr as for --check.
+    const bool check = p.isSet(QStringLiteral("check")) || printSheet;
+    bool lineOk = false;
+    const double sheetLine = p.value(QStringLiteral("line")).toDouble(&lineOk);
+    const QDate sheetDate = QDate::fromString(p.value(QStringLiteral("date")), QStringLiteral("dd/MM/yyyy"));
+    if (printSheet) {
+        const QString kind = p.value(QStringLiteral("print-sheet"));
+        const char* problem = nullptr;
+        if (kind != QLatin1String("filled") && kind != QLatin1String("collection") && kind != QLatin1String("checking"))
+            problem = "--print-sheet takes filled, collection or checking";
+        else if (!lineOk) problem = "--line needs a production line id";
+        else if (!sheetDate.isValid()) problem = "--date needs a date as dd/mm/yyyy";
+        else if (p.value(QStringLiteral("out")).isEmpty()) problem = "--out needs a file name";
+        if (problem) {
+            std::fprintf(stderr, "zanto-client: %s\n", problem);
+            return 1;
+        }
+    }
 
     if (p.isSet(QStringLiteral("settings"))) devices::NomePorta::definirArquivoEstacao(p.value(QStringLiteral("settings")));
     QSettings station(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
@@ -141,6 +165,10 @@ int main(int argc, char** argv)
         QString password;
         if (!user.isEmpty()) {
             password = p.isSet(QStringLiteral("password-file")) ? readSecretFile(p.value(QStringLiteral("password-file"))) : QString();
+        } else if (printSheet) {
+            if (!embedded) throw std::runtime_error("--print-sheet on a server database needs --user and --password-file");
+            user = QStringLiteral("ZANTO");
+            password = station.value(QStringLiteral("demo/password"), erp::ReferenceDatabase::embeddedDemoPassword()).toString();
         } else {
             // Only the embedded demo database has a password worth offering.
             host::LoginDialog login(embedded ? QStringLiteral("ZANTO") : station.value(QStringLiteral("database/user")).toString(),
@@ -175,6 +203,17 @@ int main(int argc, char** argv)
             module.dbSync(connection);
         };
         syncParams();
+        if (printSheet) {
+            const QString erro = module.printSheet(p.value(QStringLiteral("print-sheet")), sheetLine, sheetDate, p.value(QStringLiteral("out")));
+            module.unload();
+            hostDb.close();
+            db::Database::closeConnection(connection);
+            if (!erro.isEmpty()) {
+                std::fprintf(stderr, "zanto-client: %s\n", erro.simplified().toUtf8().constData());
+                return 1;
+            }
+            return 0;
+        }
         if (check) {
             module.unload();
             hostDb.close();

@@ -1,5 +1,6 @@
 // The module's entry points: load-time objects, DBSync, Ex_F_DigitacaoPH and LibExit.
 #include "db/Database.h"
+#include <cstring>
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "devices/Notificador.h"
@@ -17,6 +18,7 @@
 #include "module/TF_Erro.h"
 #include "core/TsiLangDispatcher.h"
 #include "core/U_ZANTO.h"
+#include "ph/ChamberOpeningReports.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/RelatorioInconsistencia.h"
 #include "ph/TF_ProcessarContabilizacaoInconsistencia.h"
@@ -213,6 +215,28 @@ ZANTO_EXPORT void LibExit()
 ZANTO_EXPORT void ZantoShowGallery(QWidget* parent)
 {
     framework::showFrameworkGallery(parent);
+}
+
+// The sheets of a line and day as PDF, without a window (after DBSync). 0 on success; otherwise
+// 1 and a one-line message in `erro` (UTF-8, cut to `tamanhoErro`).
+ZANTO_EXPORT int ZantoPrintSheet(const char* tipo, double idLinha, const char* dataIso, const char* caminho, char* erro, int tamanhoErro)
+{
+    QString mensagem;
+    try {
+        ph::gravarPlanilhasPdf(QString::fromUtf8(tipo), idLinha, QDate::fromString(QString::fromUtf8(dataIso), Qt::ISODate),
+                               QString::fromUtf8(caminho));
+        return 0;
+    } catch (const std::exception& e) {
+        mensagem = QString::fromUtf8(e.what());
+    } catch (...) {
+        mensagem = QStringLiteral("unexpected error");
+    }
+    if (erro && tamanhoErro > 0) {
+        const QByteArray m = mensagem.simplified().toUtf8().left(tamanhoErro - 1);
+        std::memcpy(erro, m.constData(), size_t(m.size()));
+        erro[m.size()] = '\0';
+    }
+    return 1;
 }
 
 ZANTO_EXPORT void ZantoSetLocalClockOffset(double seconds)

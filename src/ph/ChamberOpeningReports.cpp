@@ -1,10 +1,12 @@
 #include "ph/ChamberOpeningReports.h"
 #include "core/U_ZANTO.h"
 #include "db/DataBase.h"
+#include "report/Engine.h"
 #include "report/TextFormat.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <stdexcept>
 
 namespace zanto::ph {
 
@@ -586,6 +588,49 @@ void ChamberOpeningReports::executar(const QStringList& sql, const SheetPrintOpt
     produzir(rel);
     Q_Total->close();
     Q_Total->sql() = totalSalvo;
+}
+
+} // namespace zanto::ph
+
+namespace zanto::ph {
+
+void gravarPlanilhasPdf(const QString& tipo, double idLinha, const QDate& dia, const QString& caminho)
+{
+    if (tipo != QLatin1String("filled") && tipo != QLatin1String("collection") && tipo != QLatin1String("checking"))
+        throw std::runtime_error(QStringLiteral("unknown sheet \"%1\": use filled, collection or checking").arg(tipo).toStdString());
+    if (!dia.isValid()) throw std::runtime_error("invalid date: use dd/mm/yyyy");
+    const QDateTime d0(dia, QTime(0, 0));
+    db::Params p;
+    p.add(db::Param(QStringLiteral("id_linha_producao"), db::FieldType::Float, idLinha));
+    p.add(db::Param(QStringLiteral("data_abate"), db::FieldType::DateTime, d0));
+    {
+        db::Query gera(db::kDataBase);
+        gera.sql() << QStringLiteral(" begin ")
+                   << QStringLiteral(" zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_historico_abertura_camara(:id_linha_producao, :data_abate); ")
+                   << QStringLiteral(" commit; end; ");
+        for (const db::Param& x : p) gera.paramByName(x.name()) = x;
+        gera.execSQL();
+    }
+    db::Query aberturas(db::kDataBase);
+    aberturas.sql() << QStringLiteral("SELECT id_historico_abertura_camara FROM zanto_pec.historico_abertura_camara")
+                    << QStringLiteral(" WHERE id_linha_producao = :id_linha_producao AND data_abate = :data_abate");
+    for (const db::Param& x : p) aberturas.paramByName(x.name()) = x;
+    aberturas.open();
+    if (aberturas.isEmpty())
+        throw std::runtime_error(QStringLiteral("no chamber openings for line %1 on %2").arg(idLinha).arg(dia.toString(QStringLiteral("dd/MM/yyyy"))).toStdString());
+    module::limparClausulaIn(0);
+    for (aberturas.first(); !aberturas.eof(); aberturas.next())
+        module::inserirClausulaIn(0, aberturas.fieldByName(QStringLiteral("id_historico_abertura_camara")).value());
+
+    ChamberOpeningReports r;
+    r.preenchido = tipo == QLatin1String("collection") ? 0 : 1;
+    r.idLinhaProducao = idLinha;
+    r.dataAbate = dia;
+    SheetPrintOptions o;
+    o.checagem = tipo == QLatin1String("checking");
+    bool ok = false;
+    r.executar(r.bkpSQL, o, [&](Report& rel) { ok = report::Engine::exportPdf(rel, caminho); });
+    if (!ok) throw std::runtime_error(QStringLiteral("cannot write %1").arg(caminho).toStdString());
 }
 
 } // namespace zanto::ph

@@ -61,3 +61,12 @@ private:
 };
 
 } // namespace zanto::ph
+
+namespace zanto::ph {
+
+// Without a window: the sheet of every opening of a line and slaughter day as a PDF file.
+// `tipo` is "filled", "collection" or "checking". The openings are created on the server as the
+// list creates them. Throws with a one-line message.
+void gravarPlanilhasPdf(const QString& tipo, double idLinha, const QDate& dia, const QString& caminho);
+
+} // namespace zanto::ph

@@ -2,8 +2,10 @@
 // the login, the session's role enabled with the station's role password, the module loaded.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -14,7 +16,8 @@ struct Start {
     QString out, err;
 };
 
-Start startClient(const QTemporaryDir& dir, const QString& rolePassword, const QString& password)
+Start startClient(const QTemporaryDir& dir, const QString& rolePassword, const QString& password,
+                  const QStringList& mode = {QStringLiteral("--check")})
 {
     const QString station = dir.filePath(QStringLiteral("estacao.ini"));
     {
@@ -33,9 +36,9 @@ Start startClient(const QTemporaryDir& dir, const QString& rolePassword, const Q
     env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ZANTO_BIN_DIR "/zanto-client"),
-            {QStringLiteral("--settings"), station, QStringLiteral("--user"), QStringLiteral("zanto"), QStringLiteral("--password-file"),
-             pw.fileName(), QStringLiteral("--check")});
+    QStringList args{QStringLiteral("--settings"), station, QStringLiteral("--user"), QStringLiteral("zanto"), QStringLiteral("--password-file"),
+                     pw.fileName()};
+    p.start(QStringLiteral(ZANTO_BIN_DIR "/zanto-client"), args + mode);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -69,6 +72,46 @@ TEST(ClientStart, WrongPasswordIsRefusedWithoutEchoingIt)
     EXPECT_FALSE(s.err.trimmed().isEmpty());
     EXPECT_FALSE(s.err.contains(QLatin1String("errada-Xq7")));
     EXPECT_FALSE(s.out.contains(QLatin1String("ready")));
+}
+
+// The sheets without a window: one PDF per kind for the demo line and day; bad input exits 1
+// with one line.
+TEST(ClientStart, PrintsTheSheetsOfALineAndDayToPdf)
+{
+    QTemporaryDir dir;
+    const QString dia = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const struct { const char* tipo; const char* titulo; } casos[] = {
+        {"collection", "Mapa de Registro de pH em Meia Carcaça"}, {"filled", "TOTAL NA CÂMARA:"}, {"checking", "Checagem do PH das Carcaças"}};
+    for (const auto& c : casos) {
+        const QString out = dir.filePath(QString::fromLatin1(c.tipo) + QStringLiteral(".pdf"));
+        const Start s = startClient(dir, QStringLiteral("9ROLE"), QStringLiteral("demo-senha"),
+                                    {QStringLiteral("--print-sheet"), QString::fromLatin1(c.tipo), QStringLiteral("--line"), QStringLiteral("1"),
+                                     QStringLiteral("--date"), dia, QStringLiteral("--out"), out});
+        ASSERT_EQ(s.exitCode, 0) << c.tipo << ": " << s.err.toStdString();
+        QProcess t;
+        t.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        ASSERT_TRUE(t.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(t.readAllStandardOutput());
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.titulo))) << c.tipo << ": " << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Câmara 11"))) << c.tipo;
+    }
+    const QStringList ruins[] = {
+        {QStringLiteral("--print-sheet"), QStringLiteral("other"), QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"), dia,
+         QStringLiteral("--out"), dir.filePath(QStringLiteral("x.pdf"))},
+        {QStringLiteral("--print-sheet"), QStringLiteral("filled"), QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"),
+         QStringLiteral("31/02/2026"), QStringLiteral("--out"), dir.filePath(QStringLiteral("x.pdf"))},
+        {QStringLiteral("--print-sheet"), QStringLiteral("filled"), QStringLiteral("--line"), QStringLiteral("999"), QStringLiteral("--date"), dia,
+         QStringLiteral("--out"), dir.filePath(QStringLiteral("x.pdf"))},
+        {QStringLiteral("--print-sheet"), QStringLiteral("filled"), QStringLiteral("--line"), QStringLiteral("1"), QStringLiteral("--date"), dia,
+         QStringLiteral("--out"), dir.filePath(QStringLiteral("no/such/folder/x.pdf"))}};
+    for (const QStringList& args : ruins) {
+        const Start s = startClient(dir, QStringLiteral("9ROLE"), QStringLiteral("demo-senha"), args);
+        EXPECT_EQ(s.exitCode, 1) << args.join(QLatin1Char(' ')).toStdString();
+        // Qt's own warnings may precede it.
+        const QStringList linhas = s.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^zanto-client: .+")));
+        EXPECT_EQ(linhas.size(), 1) << s.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
 }
 
 } // namespace
