@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <algorithm>
 #include <stdexcept>
 
 namespace zanto::ph {
@@ -256,6 +257,15 @@ void ChamberOpeningReports::reabrir(db::Query& q, int linhaMestre)
     q.open();
 }
 
+// A page header prints without a row: it shows the opening about to print (a group's page
+// starts right after the previous group's footer), else the last one printed.
+QVariant ChamberOpeningReports::valorCabecalho(const QString& campo) const
+{
+    const int n = m_relatorio.rowCount();
+    if (n == 0) return {};
+    return m_relatorio.value(std::clamp(m_linhaCabecalho, 0, n - 1), campo);
+}
+
 // The logo is read once per report object; one that cannot be read leaves the image empty.
 void ChamberOpeningReports::carregarLogo(Element* imagem, int& tag)
 {
@@ -301,13 +311,10 @@ void ChamberOpeningReports::montarMapa()
     logo.stretchImage = false;
     cab.add(logo);
     cab.add(Element::line(QStringLiteral("ppLineCabecalho"), {0, 29, w, 1}));
-    // A page header prints without a row: it reads the master list where it stands.
     cab.beforePrint = [this](Band& b, const PrintContext&) {
-        const bool ok = Q_Relatorio->active() && !Q_Relatorio->isEmpty();
-        auto campo = [&](const char* f) { return ok ? Q_Relatorio->fieldByName(QString::fromLatin1(f)).asString() : QString(); };
-        b.element(QStringLiteral("ppDBTextEmpresa"))->text = campo("EMPRESA");
-        b.element(QStringLiteral("ppDBTextLinha"))->text = campo("DESCRICAO_LINHA");
-        b.element(QStringLiteral("ppDBTextSif"))->text = campo("SIF");
+        b.element(QStringLiteral("ppDBTextEmpresa"))->text = valorCabecalho(QStringLiteral("EMPRESA")).toString();
+        b.element(QStringLiteral("ppDBTextLinha"))->text = valorCabecalho(QStringLiteral("DESCRICAO_LINHA")).toString();
+        b.element(QStringLiteral("ppDBTextSif"))->text = valorCabecalho(QStringLiteral("SIF")).toString();
     };
 
     report::Group g;
@@ -356,7 +363,10 @@ void ChamberOpeningReports::montarMapa()
     det.name = QStringLiteral("ppDetailBand1");
     det.height = 1;
     det.add(Element::sub(QStringLiteral("ppSubReport1"), {0, 0, w, 1}, m_subItens1));
-    det.beforePrint = [this](Band&, const PrintContext& c) { reabrir(*Q_RelatorioItem, c.row); };
+    det.beforePrint = [this](Band&, const PrintContext& c) {
+        m_linhaCabecalho = c.row;
+        reabrir(*Q_RelatorioItem, c.row);
+    };
 
     // Totals of the group's opening, procedure and signatures.
     m_subTotal1 = std::make_shared<Report>();
@@ -409,6 +419,7 @@ void ChamberOpeningReports::montarMapa()
     g.footer.height = 1;
     g.footer.add(Element::sub(QStringLiteral("ppSubReport2"), {0, 0, w, 1}, m_subTotal1));
     g.footer.beforePrint = [this](Band&, const PrintContext& c) {
+        m_linhaCabecalho = c.row + 1;
         reabrir(*Q_Total, c.row);
         Band& s = m_subTotal1->summary;
         s.element(QStringLiteral("ppDBMemoObservacao"))->text = c.value(QStringLiteral("OBSERVACAO_CHECAGEM_PH")).toString();
@@ -418,6 +429,7 @@ void ChamberOpeningReports::montarMapa()
 
     rodape(r, QStringLiteral("ppNomeUsuario"));
     r.beforePrint = [this](Report& rel) {
+        m_linhaCabecalho = 0;
         carregarLogo(rel.pageHeader.element(QStringLiteral("ppImage1")), m_tagImage1);
         rel.pageFooter.element(QStringLiteral("ppNomeUsuario"))->text = u("Usuário: ") + module::usuarioAtual();
     };
@@ -444,11 +456,9 @@ void ChamberOpeningReports::montarChecagem()
     cab.add(Element::label(QStringLiteral("ppDBTextData"), {w - 33, 39, 33, 5}, {}));
     cab.add(Element::line(QStringLiteral("ppLineCabecalho"), {0, 45, w, 1}));
     cab.beforePrint = [this](Band& b, const PrintContext&) {
-        const bool ok = Q_Relatorio->active() && !Q_Relatorio->isEmpty();
-        b.element(QStringLiteral("ppDBTextSif"))->text = ok ? Q_Relatorio->fieldByName(QStringLiteral("SIF")).asString() : QString();
+        b.element(QStringLiteral("ppDBTextSif"))->text = valorCabecalho(QStringLiteral("SIF")).toString();
         b.element(QStringLiteral("ppDBTextData"))->text =
-            ok ? report::TextFormat::apply(Q_Relatorio->fieldByName(QStringLiteral("DATA")).value(), QStringLiteral("dd/mm/yyyy"), ppReportChecagem.locale)
-               : QString();
+            report::TextFormat::apply(valorCabecalho(QStringLiteral("DATA")), QStringLiteral("dd/mm/yyyy"), ppReportChecagem.locale);
     };
 
     report::Group g;
@@ -506,7 +516,10 @@ void ChamberOpeningReports::montarChecagem()
     det.name = QStringLiteral("ppDetailBand4");
     det.height = 1;
     det.add(Element::sub(QStringLiteral("ppSubReport3"), {0, 0, w, 1}, m_subItens2));
-    det.beforePrint = [this](Band&, const PrintContext& c) { reabrir(*Q_RelatorioItem, c.row); };
+    det.beforePrint = [this](Band&, const PrintContext& c) {
+        m_linhaCabecalho = c.row;
+        reabrir(*Q_RelatorioItem, c.row);
+    };
 
     m_subTotal2 = std::make_shared<Report>();
     Report& st = *m_subTotal2;
@@ -526,7 +539,10 @@ void ChamberOpeningReports::montarChecagem()
     g.footer.type = Band::Type::GroupFooter;
     g.footer.height = 3;
     g.footer.add(Element::sub(QStringLiteral("ppSubReport4"), {0, 2, w, 1}, m_subTotal2));
-    g.footer.beforePrint = [this](Band&, const PrintContext& c) { reabrir(*Q_Total, c.row); };
+    g.footer.beforePrint = [this](Band&, const PrintContext& c) {
+        m_linhaCabecalho = c.row + 1;
+        reabrir(*Q_Total, c.row);
+    };
     r.groups.append(g);
 
     Band& sm = r.summary;
@@ -554,6 +570,7 @@ void ChamberOpeningReports::montarChecagem()
 
     rodape(r, QStringLiteral("ppLabel32"));
     r.beforePrint = [this](Report& rel) {
+        m_linhaCabecalho = 0;
         carregarLogo(rel.pageHeader.element(QStringLiteral("ppImage2")), m_tagImage2);
         rel.pageFooter.element(QStringLiteral("ppLabel32"))->text = u("Usuário: ") + module::usuarioAtual();
     };

@@ -53,11 +53,13 @@ private:
     void montarChecagem();
     void reabrir(db::Query& q, int linhaMestre);
     void carregarLogo(report::Element* imagem, int& tag);
+    QVariant valorCabecalho(const QString& campo) const;
 
     report::QueryDataSource m_relatorio, m_itens, m_total, m_lotes;
     std::shared_ptr<report::Report> m_subItens1, m_subTotal1, m_subLotes, m_subItens2, m_subTotal2;
     int m_tagImage1 = 0;
     int m_tagImage2 = 0;
+    int m_linhaCabecalho = 0;   // master row the page header shows
 };
 
 } // namespace zanto::ph

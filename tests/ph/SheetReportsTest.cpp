@@ -264,10 +264,18 @@ TEST_P(SheetReportsTest, CheckingTotalsKeepTheApprovedLineAtZeroAndTwoChambersSp
     ph(h11, 5.0);
     ph(h12, 5.6);
     marcar({h11, h12});
+    db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET data_abertura_camara = :d WHERE id_historico_abertura_camara = :h"),
+              {db::Param(QStringLiteral("d"), db::FieldType::DateTime, QDateTime(QDate(2026, 12, 16), QTime(6, 30))), num("h", h11)});
+    db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET data_abertura_camara = :d WHERE id_historico_abertura_camara = :h"),
+              {db::Param(QStringLiteral("d"), db::FieldType::DateTime, QDateTime(QDate(2026, 12, 17), QTime(7, 0))), num("h", h12)});
     SheetPrintOptions o;
     o.checagem = true;
     const Layout l = gerar(1, o);
     ASSERT_EQ(l.pages.size(), 2);
+    // Each page's header shows its own opening.
+    EXPECT_EQ(l.pages[0].item(QStringLiteral("ppDBTextData"))->text, QStringLiteral("16/12/2026"));
+    EXPECT_EQ(l.pages[1].item(QStringLiteral("ppDBTextData"))->text, QStringLiteral("17/12/2026"));
+    EXPECT_EQ(l.pages[1].item(QStringLiteral("ppDBTextAbertura"))->text, QStringLiteral("17/12/2026 07:00:00"));
     EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 11")});
     EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextSituacao")),
               (QStringList{QStringLiteral("Número de Carcaças Aprovadas:"), QStringLiteral("Número de Carcaças Reprovadas:"),
