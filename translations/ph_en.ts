@@ -63,4 +63,35 @@
         <translation>Total:</translation>
     </message>
 </context>
+<context>
+    <name>zanto::ph::TF_DigitacaoPHPlanilhaPreenchida</name>
+    <message>
+        <source>Imprimir Planilha Coleta/Preenchida</source>
+        <translation>Print Collection/Filled Sheet</translation>
+    </message>
+    <message>
+        <source>Ordenar por </source>
+        <translation>Sort by </translation>
+    </message>
+    <message>
+        <source>Lote/Seq./Banda</source>
+        <translation>Lot/Seq./Half</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Checagem do PH das Carcaças PSO/PHS</source>
+        <translation>Carcass pH Check PSO/PHS</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Imprime Frequência e Padrão</source>
+        <translation>Print Frequency and Standard</translation>
+    </message>
+</context>
 </TS>

@@ -63,4 +63,35 @@
         <translation>Total:</translation>
     </message>
 </context>
+<context>
+    <name>zanto::ph::TF_DigitacaoPHPlanilhaPreenchida</name>
+    <message>
+        <source>Imprimir Planilha Coleta/Preenchida</source>
+        <translation>Imprimir Planilla Recolección/Completada</translation>
+    </message>
+    <message>
+        <source>Ordenar por </source>
+        <translation>Ordenar por </translation>
+    </message>
+    <message>
+        <source>Lote/Seq./Banda</source>
+        <translation>Lote/Sec./Media</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Checagem do PH das Carcaças PSO/PHS</source>
+        <translation>Verificación del pH de las Canales PSO/PHS</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Imprime Frequência e Padrão</source>
+        <translation>Imprime Frecuencia y Estándar</translation>
+    </message>
+</context>
 </TS>
