@@ -6,6 +6,7 @@
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHPlanilhaPreenchida.h"
 #include "report/Engine.h"
+#include "report/TF_Preview.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zanto;
 using zanto::ph::ChamberOpeningController;
@@ -382,6 +384,21 @@ TEST_P(SheetDialogTest, OptionsFollowTheCheckingTickAndExportWritesTheChosenRepo
     EXPECT_TRUE(t.contains(QStringLiteral("TOTAL DE CARCAÇAS:")));
     EXPECT_FALSE(t.contains(QStringLiteral("Número de Carcaças")));
     EXPECT_TRUE(tela.relatorios().Q_RelatorioItem->sqlText().contains(QStringLiteral("ORDER BY descricao_camara, lote_seq_banda, status")));
+
+    // "Visualiza": the pH map in the preview, one page per chamber; the preview is released after.
+    int paginas = -1;
+    QString titulo;
+    QTimer::singleShot(0, &d, [&] {
+        auto* preview = d.findChild<report::TF_Preview*>();
+        if (!preview) return;
+        paginas = preview->totalPaginas();
+        titulo = preview->layout().pages.value(0).item(QStringLiteral("ppLabelTitulo"))->text;
+        preview->close();
+    });
+    QTest::mouseClick(d.B_Visualiza, Qt::LeftButton);
+    EXPECT_EQ(paginas, 3);
+    EXPECT_EQ(titulo, QStringLiteral("Mapa de Registro de pH em Meia Carcaça"));
+    EXPECT_EQ(d.findChild<report::TF_Preview*>(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SheetReportsTest, ZANTO_BACKENDS);
