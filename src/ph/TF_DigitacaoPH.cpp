@@ -4,6 +4,7 @@
 #include "framework/TSpeedButton.h"
 #include "framework/TratadorErros.h"
 #include "ph/ChamberOpeningController.h"
+#include "ph/TF_DigitacaoPHDetalhe.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -224,7 +225,13 @@ void TF_DigitacaoPH::imprimir(int planilha)
     abrirImpressao();
 }
 
-void TF_DigitacaoPH::abrirPreenchimento() { indisponivel(); }
+void TF_DigitacaoPH::abrirPreenchimento()
+{
+    TF_DigitacaoPHDetalhe detalhe(m_controle, this);
+    Q_EMIT detalheAberto(&detalhe);
+    db::Query* cabecalho = MainTable;
+    detalhe.AlteraRegistro(cabecalho);
+}
 void TF_DigitacaoPH::abrirImpressao() { indisponivel(); }
 
 void TF_DigitacaoPH::indisponivel()

@@ -14,6 +14,7 @@ namespace zanto::framework { class TDBGrid; }
 namespace zanto::ph {
 
 class ChamberOpeningController;
+class TF_DigitacaoPHDetalhe;
 
 // "Digitação de PH": the chamber openings of a production line and slaughter date.
 class TF_DigitacaoPH : public framework::TF_EntryGrid5 {
@@ -45,9 +46,13 @@ public:
     // Grid column of a field; -1 when not shown.
     int colunaDe(const QString& campo) const;
 
+Q_SIGNALS:
+    // The carcass entry of the current opening was created and is about to show.
+    void detalheAberto(TF_DigitacaoPHDetalhe* detalhe);
+
 protected:
     void traduzir() override;
-    // What the entry and print buttons open; for now both say it is not available yet.
+    // What the entry and print buttons open; printing is not available yet.
     virtual void abrirPreenchimento();
     virtual void abrirImpressao();
 
