@@ -1,6 +1,7 @@
 #include "PhTestSupport.h"
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"
+#include "framework/TF_PesquisaGlobal5.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
 #include "ph/CarcassEntryController.h"
@@ -174,6 +175,49 @@ TEST_P(DetalheTelaTest, CurrentRowIsDrawnDarkBlueAndAMarkedRowTakesNoPh)
         QTest::keyClick(g, '7');
         EXPECT_TRUE(qobject_cast<framework::TNumEdit*>(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+}
+
+TEST_P(DetalheTelaTest, InspectorFromTheSearchOnF3AndByTypedCode)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    db::Query func(db::kDataBase);
+    func.sql() << QStringLiteral("SELECT c.codigo_entidade, c.nome FROM zanto_ven.entidade c, zanto_rh.funcionario f "
+                                 "WHERE c.id_entidade = f.id_entidade ORDER BY c.codigo_entidade");
+    func.open();
+    ASSERT_GE(func.recordCount(), 2);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        d->DBEdit2->setFocus();
+        QString primeiro;
+        test::quandoModal<framework::TF_PesquisaGlobal5>([&primeiro](framework::TF_PesquisaGlobal5* p) {
+            p->Query->first();
+            primeiro = p->Query->field(0).asString();
+            p->DBGrid1DblClick();
+        });
+        QTest::keyClick(d->DBEdit2, Qt::Key_F3);
+        ASSERT_FALSE(primeiro.isEmpty());
+        EXPECT_EQ(d->DBEdit2->text(), primeiro);
+        EXPECT_EQ(d->DBText2->text(),
+                  base->db().selectValue(QStringLiteral("SELECT nome FROM zanto_ven.entidade WHERE codigo_entidade = ") + primeiro).toString());
+
+        // A typed code brings its name on leaving the field.
+        for (func.first(); !func.eof() && func.field(0).asString() == primeiro;) func.next();
+        ASSERT_FALSE(func.eof());
+        const QString codigo = func.fieldByName(QStringLiteral("codigo_entidade")).asString();
+        const QString nome = func.fieldByName(QStringLiteral("nome")).asString();
+        // The search dialog is gone: the form takes the keys again.
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        d->DBEdit2->setFocus();
+        EXPECT_TRUE(d->DBEdit2->hasFocus());
+        d->DBEdit2->selectAll();
+        QTest::keyClicks(d->DBEdit2, codigo);
+        QTest::keyClick(d->DBEdit2, Qt::Key_Tab);
+        EXPECT_EQ(d->DBText2->text(), nome);
+        EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("NOME_ENTIDADE")).asString(), nome);
+        test::responderMensagem(QMessageBox::No);
+        d->B_Sair->click();
     });
 }
 
