@@ -84,7 +84,10 @@ TEST_P(DetalheTelaTest, FillSheetOpensTheCurrentOpeningsHalves)
     const int metades = base->contar(QStringLiteral("zanto_pec.historico_abertura_camara_item"),
                                      QStringLiteral("id_historico_abertura_camara = %1").arg(idHist));
     EXPECT_EQ(metades, 0);
+    TF_DigitacaoPHDetalhe* anunciado = nullptr;
+    QObject::connect(lista.get(), &TF_DigitacaoPH::detalheAberto, [&anunciado](TF_DigitacaoPHDetalhe* d) { anunciado = d; });
     preencher([&](TF_DigitacaoPHDetalhe* d) {
+        EXPECT_EQ(anunciado, d);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Detalhes da Digitação de PH"));
         EXPECT_EQ(d->MainTable, lista->MainTable);
         EXPECT_EQ(lista->MainTable->state(), db::Query::State::Edit);
