@@ -233,8 +233,10 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { SpeedButton2Click(); }); });
     DBEdit2->OnExit = [this](QWidget*) { DBEdit2Exit(); };
     // Leaving the collection end goes on to the rows.
-    connect(cxDTColetaFim, &QLineEdit::editingFinished, this, [this] {
-        if (cxDTColetaFim->hasFocus()) cxGrid1DBTableView1->setFocus();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        if (antes == cxDTColetaFim && agora && agora->window() == this && agora != cxGrid1DBTableView1
+            && !cxGrid1DBTableView1->isAncestorOf(agora))
+            cxGrid1DBTableView1->setFocus();
     });
     connect(cab, &db::Query::reset, this, [this] { mostrarCabecalho(); });
     connect(cab, &db::Query::rowChanged, this, [this] { mostrarCabecalho(); });

@@ -103,6 +103,16 @@ TEST_P(DetalheTelaTest, FillSheetOpensTheCurrentOpeningsHalves)
         EXPECT_EQ(d->GroupBox2->title(), QStringLiteral("Desclassificação"));
         EXPECT_EQ(d->colunaDe(QStringLiteral("PESO_LIQUIDO")), -1);
         EXPECT_GE(d->colunaDe(QStringLiteral("VALOR_PH")), 0);
+        // A typed collection start reaches the header; leaving the collection end goes to the rows.
+        d->cxDTColetaInicial->setFocus();
+        QTest::keyClicks(d->cxDTColetaInicial, QStringLiteral("15/12/2026 08:30"));
+        QTest::keyClick(d->cxDTColetaInicial, Qt::Key_Tab);
+        EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("DATA_INICIO_COLETA")).asDateTime(), QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+        d->cxDTColetaFim->setFocus();
+        QTest::keyClick(d->cxDTColetaFim, Qt::Key_Tab);
+        EXPECT_TRUE(d->cxGrid1DBTableView1->hasFocus());
+        lista->MainTable->cancel();
+        lista->MainTable->edit();
         // F1 has no weighing to open yet: nothing happens and the form stays.
         QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F1);
         EXPECT_TRUE(d->isVisible());
