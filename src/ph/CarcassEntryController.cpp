@@ -164,8 +164,13 @@ void CarcassEntryController::beforePost(db::Query& q)
 {
     m_conferirMudou = false;
     if (v_selecionando_registros) return;
-    // A refused header save refuses the row too.
-    gravarCabecalhoPendente();
+    try {
+        gravarCabecalhoPendente();
+    } catch (...) {
+        // A refused header save refuses the row too, which goes back to what it was.
+        q.cancel();
+        throw;
+    }
     guardarPosicao();
 
     db::Field& ph = q.fieldByName(kPh);

@@ -323,7 +323,7 @@ QLineEdit* TF_DigitacaoPHDetalhe::campoData(const QString& nome, const QString& 
 
 void TF_DigitacaoPHDetalhe::ligarCheck(QCheckBox* c, const QString& campo)
 {
-    connect(c, &QCheckBox::clicked, this, [this, c, campo](bool marcado) {
+    connect(c, &QCheckBox::clicked, this, [this, campo](bool marcado) {
         db::Query* cab = m_lista->MainTable;
         if (!cab->active() || cab->isEmpty()) return;
         TratadorErros::executar(this, [cab, campo, marcado] {
@@ -331,7 +331,6 @@ void TF_DigitacaoPHDetalhe::ligarCheck(QCheckBox* c, const QString& campo)
             cab->fieldByName(campo).setValue(marcado ? 1 : 0);
         });
         mostrarCabecalho();
-        Q_UNUSED(c);
     });
 }
 

@@ -237,6 +237,28 @@ INSTANTIATE_TEST_SUITE_P(Casos, GravacaoTest,
                                     + std::string("_") + std::get<1>(info.param).nome;
                          });
 
+TEST_P(CarcassEntryControllerTest, RefusedHeaderSaveRefusesTheRow)
+{
+    Detalhe d;
+    d.abrir(GetParam(), [](Detalhe& x) { x.quartear(x.primeiroItem(), 1, 0); });
+    ZANTO_REQUIRE_DB(d.base);
+    QStringList avisosLista;
+    QObject::connect(d.lista.get(), &ChamberOpeningController::aviso, [&](const QString& t) { avisosLista << t; });
+    d.mainTable->fieldByName(QStringLiteral("MATURACAO")).setValue(1);
+    const int row = d.linhaDo(d.primeiroItem()) == 0 ? 1 : 0;
+    const double id = d.idItem(row);
+    EXPECT_THROW(d.c->gravarPH(row, 6.0), db::Abort);
+    EXPECT_EQ(avisosLista.size(), 1);
+    EXPECT_TRUE(d.gravado(id, "valor_ph").isNull());
+    EXPECT_EQ(d.q().state(), db::Query::State::Browse);
+    EXPECT_TRUE(d.item(d.linhaDo(id), "VALOR_PH").isNull());
+    EXPECT_FALSE(d.q().updatesPending());
+    // The header keeps the change being edited.
+    EXPECT_EQ(d.mainTable->state(), db::Query::State::Edit);
+    EXPECT_EQ(d.mainTable->fieldByName(QStringLiteral("MATURACAO")).asInteger(), 1);
+    EXPECT_EQ(d.cabecalhoGravado("maturacao").toInt(), 0);
+}
+
 // --- pH bounds -----------------------------------------------------------------------------------------
 
 TEST_P(CarcassEntryControllerTest, PhOutsideTheBoundsOrNotANumberNeverReachesTheTable)
