@@ -94,4 +94,59 @@
         <translation>Print Frequency and Standard</translation>
     </message>
 </context>
+<context>
+    <name>zanto::ph::TF_DigitacaoPHDetalhe</name>
+    <message>
+        <source>Detalhes da Digitação de PH</source>
+        <translation>Carcass pH Entry Details</translation>
+    </message>
+    <message>
+        <source>Itens</source>
+        <translation>Items</translation>
+    </message>
+    <message>
+        <source>Desclassificação</source>
+        <translation>Disqualification</translation>
+    </message>
+    <message>
+        <source>Pesagem</source>
+        <translation>Weighing</translation>
+    </message>
+    <message>
+        <source>Maturação</source>
+        <translation>Maturation</translation>
+    </message>
+    <message>
+        <source>Liberada</source>
+        <translation>Released</translation>
+    </message>
+    <message>
+        <source>Lote/Sequência/Banda</source>
+        <translation>Lot/Sequence/Half</translation>
+    </message>
+    <message>
+        <source>Procedência</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
+        <source>Peso Resfriado</source>
+        <translation>Chilled Weight</translation>
+    </message>
+    <message>
+        <source>Conferir</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Unselect All</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert Selection</translation>
+    </message>
+</context>
 </TS>

@@ -94,4 +94,59 @@
         <translation>Imprime Frecuencia y Estándar</translation>
     </message>
 </context>
+<context>
+    <name>zanto::ph::TF_DigitacaoPHDetalhe</name>
+    <message>
+        <source>Detalhes da Digitação de PH</source>
+        <translation>Detalles de la Digitación de PH</translation>
+    </message>
+    <message>
+        <source>Itens</source>
+        <translation>Ítems</translation>
+    </message>
+    <message>
+        <source>Desclassificação</source>
+        <translation>Descalificación</translation>
+    </message>
+    <message>
+        <source>Pesagem</source>
+        <translation>Pesaje</translation>
+    </message>
+    <message>
+        <source>Maturação</source>
+        <translation>Maduración</translation>
+    </message>
+    <message>
+        <source>Liberada</source>
+        <translation>Liberada</translation>
+    </message>
+    <message>
+        <source>Lote/Sequência/Banda</source>
+        <translation>Lote/Secuencia/Media</translation>
+    </message>
+    <message>
+        <source>Procedência</source>
+        <translation>Procedencia</translation>
+    </message>
+    <message>
+        <source>Peso Resfriado</source>
+        <translation>Peso Enfriado</translation>
+    </message>
+    <message>
+        <source>Conferir</source>
+        <translation>Verificar</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar Todos</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar Todos</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir Selección</translation>
+    </message>
+</context>
 </TS>

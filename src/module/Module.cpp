@@ -20,6 +20,7 @@
 #include "core/U_ZANTO.h"
 #include "ph/ChamberOpeningReports.h"
 #include "ph/TF_DigitacaoPH.h"
+#include "ph/TF_DigitacaoPHDetalhe.h"
 #include "ph/RelatorioInconsistencia.h"
 #include "ph/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "report/TF_Listagem5.h"
@@ -36,6 +37,7 @@ framework::TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 TF_Erro* F_Erro = nullptr;
 TDataModule_Library* DataModule_Library = nullptr;
 QPointer<ph::TF_DigitacaoPH> F_DigitacaoPH;
+QPointer<ph::TF_DigitacaoPHDetalhe> F_DigitacaoPHDetalhe;
 
 namespace {
 
@@ -165,6 +167,7 @@ ZANTO_EXPORT void Ex_F_DigitacaoPH(void*, unsigned char modal)
 {
     auto* tela = new ph::TF_DigitacaoPH(g_mainWindow);
     F_DigitacaoPH = tela;
+    QObject::connect(tela, &ph::TF_DigitacaoPH::detalheAberto, tela, [](ph::TF_DigitacaoPHDetalhe* d) { F_DigitacaoPHDetalhe = d; });
     QDateTime servidor, local;
     try {
         servidor = dataServidor();

@@ -6,7 +6,7 @@
 class QWidget;
 
 namespace zanto::framework { class TF_PesquisaGlobal5; }
-namespace zanto::ph { class TF_DigitacaoPH; }
+namespace zanto::ph { class TF_DigitacaoPH; class TF_DigitacaoPHDetalhe; }
 
 namespace zanto::module {
 
@@ -19,6 +19,8 @@ extern TF_Erro* F_Erro;
 extern TDataModule_Library* DataModule_Library;
 // The chamber-opening list most recently opened.
 extern QPointer<ph::TF_DigitacaoPH> F_DigitacaoPH;
+// The carcass entry open from that list, if any.
+extern QPointer<ph::TF_DigitacaoPHDetalhe> F_DigitacaoPHDetalhe;
 
 // Receives the errors no screen caught (through the application property of host_api.h).
 class ModuleExceptionHandler : public QObject {

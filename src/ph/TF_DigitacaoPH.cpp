@@ -5,6 +5,7 @@
 #include "framework/TratadorErros.h"
 #include "ph/ChamberOpeningController.h"
 #include "ph/ChamberOpeningReports.h"
+#include "ph/TF_DigitacaoPHDetalhe.h"
 #include "ph/TF_DigitacaoPHPlanilhaPreenchida.h"
 
 #include <QAction>
@@ -227,18 +228,20 @@ void TF_DigitacaoPH::imprimir(int planilha)
     abrirImpressao();
 }
 
-void TF_DigitacaoPH::abrirPreenchimento() { indisponivel(); }
+void TF_DigitacaoPH::abrirPreenchimento()
+{
+    TF_DigitacaoPHDetalhe detalhe(m_controle, this);
+    Q_EMIT detalheAberto(&detalhe);
+    db::Query* cabecalho = MainTable;
+    detalhe.AlteraRegistro(cabecalho);
+}
+
 // Modal without a nested loop; the dialog is released when it closes.
 void TF_DigitacaoPH::abrirImpressao()
 {
     auto* dialogo = new TF_DigitacaoPHPlanilhaPreenchida(*this, this);
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     dialogo->open();
-}
-
-void TF_DigitacaoPH::indisponivel()
-{
-    QMessageBox::information(this, windowTitle(), tr("A impressão ainda não está disponível."), QMessageBox::Ok);
 }
 
 void TF_DigitacaoPH::B_SairClick()

@@ -16,6 +16,7 @@ namespace zanto::ph {
 
 class ChamberOpeningController;
 class ChamberOpeningReports;
+class TF_DigitacaoPHDetalhe;
 
 // "Digitação de PH": the chamber openings of a production line and slaughter date.
 class TF_DigitacaoPH : public framework::TF_EntryGrid5 {
@@ -49,15 +50,18 @@ public:
     // Grid column of a field; -1 when not shown.
     int colunaDe(const QString& campo) const;
 
+Q_SIGNALS:
+    // The carcass entry of the current opening was created and is about to show.
+    void detalheAberto(TF_DigitacaoPHDetalhe* detalhe);
+
 protected:
     void traduzir() override;
-    // What the entry button opens (not available yet) and the print dialog of the sheets.
+    // What the entry button opens (the carcass entry) and the print dialog of the sheets.
     virtual void abrirPreenchimento();
     virtual void abrirImpressao();
 
 private:
     void imprimir(int planilha);
-    void indisponivel();
     void DBLookupComboBox1CloseUp();
     void cxDateEdit1PropertiesChange();
     void cxGridClick(const QModelIndex& index);

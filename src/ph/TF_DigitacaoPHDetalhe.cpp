@@ -1,0 +1,500 @@
+#include "ph/TF_DigitacaoPHDetalhe.h"
+#include "core/U_ZANTO.h"
+#include "framework/TDBEdit.h"
+#include "framework/TDBGrid.h"
+#include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TNumEdit.h"
+#include "framework/TSpeedButton.h"
+#include "framework/TToolBarPanel.h"
+#include "framework/TratadorErros.h"
+#include "ph/CarcassEntryController.h"
+#include "ph/ChamberOpeningController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zanto::ph {
+
+using framework::TratadorErros;
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy HH:mm");
+
+// The pH cell: a numeric edit within the pH bounds, offered only while the row may take a pH.
+class PhDelegate : public QStyledItemDelegate {
+public:
+    PhDelegate(CarcassEntryController* c, QWidget* grade) : QStyledItemDelegate(grade), m_c(c), m_grade(grade) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        if (!m_c->phEditavel(index.row())) return nullptr;
+        auto* e = new framework::TNumEdit(QStringLiteral("edtPH"), parent);
+        e->setDecimals(2);
+        e->setShowSeparator(false);
+        e->setMinValue(CarcassEntryController::kPhMinimo);
+        e->setMaxValue(CarcassEntryController::kPhMaximo);
+        // The row refuses an out-of-range pH itself; the cell does not hold the focus.
+        e->OnOutOfRange = [](framework::TNumEdit*) {};
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* e = static_cast<framework::TNumEdit*>(editor);
+        const QVariant v = index.data(Qt::EditRole);
+        if (v.isNull()) e->clear();
+        else e->setValue(v.toDouble());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        auto* e = static_cast<framework::TNumEdit*>(editor);
+        const QVariant v = e->text().trimmed().isEmpty() ? QVariant() : QVariant(e->Value());
+        const int linha = index.row();
+        TratadorErros::executar(m_grade, [this, linha, v] { m_c->gravarPH(linha, v); });
+    }
+
+private:
+    CarcassEntryController* m_c;
+    QWidget* m_grade;
+};
+
+} // namespace
+
+TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QWidget* parent)
+    : framework::TF_DetailGrid5(parent), m_lista(lista)
+{
+    setObjectName(QStringLiteral("F_DigitacaoPHDetalhe"));
+    resize(1000, 680);
+    m_controle = new CarcassEntryController(lista->MainTable, lista->Q_ValidaRegistroExpedidos, this);
+    db::Query* cab = lista->MainTable;
+
+    btnAbrirPesagem = Panel_ToolBar->addButton(QStringLiteral("btnAbrirPesagem"), {}, {});
+    btnEstorno = Panel_ToolBar->addButton(QStringLiteral("btnEstorno"), {}, {});
+    btnSegundaVia = Panel_ToolBar->addButton(QStringLiteral("btnSegundaVia"), {}, {});
+    btnBaixarCarcaca = Panel_ToolBar->addButton(QStringLiteral("btnBaixarCarcaca"), {}, {});
+    btnBalanca = Panel_ToolBar->addButton(QStringLiteral("btnBalanca"), {}, {});
+    // The weighing commands are not part of this screen yet.
+    for (auto* b : {btnAbrirPesagem, btnEstorno, btnSegundaVia, btnBaixarCarcaca, btnBalanca}) {
+        b->setVisible(false);
+        b->setEnabled(false);
+    }
+    B_Novo->setVisible(false);
+
+    auto* lay = new QVBoxLayout(clientArea());
+    lay->setContentsMargins(4, 4, 4, 4);
+
+    Panel1 = new QWidget(clientArea());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* g = new QGridLayout(Panel1);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto rotulo = [this](const QString& nome) {
+        auto* l = new QLabel(Panel1);
+        l->setObjectName(nome);
+        return l;
+    };
+    auto edit = [this, cab](const QString& nome, const QString& campo) {
+        auto* e = new framework::TDBEdit(nome, Panel1);
+        e->setDataField(cab, campo);
+        return e;
+    };
+    DBText3 = rotulo(QStringLiteral("DBText3"));
+    DBText4 = rotulo(QStringLiteral("DBText4"));
+    dbCamara = edit(QStringLiteral("dbCamara"), QStringLiteral("CODIGO_CAMARA"));
+    dbtCamara = rotulo(QStringLiteral("dbtCamara"));
+    cxDBDateEdit2 = campoData(QStringLiteral("cxDBDateEdit2"), QStringLiteral("DATA_FECHAMENTO_CAMARA"));
+    DBEdit3 = edit(QStringLiteral("DBEdit3"), QStringLiteral("SEQUENCIA_FECHAMENTO"));
+    cxDBDateEdit3 = campoData(QStringLiteral("cxDBDateEdit3"), QStringLiteral("DATA_ABERTURA_CAMARA"));
+    DBEdit4 = edit(QStringLiteral("DBEdit4"), QStringLiteral("SEQUENCIA_ABERTURA"));
+    cxDTColetaInicial = campoData(QStringLiteral("cxDTColetaInicial"), QStringLiteral("DATA_INICIO_COLETA"));
+    cxDTColetaFim = campoData(QStringLiteral("cxDTColetaFim"), QStringLiteral("DATA_FIM_COLETA"));
+    DBEdit2 = edit(QStringLiteral("DBEdit2"), QStringLiteral("CODIGO_ENTIDADE"));
+    SpeedButton2 = new QToolButton(Panel1);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setText(QStringLiteral("..."));
+    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    DBText2 = rotulo(QStringLiteral("DBText2"));
+    DBCheckBox1 = new QCheckBox(Panel1);
+    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    chkLiberada = new QCheckBox(Panel1);
+    chkLiberada->setObjectName(QStringLiteral("chkLiberada"));
+    ligarCheck(DBCheckBox1, QStringLiteral("MATURACAO"));
+    ligarCheck(chkLiberada, QStringLiteral("LIBERADA"));
+
+    const QStringList titulos = {QStringLiteral("lblLinha"), QStringLiteral("lblDataAbate"), QStringLiteral("lblCamara"),
+                                 QStringLiteral("lblFechamento"), QStringLiteral("lblAbertura"), QStringLiteral("lblColeta"),
+                                 QStringLiteral("lblFiscal")};
+    QList<QLabel*> l;
+    for (const QString& t : titulos) l << rotulo(t);
+    g->addWidget(l[0], 0, 0);
+    g->addWidget(DBText3, 0, 1, 1, 2);
+    g->addWidget(l[1], 0, 3);
+    g->addWidget(DBText4, 0, 4);
+    g->addWidget(l[2], 1, 0);
+    g->addWidget(dbCamara, 1, 1);
+    g->addWidget(dbtCamara, 1, 2, 1, 3);
+    g->addWidget(l[3], 2, 0);
+    g->addWidget(cxDBDateEdit2, 2, 1);
+    g->addWidget(DBEdit3, 2, 2);
+    g->addWidget(l[4], 2, 3);
+    g->addWidget(cxDBDateEdit3, 2, 4);
+    g->addWidget(DBEdit4, 2, 5);
+    g->addWidget(l[5], 3, 0);
+    g->addWidget(cxDTColetaInicial, 3, 1);
+    g->addWidget(cxDTColetaFim, 3, 2);
+    g->addWidget(l[6], 4, 0);
+    g->addWidget(DBEdit2, 4, 1);
+    g->addWidget(SpeedButton2, 4, 2, Qt::AlignLeft);
+    g->addWidget(DBText2, 4, 3, 1, 3);
+    g->addWidget(DBCheckBox1, 5, 1);
+    g->addWidget(chkLiberada, 5, 2);
+    m_rotulos = l;
+    lay->addWidget(Panel1);
+
+    pnlCodigoBarra = new QWidget(clientArea());
+    pnlCodigoBarra->setObjectName(QStringLiteral("pnlCodigoBarra"));
+    pnlCodigoBarra->setVisible(false);
+    grbPesagem = new QGroupBox(clientArea());
+    grbPesagem->setObjectName(QStringLiteral("grbPesagem"));
+    grbPesagem->setVisible(false);
+    lay->addWidget(pnlCodigoBarra);
+    lay->addWidget(grbPesagem);
+
+    GroupBox1 = new QGroupBox(clientArea());
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* itens = new QHBoxLayout(GroupBox1);
+    cxGrid1DBTableView1 = new framework::TDBGrid(QStringLiteral("cxGrid1DBTableView1"), GroupBox1);
+    db::Query* q = m_controle->Q_Historico_Abertura_Camara_Item;
+    cxGrid1DBTableView1->setDataSet(q, {{QStringLiteral("SELECIONADO"), QStringLiteral("..."), true},
+                                        {QStringLiteral("LOTE_SEQ_BANDA"), {}},
+                                        {QStringLiteral("NUMERO_DIA"), {}},
+                                        {QStringLiteral("VALOR_PH"), {}, false, QStringLiteral("0.00"), false},
+                                        {QStringLiteral("RESULTADO_CLASSIFICACAO"), {}},
+                                        {QStringLiteral("SIGLA_DESTINO"), {}},
+                                        {QStringLiteral("PESO_LIQUIDO"), {}, false, QStringLiteral("##,###,##0.0")},
+                                        {QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), {}},
+                                        {QStringLiteral("ID_REGISTRO_ABATE"), {}},
+                                        {QStringLiteral("BANDA"), {}},
+                                        {QStringLiteral("CONFERIR_PESAGEM"), {}, true}});
+    for (int c : {6, 7, 8, 9, 10}) cxGrid1DBTableView1->setColumnHidden(c, true);
+    cxGrid1DBTableView1->setItemDelegateForColumn(3, new PhDelegate(m_controle, cxGrid1DBTableView1));
+    if (auto* m = cxGrid1DBTableView1->queryModel()) {
+        m->setRowBackground([this](int r) { return m_controle->corFundo(r); });
+        m->setRowForeground([this](int r) { return m_controle->corTexto(r); });
+    }
+    QPalette pal = cxGrid1DBTableView1->palette();
+    pal.setColor(QPalette::Highlight, QColor(0x0A, 0x24, 0x6A));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    cxGrid1DBTableView1->setPalette(pal);
+    connect(q, &db::Query::currentChanged, cxGrid1DBTableView1->viewport(), [this] { cxGrid1DBTableView1->viewport()->update(); });
+    itens->addWidget(cxGrid1DBTableView1, 1);
+    auto* lado = new QVBoxLayout;
+    auto botao = [this, lado](const QString& nome, QStyle::StandardPixmap icone) {
+        auto* b = new QToolButton(GroupBox1);
+        b->setObjectName(nome);
+        b->setIcon(style()->standardIcon(icone));
+        lado->addWidget(b);
+        return b;
+    };
+    btnMarcarTodos = botao(QStringLiteral("btnMarcarTodos"), QStyle::SP_DialogApplyButton);
+    btnDesmarcarTodos = botao(QStringLiteral("btnDesmarcarTodos"), QStyle::SP_DialogResetButton);
+    btnInverterTodos = botao(QStringLiteral("btnInverterTodos"), QStyle::SP_BrowserReload);
+    lado->addStretch(1);
+    itens->addLayout(lado);
+    lay->addWidget(GroupBox1, 3);
+
+    GroupBox2 = new QGroupBox(clientArea());
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    lay->addWidget(GroupBox2, 1);
+
+    lblMensagem = new QLabel(clientArea());
+    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
+    lblMensagem->setStyleSheet(QStringLiteral("QLabel { background: black; color: yellow; font-weight: bold; }"));
+    lblMensagem->setVisible(false);
+    lay->addWidget(lblMensagem);
+
+    connect(m_controle, &CarcassEntryController::aviso, this,
+            [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
+    connect(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { gridClick(i); });
+    connect(btnMarcarTodos, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { m_controle->marcarTodos(); }); });
+    connect(btnDesmarcarTodos, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { m_controle->desmarcarTodos(); }); });
+    connect(btnInverterTodos, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { m_controle->inverterSelecao(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { SpeedButton2Click(); }); });
+    DBEdit2->OnExit = [this](QWidget*) { DBEdit2Exit(); };
+    // Leaving the collection end goes on to the rows.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        if (antes == cxDTColetaFim && agora && agora->window() == this && agora != cxGrid1DBTableView1
+            && !cxGrid1DBTableView1->isAncestorOf(agora))
+            cxGrid1DBTableView1->setFocus();
+    });
+    connect(cab, &db::Query::reset, this, [this] { mostrarCabecalho(); });
+    connect(cab, &db::Query::rowChanged, this, [this] { mostrarCabecalho(); });
+    connect(cab, &db::Query::stateChanged, this, [this] { mostrarCabecalho(); });
+    connect(cab, &db::Query::currentChanged, this, [this] { mostrarCabecalho(); });
+    connect(m_controle->Q_Historico_Abertura_Camara_Item, &db::Query::rowChanged, this, [this] { mostrarCabecalho(); });
+    qApp->installEventFilter(this);
+    FirstTabField = cxGrid1DBTableView1;
+    traduzir();
+}
+
+TF_DigitacaoPHDetalhe::~TF_DigitacaoPHDetalhe()
+{
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+void TF_DigitacaoPHDetalhe::traduzir()
+{
+    framework::TF_DetailGrid5::traduzir();
+    setWindowTitle(tr("Detalhes da Digitação de PH"));
+    btnAbrirPesagem->setTextos(tr("F1-&Abrir Pesagem"), tr("Abrir Pesagem"));
+    btnEstorno->setTextos(tr("F2-&E&storno"), tr("Estorno"));
+    btnSegundaVia->setTextos(tr("F3-2a &Via Etq. Garrão"), tr("2a Via Etiqueta"));
+    btnBaixarCarcaca->setTextos(tr("F4-Baixar &Carcaça"), tr("Baixar Carcaça"));
+    btnBalanca->setTextos(tr("F6-Balança"), tr("Balança"));
+    const QStringList t = {tr("Linha"), tr("Data Abate"), tr("Câmara"), tr("Fechamento"), tr("Abertura"), tr("Coleta"), tr("Fiscal")};
+    for (int i = 0; i < m_rotulos.size(); ++i) m_rotulos[i]->setText(t[i]);
+    DBCheckBox1->setText(tr("Maturação"));
+    chkLiberada->setText(tr("Liberada"));
+    grbPesagem->setTitle(tr("Pesagem"));
+    GroupBox1->setTitle(tr("Itens"));
+    GroupBox2->setTitle(tr("Desclassificação"));
+    lblMensagem->setText(tr("Mensagem de Leitura"));
+    btnMarcarTodos->setToolTip(tr("Selecionar Todos"));
+    btnDesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
+    btnInverterTodos->setToolTip(tr("Inverter Seleção"));
+    if (auto* m = cxGrid1DBTableView1->queryModel()) {
+        auto c = m->columns();
+        const QStringList titulos = {QStringLiteral("..."), tr("Lote/Sequência/Banda"), tr("Nº D.I.A."), tr("pH"), tr("Status"),
+                                     tr("Procedência"), tr("Peso Resfriado"), QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"),
+                                     QStringLiteral("ID_REGISTRO_ABATE"), QStringLiteral("BANDA"), tr("Conferir")};
+        for (int i = 0; i < c.size() && i < titulos.size(); ++i) c[i].title = titulos[i];
+        m->setColumns(c);
+    }
+}
+
+int TF_DigitacaoPHDetalhe::colunaDe(const QString& campo) const
+{
+    for (int c = 0; c < cxGrid1DBTableView1->model()->columnCount(); ++c)
+        if (cxGrid1DBTableView1->fieldName(c).compare(campo, Qt::CaseInsensitive) == 0) return cxGrid1DBTableView1->isColumnHidden(c) ? -1 : c;
+    return -1;
+}
+
+QLineEdit* TF_DigitacaoPHDetalhe::campoData(const QString& nome, const QString& campo)
+{
+    auto* e = new QLineEdit(Panel1);
+    e->setObjectName(nome);
+    e->setProperty("campo", campo);
+    e->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
+    connect(e, &QLineEdit::editingFinished, this, [this, e, campo] {
+        if (!e->isModified()) return;
+        e->setModified(false);
+        db::Query* cab = m_lista->MainTable;
+        if (!cab->active() || cab->isEmpty()) return;
+        const QString texto = e->text().trimmed();
+        QDateTime d;
+        if (!texto.isEmpty()) {
+            d = QDateTime::fromString(texto, kFormatoData);
+            if (!d.isValid()) d = QDateTime(QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+            if (!d.isValid()) {
+                QMessageBox::warning(this, windowTitle(), tr("Data inválida: %1").arg(texto), QMessageBox::Ok);
+                mostrarCabecalho();
+                return;
+            }
+        }
+        TratadorErros::executar(this, [cab, campo, d] {
+            if (cab->state() == db::Query::State::Browse) cab->edit();
+            cab->fieldByName(campo).setValue(d.isValid() ? QVariant(d) : QVariant());
+        });
+    });
+    m_datas << e;
+    return e;
+}
+
+void TF_DigitacaoPHDetalhe::ligarCheck(QCheckBox* c, const QString& campo)
+{
+    connect(c, &QCheckBox::clicked, this, [this, campo](bool marcado) {
+        db::Query* cab = m_lista->MainTable;
+        if (!cab->active() || cab->isEmpty()) return;
+        TratadorErros::executar(this, [cab, campo, marcado] {
+            if (cab->state() == db::Query::State::Browse) cab->edit();
+            cab->fieldByName(campo).setValue(marcado ? 1 : 0);
+        });
+        mostrarCabecalho();
+    });
+}
+
+void TF_DigitacaoPHDetalhe::mostrarCabecalho()
+{
+    db::Query* cab = m_lista->MainTable;
+    const bool ok = cab->active() && !cab->isEmpty();
+    auto texto = [cab, ok](const char* campo) {
+        db::Field* f = ok ? cab->findField(QString::fromLatin1(campo)) : nullptr;
+        return f ? f->asString() : QString();
+    };
+    DBText3->setText(texto("DESCRICAO_LINHA"));
+    DBText4->setText(ok ? cab->fieldByName(QStringLiteral("DATA_ABATE")).asDateTime().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    dbtCamara->setText(texto("DESCRICAO_CAMARA"));
+    DBText2->setText(texto("NOME_ENTIDADE"));
+    for (QLineEdit* e : m_datas) {
+        if (e->hasFocus() && e->isModified()) continue;
+        db::Field* f = ok ? cab->findField(e->property("campo").toString()) : nullptr;
+        e->setText(f && !f->isNull() ? f->asDateTime().toString(kFormatoData) : QString());
+        e->setModified(false);
+    }
+    DBCheckBox1->setChecked(ok && cab->fieldByName(QStringLiteral("MATURACAO")).asInteger() == 1);
+    chkLiberada->setChecked(ok && cab->fieldByName(QStringLiteral("LIBERADA")).asInteger() == 1);
+}
+
+void TF_DigitacaoPHDetalhe::FormShow()
+{
+    framework::TF_DetailGrid5::FormShow();
+    m_controle->SelecionandoRegistro = false;
+    db::Query* linhas = m_lista->Q_LinhaProducao;
+    const QVariant bloqueia = linhas->active() && !linhas->isEmpty()
+                                  ? linhas->fieldByName(QStringLiteral("bloqueia_quarteio_pesagem_conf")).value()
+                                  : QVariant();
+    cxGrid1DBTableView1->setColumnHidden(10, !CarcassEntryController::mostraConferir(bloqueia));
+    m_controle->atualizandoPH = true;
+    m_controle->v_selecionando_registros = false;
+    v_gerar_estoque_abate = module::valorConfiguracao(QStringLiteral("GERAR_ESTOQUE_ABATE")).toString();
+    // The chamber of an opening is not changed here.
+    dbCamara->setEnabled(false);
+    dbtCamara->setEnabled(false);
+    m_rotulos[2]->setEnabled(false);
+    m_controle->abrirItens();
+    pnlCodigoBarra->setVisible(false);
+    nomeTerminal = module::obterNomeTerminal();
+    grbPesagem->setVisible(false);
+    mostrarCabecalho();
+    cxGrid1DBTableView1->setFocus();
+    cxGrid1DBTableView1->setCurrentIndex(cxGrid1DBTableView1->model()->index(0, 3));
+}
+
+void TF_DigitacaoPHDetalhe::gridClick(const QModelIndex& index)
+{
+    if (!index.isValid()) return;
+    const int linha = index.row();
+    if (index.column() == colunaDe(QStringLiteral("SELECIONADO")))
+        TratadorErros::executar(this, [this, linha] { m_controle->alternarSelecionado(linha); });
+    else if (index.column() == colunaDe(QStringLiteral("CONFERIR_PESAGEM"))) {
+        const bool marcado = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        TratadorErros::executar(this, [this, linha, marcado] { m_controle->alterarConferir(linha, !marcado); });
+    }
+}
+
+void TF_DigitacaoPHDetalhe::SpeedButton2Click()
+{
+    framework::TF_PesquisaGlobal5 pesquisa(this);
+    const QVariant codigo = pesquisa.Open(
+        QStringLiteral(" SELECT /*PRG# 8011*/ c.codigo_entidade \"Código\", c.nome \"Funcionario\" FROM zanto_ven.entidade c, zanto_rh.funcionario f "
+                       "  WHERE c.id_entidade = f.Id_Entidade "),
+        1, 2, 1, framework::pgWordSearch);
+    if (codigo.isNull()) return;
+    db::Query* cab = m_lista->MainTable;
+    if (cab->state() == db::Query::State::Browse) cab->edit();
+    cab->fieldByName(QStringLiteral("codigo_entidade")).setValue(codigo);
+    DBEdit2->lerCampo();
+    DBEdit2Exit();
+}
+
+void TF_DigitacaoPHDetalhe::DBEdit2Exit()
+{
+    db::Query* cab = m_lista->MainTable;
+    if (!cab->active() || cab->isEmpty()) return;
+    const QVariant codigo = cab->fieldByName(QStringLiteral("codigo_entidade")).value();
+    if (codigo.isNull()) return;
+    if (cab->state() == db::Query::State::Browse) cab->edit();
+    cab->fieldByName(QStringLiteral("NOME_ENTIDADE"))
+        .setValue(module::buscaValor(QStringLiteral("ZANTO_VEN.ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("CODIGO_ENTIDADE"), {}, codigo));
+    mostrarCabecalho();
+}
+
+bool TF_DigitacaoPHDetalhe::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType() || !isVisible()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (w->window() != this || w != QApplication::focusWidget()) return false;
+    const int tecla = static_cast<QKeyEvent*>(e)->key();
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && qobject_cast<framework::TNumEdit*>(w)
+        && cxGrid1DBTableView1->isAncestorOf(w)) {
+        proximaCelulaAposPH(w);
+        return true;
+    }
+    auto clicar = [](framework::TSpeedButton* b) {
+        if (b->isVisible() && b->isEnabled()) b->click();
+    };
+    // The form sees the function keys first; the key still goes on to the control.
+    switch (tecla) {
+    case Qt::Key_F1: clicar(btnAbrirPesagem); break;
+    case Qt::Key_F2: clicar(btnEstorno); break;
+    case Qt::Key_F3:
+        clicar(btnSegundaVia);
+        if (w == DBEdit2) TratadorErros::executar(this, [this] { SpeedButton2Click(); });
+        break;
+    case Qt::Key_F6: clicar(btnBalanca); break;
+    default: break;
+    }
+    return false;
+}
+
+void TF_DigitacaoPHDetalhe::proximaCelulaAposPH(QWidget* editor)
+{
+    auto* g = cxGrid1DBTableView1;
+    const int coluna = g->currentIndex().column();
+    // Storing the pH may reload the rows, which loses the grid's cell: go on from the row kept.
+    QAbstractItemDelegate* delegate = g->itemDelegateForColumn(coluna);
+    const QPointer<QWidget> ed(editor);
+    Q_EMIT delegate->commitData(editor);
+    // A reload has already released the editor.
+    if (ed && ed->isVisible()) Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    db::Query* q = m_controle->Q_Historico_Abertura_Camara_Item;
+    if (!q->active() || q->isEmpty()) return;
+    const int n = g->model()->columnCount();
+    int c = coluna;
+    const int status = colunaDe(QStringLiteral("RESULTADO_CLASSIFICACAO"));
+    for (int passo = 0; passo < n; ++passo) {
+        c = (c + 1) % n;
+        // The status column takes no focus.
+        if (!g->isColumnHidden(c) && c != status) break;
+    }
+    g->setCurrentIndex(g->model()->index(q->currentRow(), c));
+    g->setFocus();
+}
+
+void TF_DigitacaoPHDetalhe::B_GravaClick()
+{
+    if (cxDBDateEdit2->isEnabled()) cxDBDateEdit2->setFocus();
+    framework::TF_DetailGrid5::B_GravaClick();
+}
+
+void TF_DigitacaoPHDetalhe::closeEvent(QCloseEvent* e)
+{
+    db::Query* q = m_controle->Q_Historico_Abertura_Camara_Item;
+    bool ok = true;
+    if (q->state() == db::Query::State::Edit) {
+        ok = false;
+        TratadorErros::executar(this, [q, &ok] {
+            q->post();
+            ok = true;
+        });
+    }
+    if (!ok) {
+        e->ignore();
+        return;
+    }
+    if (cxDBDateEdit2->isEnabled()) cxDBDateEdit2->setFocus();
+    framework::TF_DetailGrid5::closeEvent(e);
+}
+
+} // namespace zanto::ph

@@ -1,0 +1,73 @@
+#pragma once
+#include "framework/TF_DetailGrid5.h"
+
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QToolButton;
+class QWidget;
+
+namespace zanto::framework { class TDBEdit; class TDBGrid; class TSpeedButton; }
+
+namespace zanto::ph {
+
+class CarcassEntryController;
+class ChamberOpeningController;
+
+// "Detalhes da Digitação de PH": the carcass halves of the list's current chamber opening, opened
+// with AlteraRegistro on the list's header query.
+class TF_DigitacaoPHDetalhe : public framework::TF_DetailGrid5 {
+    Q_OBJECT
+public:
+    TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QWidget* parent = nullptr);
+    ~TF_DigitacaoPHDetalhe() override;
+
+    CarcassEntryController* controle() const { return m_controle; }
+
+    framework::TSpeedButton *btnAbrirPesagem, *btnEstorno, *btnSegundaVia, *btnBaixarCarcaca, *btnBalanca;
+    QWidget* Panel1;
+    QLabel *DBText3, *DBText4, *dbtCamara, *DBText2;
+    framework::TDBEdit *dbCamara, *DBEdit3, *DBEdit4, *DBEdit2;
+    QLineEdit *cxDBDateEdit2, *cxDBDateEdit3, *cxDTColetaInicial, *cxDTColetaFim;
+    QToolButton* SpeedButton2;
+    QCheckBox *DBCheckBox1, *chkLiberada;
+    QWidget* pnlCodigoBarra;
+    QGroupBox *grbPesagem, *GroupBox1, *GroupBox2;
+    framework::TDBGrid* cxGrid1DBTableView1;
+    QToolButton *btnMarcarTodos, *btnDesmarcarTodos, *btnInverterTodos;
+    QLabel* lblMensagem;
+
+    QString v_gerar_estoque_abate;
+    QString nomeTerminal;
+
+    // Grid column of a field; -1 when not shown.
+    int colunaDe(const QString& campo) const;
+    void SpeedButton2Click();
+    void DBEdit2Exit();
+    void B_GravaClick() override;
+
+protected:
+    void FormShow() override;
+    void traduzir() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QLineEdit* campoData(const QString& nome, const QString& campo);
+    void ligarCheck(QCheckBox* c, const QString& campo);
+    void gridClick(const QModelIndex& index);
+    void mostrarCabecalho();
+    void proximaCelulaAposPH(QWidget* editor);
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    ChamberOpeningController* m_lista;
+    CarcassEntryController* m_controle;
+    QList<QLabel*> m_rotulos;
+    QList<QLineEdit*> m_datas;
+};
+
+} // namespace zanto::ph

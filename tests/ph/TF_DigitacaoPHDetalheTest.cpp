@@ -1,0 +1,239 @@
+#include "PhTestSupport.h"
+#include "framework/TDBEdit.h"
+#include "framework/TDBGrid.h"
+#include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TNumEdit.h"
+#include "framework/TSpeedButton.h"
+#include "ph/CarcassEntryController.h"
+#include "ph/TF_DigitacaoPH.h"
+#include "ph/TF_DigitacaoPHDetalhe.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
+using namespace zanto;
+using zanto::ph::TF_DigitacaoPH;
+using zanto::ph::TF_DigitacaoPHDetalhe;
+using zanto::test::BaseFramework;
+using zanto::test::TestDb;
+
+namespace {
+
+class DetalheTelaTest : public ::testing::TestWithParam<TestDb::Backend> {
+protected:
+    // The list on the demo day, its first opening current.
+    void abrir()
+    {
+        base = test::plantaPh(GetParam());
+        if (!base) return;
+        lista = std::make_unique<TF_DigitacaoPH>();
+        lista->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(lista.get()));
+        lista->cxDateEdit1->setDate(TestDb::demoDay());
+        ASSERT_EQ(lista->MainTable->recordCount(), 3);
+        idHist = lista->MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat();
+    }
+    // Opens the carcass entry with the list's button and runs `acao` on it while it is shown.
+    void preencher(std::function<void(TF_DigitacaoPHDetalhe*)> acao)
+    {
+        bool rodou = false;
+        test::quandoModal<TF_DigitacaoPHDetalhe>([&rodou, acao](TF_DigitacaoPHDetalhe* d) {
+            rodou = true;
+            acao(d);
+            if (d->isVisible()) d->B_Sair->click();
+        });
+        QTest::mouseClick(lista->B_Altera, Qt::LeftButton);
+        EXPECT_TRUE(rodou);
+    }
+    static QRect celula(TF_DigitacaoPHDetalhe* d, int linha, const QString& campo)
+    {
+        const int col = d->colunaDe(campo);
+        EXPECT_GE(col, 0);
+        return d->cxGrid1DBTableView1->visualRect(d->cxGrid1DBTableView1->model()->index(linha, col));
+    }
+    // Types a number into the current grid cell and presses Enter.
+    static void digitar(TF_DigitacaoPHDetalhe* d, const QString& texto)
+    {
+        QTest::keyClick(d->cxGrid1DBTableView1, texto.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<framework::TNumEdit*>(editor));
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    double phGravado(double idItem)
+    {
+        return base->db()
+            .selectValue(QStringLiteral("SELECT valor_ph FROM zanto_pec.historico_abertura_camara_item WHERE id_hist_abertura_camara_item = :i"),
+                         {db::Param(QStringLiteral("i"), db::FieldType::Float, idItem)})
+            .toDouble();
+    }
+    std::unique_ptr<BaseFramework> base;
+    std::unique_ptr<TF_DigitacaoPH> lista;
+    double idHist = 0;
+};
+
+TEST_P(DetalheTelaTest, FillSheetOpensTheCurrentOpeningsHalves)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    const int metades = base->contar(QStringLiteral("zanto_pec.historico_abertura_camara_item"),
+                                     QStringLiteral("id_historico_abertura_camara = %1").arg(idHist));
+    EXPECT_EQ(metades, 0);
+    TF_DigitacaoPHDetalhe* anunciado = nullptr;
+    QObject::connect(lista.get(), &TF_DigitacaoPH::detalheAberto, [&anunciado](TF_DigitacaoPHDetalhe* d) { anunciado = d; });
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        EXPECT_EQ(anunciado, d);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Detalhes da Digitação de PH"));
+        EXPECT_EQ(d->MainTable, lista->MainTable);
+        EXPECT_EQ(lista->MainTable->state(), db::Query::State::Edit);
+        EXPECT_EQ(d->controle()->Q_Historico_Abertura_Camara_Item->recordCount(),
+                  base->contar(QStringLiteral("zanto_pec.historico_abertura_camara_item"),
+                               QStringLiteral("id_historico_abertura_camara = %1").arg(idHist)));
+        EXPECT_GT(d->controle()->Q_Historico_Abertura_Camara_Item->recordCount(), 0);
+        EXPECT_EQ(d->DBText3->text(), QStringLiteral("Abate Bovinos"));
+        EXPECT_FALSE(d->dbCamara->isEnabled());
+        EXPECT_FALSE(d->grbPesagem->isVisible());
+        EXPECT_FALSE(d->btnAbrirPesagem->isVisible());
+        EXPECT_TRUE(d->GroupBox2->isVisible());
+        EXPECT_EQ(d->GroupBox2->title(), QStringLiteral("Desclassificação"));
+        EXPECT_EQ(d->colunaDe(QStringLiteral("PESO_LIQUIDO")), -1);
+        EXPECT_GE(d->colunaDe(QStringLiteral("VALOR_PH")), 0);
+        // A typed collection start reaches the header; leaving the collection end goes to the rows.
+        d->cxDTColetaInicial->setFocus();
+        QTest::keyClicks(d->cxDTColetaInicial, QStringLiteral("15/12/2026 08:30"));
+        QTest::keyClick(d->cxDTColetaInicial, Qt::Key_Tab);
+        EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("DATA_INICIO_COLETA")).asDateTime(), QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+        d->cxDTColetaFim->setFocus();
+        QTest::keyClick(d->cxDTColetaFim, Qt::Key_Tab);
+        EXPECT_TRUE(d->cxGrid1DBTableView1->hasFocus());
+        lista->MainTable->cancel();
+        lista->MainTable->edit();
+        // F1 has no weighing to open yet: nothing happens and the form stays.
+        QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F1);
+        EXPECT_TRUE(d->isVisible());
+    });
+    EXPECT_EQ(lista->MainTable->state(), db::Query::State::Browse);
+}
+
+TEST_P(DetalheTelaTest, EnterThroughPhCellsStoresEachPhAndSavingKeepsTheCollectionStamps)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    const QChar sep = framework::TNumEdit::separadorDecimal();
+    QList<double> ids;
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        db::Query& q = *d->controle()->Q_Historico_Abertura_Camara_Item;
+        ASSERT_GE(q.recordCount(), 2);
+        auto* g = d->cxGrid1DBTableView1;
+        ASSERT_EQ(g->currentIndex().column(), d->colunaDe(QStringLiteral("VALOR_PH")));
+        ASSERT_EQ(g->currentIndex().row(), 0);
+        ids << q.fieldValue(0, q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
+        digitar(d, QStringLiteral("5") + sep + QStringLiteral("82"));
+        EXPECT_DOUBLE_EQ(phGravado(ids[0]), 5.82);
+        // Enter went on to the next cell of the same row.
+        EXPECT_EQ(g->currentIndex().row(), 0);
+        EXPECT_GT(g->currentIndex().column(), d->colunaDe(QStringLiteral("VALOR_PH")));
+
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula(d, 1, QStringLiteral("VALOR_PH")).center());
+        ids << q.fieldValue(1, q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
+        digitar(d, QStringLiteral("6") + sep + QStringLiteral("1"));
+        EXPECT_DOUBLE_EQ(phGravado(ids[1]), 6.1);
+        EXPECT_DOUBLE_EQ(q.fieldValue(0, q.fieldByName(QStringLiteral("VALOR_PH")).index()).toDouble(), 5.82);
+        EXPECT_FALSE(d->cxDTColetaInicial->text().isEmpty());
+        EXPECT_FALSE(d->cxDTColetaFim->text().isEmpty());
+        test::responderMensagem(QMessageBox::Yes);
+        d->B_Sair->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_FALSE(base->db()
+                     .selectValue(QStringLiteral("SELECT data_fim_coleta FROM zanto_pec.historico_abertura_camara WHERE id_historico_abertura_camara = :i"),
+                                  {db::Param(QStringLiteral("i"), db::FieldType::Float, idHist)})
+                     .isNull());
+}
+
+TEST_P(DetalheTelaTest, CurrentRowIsDrawnDarkBlueAndAMarkedRowTakesNoPh)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        auto* g = d->cxGrid1DBTableView1;
+        auto* m = g->model();
+        ASSERT_GE(m->rowCount(), 2);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula(d, 1, QStringLiteral("LOTE_SEQ_BANDA")).center());
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QVariant fundo = m->index(r, 1).data(Qt::BackgroundRole);
+            const QVariant texto = m->index(r, 1).data(Qt::ForegroundRole);
+            if (r == 1) {
+                EXPECT_EQ(fundo.value<QColor>(), QColor(0x0A, 0x24, 0x6A));
+                EXPECT_EQ(texto.value<QColor>(), QColor(Qt::white));
+            } else {
+                EXPECT_FALSE(fundo.isValid());
+                EXPECT_FALSE(texto.isValid());
+            }
+        }
+        // Ticking the mark of the row closes its pH cell to typing; unticking opens it again.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula(d, 1, QStringLiteral("SELECIONADO")).center());
+        EXPECT_EQ(m->index(1, d->colunaDe(QStringLiteral("SELECIONADO"))).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula(d, 1, QStringLiteral("VALOR_PH")).center());
+        QTest::keyClick(g, '7');
+        EXPECT_FALSE(qobject_cast<framework::TNumEdit*>(QApplication::focusWidget()));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula(d, 1, QStringLiteral("SELECIONADO")).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula(d, 1, QStringLiteral("VALOR_PH")).center());
+        QTest::keyClick(g, '7');
+        EXPECT_TRUE(qobject_cast<framework::TNumEdit*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+}
+
+TEST_P(DetalheTelaTest, InspectorFromTheSearchOnF3AndByTypedCode)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    db::Query func(db::kDataBase);
+    func.sql() << QStringLiteral("SELECT c.codigo_entidade, c.nome FROM zanto_ven.entidade c, zanto_rh.funcionario f "
+                                 "WHERE c.id_entidade = f.id_entidade ORDER BY c.codigo_entidade");
+    func.open();
+    ASSERT_GE(func.recordCount(), 2);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        d->DBEdit2->setFocus();
+        QString primeiro;
+        test::quandoModal<framework::TF_PesquisaGlobal5>([&primeiro](framework::TF_PesquisaGlobal5* p) {
+            p->Query->first();
+            primeiro = p->Query->field(0).asString();
+            p->DBGrid1DblClick();
+        });
+        QTest::keyClick(d->DBEdit2, Qt::Key_F3);
+        ASSERT_FALSE(primeiro.isEmpty());
+        EXPECT_EQ(d->DBEdit2->text(), primeiro);
+        EXPECT_EQ(d->DBText2->text(),
+                  base->db().selectValue(QStringLiteral("SELECT nome FROM zanto_ven.entidade WHERE codigo_entidade = ") + primeiro).toString());
+
+        // A typed code brings its name on leaving the field.
+        for (func.first(); !func.eof() && func.field(0).asString() == primeiro;) func.next();
+        ASSERT_FALSE(func.eof());
+        const QString codigo = func.fieldByName(QStringLiteral("codigo_entidade")).asString();
+        const QString nome = func.fieldByName(QStringLiteral("nome")).asString();
+        // The search dialog is gone: the form takes the keys again.
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        d->DBEdit2->setFocus();
+        EXPECT_TRUE(d->DBEdit2->hasFocus());
+        d->DBEdit2->selectAll();
+        QTest::keyClicks(d->DBEdit2, codigo);
+        QTest::keyClick(d->DBEdit2, Qt::Key_Tab);
+        EXPECT_EQ(d->DBText2->text(), nome);
+        EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("NOME_ENTIDADE")).asString(), nome);
+        test::responderMensagem(QMessageBox::No);
+        d->B_Sair->click();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DetalheTelaTest, ZANTO_BACKENDS);
+
+} // namespace
