@@ -760,14 +760,28 @@ TEST(ErpSeed, PostgresDemoUsersNeedAPassword)
     o.stationName = QStringLiteral("TESTE");
     EXPECT_THROW(erp::ReferenceDatabase::seedDemo(d, o), DbError);
     EXPECT_EQ(d.selectValue(QStringLiteral("select count(*) from zanto_fis.empresa")).toInt(), 0);
+    // Roles belong to the whole server and other tests log in with them at the same time: only
+    // the shared test password is given here.
+    o.userPassword = TestDb::demoPassword();
+    EXPECT_NO_THROW(erp::ReferenceDatabase::seedDemo(d, o));
+}
+
+// A password of its own for one demo user; the embedded database keeps its users to itself.
+TEST(ErpSeed, DemoUserWithAPasswordOfItsOwn)
+{
+    auto tdb = TestDb::create(TestDb::Backend::Sqlite);
+    ZANTO_REQUIRE_DB(tdb);
+    Database d(QStringLiteral("semente"));
+    d.attach(tdb->connection());
+    erp::DemoOptions o;
+    o.slaughterDate = kDay;
+    o.stationName = QStringLiteral("TESTE");
     o.userPassword = TestDb::demoPassword();
     o.userPasswords.insert(QStringLiteral("SUPERVISOR"), QStringLiteral("so-do-supervisor"));
-    EXPECT_NO_THROW(erp::ReferenceDatabase::seedDemo(d, o));
+    ASSERT_NO_THROW(erp::ReferenceDatabase::seedDemo(d, o));
     EXPECT_THROW(tdb->openAnother(QStringLiteral("SUPERVISOR"), TestDb::demoPassword()), DbError);
-    const QString c = tdb->openAnother(QStringLiteral("SUPERVISOR"), QStringLiteral("so-do-supervisor"));
-    Database::closeConnection(c);
-    // Put the shared test password back: roles belong to the whole server.
-    erp::ReferenceDatabase::addUser(d, QStringLiteral("SUPERVISOR"), TestDb::demoPassword(), erp::UserRights{false, false, false, true, true, {1}});
+    Database::closeConnection(tdb->openAnother(QStringLiteral("SUPERVISOR"), QStringLiteral("so-do-supervisor")));
+    Database::closeConnection(tdb->openAnother(QStringLiteral("OPERADOR"), TestDb::demoPassword()));
 }
 
 } // namespace
