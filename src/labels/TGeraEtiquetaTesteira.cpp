@@ -106,8 +106,18 @@ void TGeraEtiquetaTesteira::naTela(std::function<void(Resposta)> fn)
     QSemaphore respondida;
     {
         std::shared_ptr<void> token(nullptr, [&respondida](void*) { respondida.release(); });
+        // A screen that fails must not take the event loop down; the worker goes on either way.
         QMetaObject::invokeMethod(
-            m_ui, [fn = std::move(fn), r = Resposta(std::move(token))]() mutable { fn(std::move(r)); }, Qt::QueuedConnection);
+            m_ui,
+            [fn = std::move(fn), r = Resposta(std::move(token))]() mutable {
+                try {
+                    fn(std::move(r));
+                } catch (const std::exception& e) {
+                    qWarning("label screen: %s", e.what());
+                } catch (...) {
+                }
+            },
+            Qt::QueuedConnection);
     }
     respondida.acquire();
 }

@@ -37,11 +37,14 @@ public:
     QVector<Mensagem> mensagens;
     QStringList estados;
     QStringList painel;
+    bool segurar = false;           // keep the box open (the answer is held)
+    QVector<Resposta> abertas;
 
     void exibirMensagem(const QString& texto, int tamanhoFonte, bool som, Resposta fechada) override
     {
         mensagens << Mensagem{texto, tamanhoFonte, som};
-        fechada();
+        if (segurar) abertas << fechada;
+        else fechada();
     }
     void status(QObject*, const QString& texto, bool inicio) override { estados << (inicio ? QStringLiteral("*") : QString()) + texto; }
     void confirmaPesagem(QObject*, bool visivel) override { painel << (visivel ? QStringLiteral("show") : QStringLiteral("hide")); }
@@ -120,10 +123,21 @@ protected:
         return e;
     }
 
-    // Runs the requests to their end and waits for `jobs` captured jobs.
-    void executar(const QVector<TEtiqueta>& pedidos, int jobs)
+    static void rodar(int ms)
     {
-        QVector<QPointer<TGeraEtiquetaTesteira>> threads;
+        QDeadlineTimer t(ms);
+        while (!t.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    template <typename F> static bool ate(F cond, int ms = 60000)
+    {
+        QDeadlineTimer t(ms);
+        while (!cond() && !t.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return cond();
+    }
+
+    // Runs the requests to their end and waits for `jobs` captured jobs.
+    void executar(const QVector<TEtiqueta>& pedidos, int jobs, QVector<QPointer<TGeraEtiquetaTesteira>> threads = {})
+    {
         for (const TEtiqueta& e : pedidos) threads << TGeraEtiquetaTesteira::CriarEtq(e, false, &tela);
         QDeadlineTimer limite(60000);
         auto vivos = [&] {
@@ -166,7 +180,9 @@ TEST_P(TGeraEtiquetaTesteiraTest, CopiesArriveInOrderWithOwnBoxNumbersAndThePaus
         ASSERT_TRUE(m.hasMatch()) << qPrintable(textos()[i]);
         const qint64 caixa = m.captured(1).toLongLong();
         // Each copy draws the next box number, in the order the copies were taken.
-        if (i > 0) EXPECT_EQ(caixa, anterior + 1);
+        if (i > 0) {
+            EXPECT_EQ(caixa, anterior + 1);
+        }
         anterior = caixa;
         EXPECT_EQ(impressora->jobs[i].number, i + 1);
     }
@@ -231,8 +247,11 @@ TEST_P(TGeraEtiquetaTesteiraTest, FailedCopiesEachShowTheirMessage)
         EXPECT_TRUE(impressora->jobs.isEmpty());
         ASSERT_EQ(tela.mensagens.size(), c.mensagens);
         for (const auto& m : tela.mensagens) {
-            if (c.parte) EXPECT_TRUE(m.texto.contains(c.texto, Qt::CaseInsensitive)) << qPrintable(m.texto);
-            else EXPECT_EQ(m.texto, c.texto);
+            if (c.parte) {
+                EXPECT_TRUE(m.texto.contains(c.texto, Qt::CaseInsensitive)) << qPrintable(m.texto);
+            } else {
+                EXPECT_EQ(m.texto, c.texto);
+            }
             EXPECT_EQ(m.fonte, 20);
             EXPECT_TRUE(m.som);
         }
@@ -266,8 +285,11 @@ TEST_P(TGeraEtiquetaTesteiraTest, BoxNumberRulesAndCopyCount)
         ASSERT_EQ(impressora->jobs.size(), c.jobs);
         const QStringList t = textos();
         EXPECT_EQ(t[0], QStringLiteral("^XA^FDL") + c.numeroCaixa + QStringLiteral("^FS^XZ\r\n"));
-        if (c.jobs > 1 && c.numeroCaixa.toUpper() == QLatin1String("ISENTO")) EXPECT_EQ(t[1], t[0]);
-        else if (c.jobs > 1) EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\^XA\\^FDL\\d{8}\\^FS")).match(t[1]).hasMatch()) << qPrintable(t[1]);
+        if (c.jobs > 1 && c.numeroCaixa.toUpper() == QLatin1String("ISENTO")) {
+            EXPECT_EQ(t[1], t[0]);
+        } else if (c.jobs > 1) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\^XA\\^FDL\\d{8}\\^FS")).match(t[1]).hasMatch()) << qPrintable(t[1]);
+        }
         EXPECT_TRUE(tela.mensagens.isEmpty());
     }
 }
@@ -281,6 +303,32 @@ TEST_P(TGeraEtiquetaTesteiraTest, ASecondaryLayoutPrintsAfterThePrimary)
     executar({e}, 4);
     EXPECT_EQ(textos(), (QStringList{QStringLiteral("^XA^FDLISENTO^FS^XZ\r\n"), QStringLiteral("^XA^FDS^FS^XZ\r\n"),
                                      QStringLiteral("^XA^FDLISENTO^FS^XZ\r\n"), QStringLiteral("^XA^FDS^FS^XZ\r\n")}));
+}
+
+// The worker waits for the operator, and so does every other request: the box holds the lock.
+TEST_P(TGeraEtiquetaTesteiraTest, AnOpenMessageHoldsTheWorkerAndTheOtherRequests)
+{
+    layout(903, QStringLiteral("SELECT 1 AS X FROM dual"), QVariant());
+    tela.segurar = true;
+    QPointer<TGeraEtiquetaTesteira> a = TGeraEtiquetaTesteira::CriarEtq(pedido(2, 903), false, &tela);
+    ASSERT_TRUE(ate([&] { return tela.mensagens.size() == 1; }));
+    QPointer<TGeraEtiquetaTesteira> b = TGeraEtiquetaTesteira::CriarEtq(pedido(1), false, &tela);
+    rodar(1500);
+    EXPECT_EQ(tela.mensagens.size(), 1);
+    EXPECT_TRUE(impressora->jobs.isEmpty());
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a->processoTerminado());
+    // The operator closes it: the second copy fails in turn.
+    tela.abertas.takeFirst()();
+    ASSERT_TRUE(ate([&] { return tela.mensagens.size() == 2; }));
+    rodar(500);
+    EXPECT_TRUE(impressora->jobs.isEmpty());
+    // A screen that goes away without answering lets the worker go on as well.
+    tela.segurar = false;
+    tela.abertas.clear();
+    executar({}, 1, {a, b});
+    EXPECT_EQ(tela.mensagens.size(), 2);
+    EXPECT_EQ(impressora->jobs.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TGeraEtiquetaTesteiraTest, ZANTO_BACKENDS);
