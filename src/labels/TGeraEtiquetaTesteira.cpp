@@ -145,11 +145,11 @@ void TGeraEtiquetaTesteira::iniciarProcesso()
     etiqueta.iteracaoEtiquetas = 0;
     EtiquetaUi* ui = m_ui;
     QObject* barraStatus = etiqueta.BarraStatus;
-    const int total = etiqueta.qtdEtiquetas <= 0 ? 1 : etiqueta.qtdEtiquetas;
+    // The start text shows the count as asked, before 0 or less becomes one copy.
+    const QString pedido = QString::number(etiqueta.qtdEtiquetas);
     if (barraStatus)
-        naTela([ui, barraStatus, total](Resposta) {
-            ui->status(barraStatus, QStringLiteral("Etiquetas : 1 de ") + QString::number(total), true);
-        });
+        naTela([ui, barraStatus, pedido](Resposta) { ui->status(barraStatus, QStringLiteral("Etiquetas : 1 de ") + pedido, true); });
+    const int total = etiqueta.qtdEtiquetas <= 0 ? 1 : etiqueta.qtdEtiquetas;
     etiqueta.qtdEtiquetas = total;
     QObject* barra = etiqueta.BarraProgressao;
     if (barra) naTela([ui, barra, total](Resposta) { ui->progresso(barra, total); });

@@ -278,6 +278,7 @@ TEST_P(TGeraEtiquetaTesteiraTest, BoxNumberRulesAndCopyCount)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         impressora->jobs.clear();
+        tela.estados.clear();
         TEtiqueta e = pedido(c.copias);
         e.numeroCaixa = c.numeroCaixa;
         e.idLayoutImpressaoSecundaria = c.secundaria;
@@ -285,6 +286,10 @@ TEST_P(TGeraEtiquetaTesteiraTest, BoxNumberRulesAndCopyCount)
         ASSERT_EQ(impressora->jobs.size(), c.jobs);
         const QStringList t = textos();
         EXPECT_EQ(t[0], QStringLiteral("^XA^FDL") + c.numeroCaixa + QStringLiteral("^FS^XZ\r\n"));
+        // The start shows the count as asked; the copies count what was printed.
+        ASSERT_FALSE(tela.estados.isEmpty());
+        EXPECT_EQ(tela.estados.first(), QStringLiteral("*Etiquetas : 1 de ") + QString::number(c.copias));
+        EXPECT_EQ(tela.estados.last(), QStringLiteral("Etiquetas Impressas: %1 de %1").arg(c.jobs));
         if (c.jobs > 1 && c.numeroCaixa.toUpper() == QLatin1String("ISENTO")) {
             EXPECT_EQ(t[1], t[0]);
         } else if (c.jobs > 1) {
