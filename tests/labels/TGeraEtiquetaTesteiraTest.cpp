@@ -310,6 +310,37 @@ TEST_P(TGeraEtiquetaTesteiraTest, ASecondaryLayoutPrintsAfterThePrimary)
                                      QStringLiteral("^XA^FDLISENTO^FS^XZ\r\n"), QStringLiteral("^XA^FDS^FS^XZ\r\n")}));
 }
 
+// A request for a production line numbers its boxes with the line's company settings.
+TEST_P(TGeraEtiquetaTesteiraTest, BoxNumbersFollowTheLineCompanyPicture)
+{
+    const double linha = db->selectValue(QStringLiteral("SELECT min(id_linha_producao) FROM zanto_pcp.linha_producao WHERE codigo_empresa = 1")).toDouble();
+    db->exec(QStringLiteral("UPDATE zanto_pcp.linha_producao SET codigo_fabrica = '7' WHERE id_linha_producao = :l"),
+             {Param(QStringLiteral("l"), FieldType::Float, linha)});
+    layout(905, QStringLiteral("SELECT :NUMERO_CAIXA AS CAIXA, :CODIGO_FABRICA AS F FROM dual"), QStringLiteral("<<CAIXA>>|<<F>>"));
+    struct Caso {
+        const char* nome;
+        QString formato;
+        int imprimeEmpresa;
+        QString padrao;
+    };
+    const QVector<Caso> casos = {
+        {"picture and factory code", QStringLiteral("000000000"), 1, QStringLiteral("^\\d{9}007\\|7\r\n$")},
+        {"picture with text, no factory code", QStringLiteral("CX-0000"), 0, QStringLiteral("^CX-\\d{4}\\|7\r\n$")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        impressora->jobs.clear();
+        db->exec(QStringLiteral("UPDATE zanto_pcp.parametro_numero_etiqueta SET formato_numero_caixa = :f, imprime_empresa = :i WHERE codigo_empresa = 1"),
+                 {Param(QStringLiteral("f"), FieldType::String, c.formato), Param(QStringLiteral("i"), FieldType::Float, double(c.imprimeEmpresa))});
+        TEtiqueta e = pedido(1, 905);
+        e.idLinhaProducao = linha;
+        executar({e}, 1);
+        ASSERT_EQ(impressora->jobs.size(), 1);
+        EXPECT_TRUE(QRegularExpression(c.padrao).match(textos()[0]).hasMatch()) << qPrintable(textos()[0]);
+        EXPECT_TRUE(tela.mensagens.isEmpty());
+    }
+}
+
 // The worker waits for the operator, and so does every other request: the box holds the lock.
 TEST_P(TGeraEtiquetaTesteiraTest, AnOpenMessageHoldsTheWorkerAndTheOtherRequests)
 {
