@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSqlDriver>
@@ -28,6 +29,8 @@ QHash<QString, Database*>& registry()
     static QHash<QString, Database*> r;
     return r;
 }
+// Databases of Scope::Thread, seen only by their own thread.
+thread_local QHash<QString, Database*> t_registry;
 // Shared pointers keep references handed out by session() valid while the table changes.
 QHash<QString, std::shared_ptr<SessionState>>& sessions()
 {
@@ -182,8 +185,14 @@ QString pgPlaceholder(FieldType t)
 
 // ---------------------------------------------------------------------------------------------
 
-Database::Database(const QString& databaseName, QObject* parent) : QObject(parent), m_name(databaseName)
+Database::Database(const QString& databaseName, QObject* parent) : Database(databaseName, Scope::Process, parent) {}
+
+Database::Database(const QString& databaseName, Scope scope, QObject* parent) : QObject(parent), m_name(databaseName), m_scope(scope)
 {
+    if (m_scope == Scope::Thread) {
+        t_registry.insert(m_name.toUpper(), this);
+        return;
+    }
     QMutexLocker l(&g_mutex);
     registry().insert(m_name.toUpper(), this);
 }
@@ -191,6 +200,11 @@ Database::Database(const QString& databaseName, QObject* parent) : QObject(paren
 Database::~Database()
 {
     try { close(); } catch (...) {}
+    if (m_scope == Scope::Thread) {
+        auto it = t_registry.find(m_name.toUpper());
+        if (it != t_registry.end() && it.value() == this) t_registry.erase(it);
+        return;
+    }
     QMutexLocker l(&g_mutex);
     auto it = registry().find(m_name.toUpper());
     if (it != registry().end() && it.value() == this) registry().erase(it);
@@ -198,8 +212,10 @@ Database::~Database()
 
 Database* Database::find(const QString& databaseName)
 {
+    const QString key = databaseName.toUpper();
+    if (Database* d = t_registry.value(key, nullptr)) return d;
     QMutexLocker l(&g_mutex);
-    return registry().value(databaseName.toUpper(), nullptr);
+    return registry().value(key, nullptr);
 }
 
 Database& Database::get(const QString& databaseName)
@@ -411,6 +427,45 @@ void Database::attach(const QString& qtConnectionName)
     m_owned = false;
     QMutexLocker l(&g_mutex);
     if (!sessions().contains(qtConnectionName)) sessions().insert(qtConnectionName, std::make_shared<SessionState>());
+}
+
+Database::CloneSpec Database::cloneSpec() const
+{
+    const QSqlDatabase db = sql();
+    if (!db.isValid() || !db.isOpen())
+        throw DbError(QStringLiteral("Database '%1' is not connected").arg(m_name), DbError::Kind::Connection);
+    CloneSpec spec;
+    if (isSqlite(db)) {
+        spec.url.backend = ConnectionUrl::Backend::Sqlite;
+        spec.url.directory = QFileInfo(db.databaseName()).absolutePath();
+    } else {
+        spec.url.backend = ConnectionUrl::Backend::Postgres;
+        spec.url.host = db.hostName();
+        if (db.port() > 0) spec.url.port = db.port();
+        spec.url.databaseName = db.databaseName();
+        spec.url.user = db.userName();
+        spec.url.password = db.password();
+    }
+    {
+        QMutexLocker l(&g_mutex);
+        if (auto s = sessions().value(m_connection)) spec.session = *s;
+    }
+    // A transaction is the source session's own.
+    spec.session.explicitTransaction = false;
+    spec.session.implicitDepth = 0;
+    spec.session.savepointSeq = 0;
+    spec.session.transactionSeq = 0;
+    return spec;
+}
+
+void Database::openClone(const CloneSpec& spec)
+{
+    close();
+    m_connection = openConnection(spec.url);
+    m_owned = true;
+    m_attached = false;
+    QMutexLocker l(&g_mutex);
+    sessions().insert(m_connection, std::make_shared<SessionState>(spec.session));
 }
 
 void Database::close()

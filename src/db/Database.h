@@ -35,7 +35,13 @@ public:
     using LoginVerifier = std::function<void(const QSqlDatabase&, const QString& user, const QString& password)>;
     using RoleVerifier = std::function<void(Database&, const QString& role, const QString& password)>;
 
+    // Process: the name is seen by every thread. Thread: the name is seen only by the thread
+    // that creates the object, where it hides a process database of the same name; such an
+    // object must be destroyed on that thread. Qt connections belong to one thread, so a
+    // worker gives its own "Data_Base" to the statements and routines it runs.
+    enum class Scope { Process, Thread };
     explicit Database(const QString& databaseName = kDataBase, QObject* parent = nullptr);
+    Database(const QString& databaseName, Scope scope, QObject* parent = nullptr);
     ~Database() override;
 
     // Registry by database name; names compare without regard to case.
@@ -54,6 +60,18 @@ public:
     void open(const ConnectionUrl& url, const QString& user = {}, const QString& password = {});
     // Uses a connection that someone else opened; the after-connect hook does not run.
     void attach(const QString& qtConnectionName);
+
+    // What another thread needs to open a second session like this one: the connection's
+    // URL (with its password: never print it) and the session state (user, company, roles).
+    struct CloneSpec {
+        ConnectionUrl url;
+        SessionState session;
+    };
+    // Read on the thread that owns the connection.
+    CloneSpec cloneSpec() const;
+    // Opens an owned connection from a spec and takes its session state over (the source
+    // session already passed the login and role checks). The after-connect hook does not run.
+    void openClone(const CloneSpec& spec);
     // Closes an owned connection; an attached one is only let go.
     void close();
     bool connected() const;
@@ -128,6 +146,7 @@ private:
     QString m_connection;
     bool m_attached = false;
     bool m_owned = false;
+    Scope m_scope = Scope::Process;
     Hook m_afterConnect;
 };
 

@@ -70,9 +70,9 @@ QVariant converted(const QVariant& v, FieldType t)
 
 } // namespace
 
-QString printerResolutionCode()
+QString printerResolutionCode(const QString& databaseName)
 {
-    Query q(db::kDataBase);
+    Query q(databaseName);
     q.sql() << QStringLiteral("SELECT RESOLUCAO_IMPRESSORA_ZEBRA FROM zanto_pcp.parametro_balanca")
             << QStringLiteral(" WHERE codigo_empresa = :codigo_empresa AND estacao = :estacao");
     const QVariant empresa = module::empresaAtual();
@@ -84,11 +84,12 @@ QString printerResolutionCode()
 }
 
 bool imprimirLayoutZPL(const TParametrosEtiquetaList& parametros, const QString& porta, const QString& sqlSubstituto,
-                       double idLayout, const QString& resolucaoSubstituta, const TransportOptions& options)
+                       double idLayout, const QString& resolucaoSubstituta, const TransportOptions& options,
+                       const QString& databaseName)
 {
-    const QString codigo = resolucaoSubstituta.isEmpty() ? printerResolutionCode() : resolucaoSubstituta;
+    const QString codigo = resolucaoSubstituta.isEmpty() ? printerResolutionCode(databaseName) : resolucaoSubstituta;
 
-    Query layout(db::kDataBase);
+    Query layout(databaseName);
     layout.sql() << QStringLiteral("SELECT SQL, LAYOUT_ETIQUETA, LAYOUT_ETIQUETA_300dpi, LAYOUT_ETIQUETA_600dpi")
                  << QStringLiteral("  FROM zanto_ven.layout_exp")
                  << QStringLiteral(" WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP AND NOVO_LAYOUT = 1");
@@ -112,7 +113,7 @@ bool imprimirLayoutZPL(const TParametrosEtiquetaList& parametros, const QString&
     }
     layout.close();
 
-    Query dados(db::kDataBase);
+    Query dados(databaseName);
     dados.sql() << (sqlSubstituto.isEmpty() ? sqlLayout : sqlSubstituto);
     for (const db::Param& p : dados.params()) {
         if (!parametros.GetParam(p.name()))
@@ -134,7 +135,7 @@ bool imprimirLayoutZPL(const TParametrosEtiquetaList& parametros, const QString&
         for (int i = 0; i < dados.fieldCount(); ++i) row << ColumnText{dados.field(i).fieldName(), dados.field(i).asString()};
         const QString texto = modelo.isEmpty() ? QString() : fillZplTemplate(modelo, row);
         enviarImpressora(texto, porta, options);
-        module::registrarUsoLayout(db::kDataBase, idLayout);
+        module::registrarUsoLayout(databaseName, idLayout);
     }
     return true;
 }

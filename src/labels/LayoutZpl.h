@@ -2,6 +2,8 @@
 #include "labels/PrinterPort.h"
 #include "labels/TParametrosEtiqueta.h"
 
+#include "db/DataBase.h"
+
 #include <QString>
 
 namespace zanto::labels {
@@ -11,10 +13,12 @@ namespace zanto::labels {
 // label per row, the template is the one of the station's printer resolution (or
 // `resolucaoSubstituta` when not empty). Each row sent records the use of the layout. Checks
 // raise LabelError with the operator's message; database and port errors pass through.
+// Statements run on `databaseName`.
 bool imprimirLayoutZPL(const TParametrosEtiquetaList& parametros, const QString& porta, const QString& sqlSubstituto,
-                       double idLayout, const QString& resolucaoSubstituta, const TransportOptions& options = {});
+                       double idLayout, const QString& resolucaoSubstituta, const TransportOptions& options = {},
+                       const QString& databaseName = db::kDataBase);
 
 // The station's printer resolution code ("1" 203, "2" 300, "3" 600 dpi); "1" without a row.
-QString printerResolutionCode();
+QString printerResolutionCode(const QString& databaseName = db::kDataBase);
 
 } // namespace zanto::labels

@@ -4,6 +4,7 @@
 #include "db/RoutineRegistry.h"
 #include "support/TestDb.h"
 
+#include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -57,6 +58,56 @@ TEST_P(DbTest, NamesCompareWithoutCase)
 {
     EXPECT_EQ(Database::find(QStringLiteral("data_base")), db.get());
     EXPECT_EQ(&Database::get(QStringLiteral("DATA_BASE")), db.get());
+}
+
+// A worker thread opens its own connection like the shared one, under the same name, and
+// only that thread sees it.
+TEST_P(DbTest, ThreadDatabaseClonesTheSessionAndIsSeenOnlyByItsThread)
+{
+    db->session().empresa = 7;
+    db->session().roles << QStringLiteral("ZANTO_USER");
+    const QString user = db->session().user;
+    const Database::CloneSpec spec = db->cloneSpec();
+    struct Seen {
+        bool own = false, sharedBefore = false, sharedAfter = false;
+        double empresa = 0;
+        QStringList roles;
+        QString user, connection, error;
+    } seen;
+    Database* shared = db.get();
+    std::unique_ptr<QThread> t(QThread::create([&] {
+        seen.sharedBefore = Database::find(QStringLiteral("DATA_BASE")) == shared;
+        try {
+            Database own(QStringLiteral("data_base"), Database::Scope::Thread);
+            own.openClone(spec);
+            seen.own = Database::find(QStringLiteral("Data_Base")) == &own;
+            seen.empresa = own.session().empresa;
+            seen.roles = own.session().roles;
+            seen.user = own.session().user;
+            seen.connection = own.connectionName();
+            Query q(QStringLiteral("Data_Base"));
+            q.sql() << QStringLiteral("insert into zanto_ven.layout_exp (id_layout_exp, descricao) values (41, 'worker')");
+            q.execSQL();
+        } catch (const DbError& e) {
+            seen.error = e.message();
+        }
+        seen.sharedAfter = Database::find(QStringLiteral("Data_Base")) == shared;
+    }));
+    t->start();
+    ASSERT_TRUE(t->wait(60000));
+    EXPECT_TRUE(seen.error.isEmpty()) << qPrintable(seen.error);
+    EXPECT_TRUE(seen.sharedBefore);
+    EXPECT_TRUE(seen.own);
+    EXPECT_TRUE(seen.sharedAfter);
+    EXPECT_EQ(seen.empresa, 7);
+    EXPECT_TRUE(seen.roles.contains(QStringLiteral("ZANTO_USER")));
+    EXPECT_EQ(seen.user, user);
+    EXPECT_NE(seen.connection, db->connectionName());
+    EXPECT_FALSE(QSqlDatabase::contains(seen.connection)); // closed with its thread
+    EXPECT_EQ(Database::find(QStringLiteral("Data_Base")), db.get());
+    // Written through the worker's own session, seen by the shared one.
+    EXPECT_EQ(db->selectValue(QStringLiteral("select descricao from zanto_ven.layout_exp where id_layout_exp = 41")).toString(),
+              QStringLiteral("worker"));
 }
 
 TEST_P(DbTest, BindsKeepTypesAndHostileTextStaysAValue)

@@ -1,0 +1,395 @@
+#include "labels/TGeraEtiquetaTesteira.h"
+
+#include "labels/EtiquetaUi.h"
+#include "labels/LabelError.h"
+#include "labels/LayoutZpl.h"
+#include "labels/TParametrosEtiqueta.h"
+
+#include "core/U_ZANTO.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+#include <QMetaObject>
+#include <QSemaphore>
+#include <cmath>
+
+namespace zanto::labels {
+
+using db::FieldType;
+using db::Query;
+
+namespace {
+
+// Created with the module, lives as long as the process.
+TFixCriticalSection g_bloqueio;
+
+QString idText(double id) { return QString::number(id, 'g', 15); }
+
+QVariant dataOuNulo(const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+QVariant numeroOuNulo(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? QVariant(d) : v;
+}
+
+// A number through a picture whose 0 places are digits filled with zeros (and # places
+// digits that may stay empty); other characters are written as they are.
+QString formatarNumero(qint64 valor, const QString& picture)
+{
+    QString digitos = QString::number(valor < 0 ? -valor : valor);
+    int zeros = 0;
+    for (QChar c : picture)
+        if (c == QLatin1Char('0')) ++zeros;
+    if (digitos.size() < zeros) digitos = QString(zeros - digitos.size(), QLatin1Char('0')) + digitos;
+    QString out;
+    int d = digitos.size() - 1;
+    int primeiroLugar = -1;
+    for (int i = picture.size() - 1; i >= 0; --i) {
+        const QChar c = picture.at(i);
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            primeiroLugar = i;
+            if (d >= 0) out.prepend(digitos.at(d--));
+        } else {
+            out.prepend(c);
+        }
+    }
+    // Digits the picture has no room for go before its first digit place.
+    if (d >= 0) {
+        const int pos = primeiroLugar < 0 ? out.size() : primeiroLugar;
+        out.insert(pos, digitos.left(d + 1));
+    }
+    return valor < 0 ? QLatin1Char('-') + out : out;
+}
+
+} // namespace
+
+TFixCriticalSection& bloqueioEtiquetas() { return g_bloqueio; }
+
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(EtiquetaUi* ui) : m_ui(ui)
+{
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, bool etqInterna, EtiquetaUi* ui)
+{
+    auto* t = new TGeraEtiquetaTesteira(ui);
+    t->etiqueta = etq;
+    if (etqInterna) {
+        t->etiqueta.etiquetaInterna = true;
+        t->quantidadeEtiquetasInternas = t->etiqueta.qtdEtiquetas;
+        t->etiqueta.qtdEtiquetas = 1;
+    } else {
+        t->etiqueta.Q_ParametrosAdicionais = nullptr;
+        t->etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
+        t->etiqueta.etiquetaInterna = false;
+    }
+    const QString nome = t->etiqueta.dataBaseName.trimmed();
+    t->dataBaseNameThread = nome.isEmpty() ? QStringLiteral("data_base") : nome;
+    try {
+        t->m_clone = db::Database::get(t->dataBaseNameThread).cloneSpec();
+        if (t->dataBaseNameThread.compare(db::kDataBase, Qt::CaseInsensitive) != 0)
+            t->m_cloneRotinas = db::Database::get(db::kDataBase).cloneSpec();
+    } catch (...) {
+        delete t;
+        throw;
+    }
+    t->start();
+    return t;
+}
+
+void TGeraEtiquetaTesteira::naTela(std::function<void(Resposta)> fn)
+{
+    if (!m_ui) return;
+    QSemaphore respondida;
+    {
+        std::shared_ptr<void> token(nullptr, [&respondida](void*) { respondida.release(); });
+        // A screen that fails must not take the event loop down; the worker goes on either way.
+        QMetaObject::invokeMethod(
+            m_ui,
+            [fn = std::move(fn), r = Resposta(std::move(token))]() mutable {
+                try {
+                    fn(std::move(r));
+                } catch (const std::exception& e) {
+                    qWarning("label screen: %s", e.what());
+                } catch (...) {
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    respondida.acquire();
+}
+
+void TGeraEtiquetaTesteira::exibirMensagem()
+{
+    const QString texto = mensagemSincronizada;
+    const int fonte = tamanhoFonteMsg;
+    const bool som = disparaSomErro;
+    EtiquetaUi* ui = m_ui;
+    naTela([ui, texto, fonte, som](Resposta r) { ui->exibirMensagem(texto, fonte, som, std::move(r)); });
+}
+
+void TGeraEtiquetaTesteira::mostrar(const QString& texto, int tamanhoFonte, bool som)
+{
+    mensagemSincronizada = texto;
+    tamanhoFonteMsg = tamanhoFonte;
+    disparaSomErro = som;
+    exibirMensagem();
+}
+
+void TGeraEtiquetaTesteira::iniciarProcesso()
+{
+    FprocessoTerminado = false;
+    etiqueta.iteracaoEtiquetas = 0;
+    EtiquetaUi* ui = m_ui;
+    QObject* barraStatus = etiqueta.BarraStatus;
+    // The start text shows the count as asked, before 0 or less becomes one copy.
+    const QString pedido = QString::number(etiqueta.qtdEtiquetas);
+    if (barraStatus)
+        naTela([ui, barraStatus, pedido](Resposta) { ui->status(barraStatus, QStringLiteral("Etiquetas : 1 de ") + pedido, true); });
+    const int total = etiqueta.qtdEtiquetas <= 0 ? 1 : etiqueta.qtdEtiquetas;
+    etiqueta.qtdEtiquetas = total;
+    QObject* barra = etiqueta.BarraProgressao;
+    if (barra) naTela([ui, barra, total](Resposta) { ui->progresso(barra, total); });
+}
+
+void TGeraEtiquetaTesteira::ganchosAposCopia()
+{
+    EtiquetaUi* ui = m_ui;
+    const TEtiqueta& e = etiqueta;
+    if (QObject* barra = e.BarraProgressao) naTela([ui, barra](Resposta) { ui->progresso(barra, -1); });
+    if (QObject* status = e.BarraStatus) {
+        const QString texto = QStringLiteral("Etiquetas Impressas: ") + QString::number(e.iteracaoEtiquetas) + QStringLiteral(" de ")
+                              + QString::number(e.qtdEtiquetas);
+        naTela([ui, status, texto](Resposta) { ui->status(status, texto, false); });
+    }
+    // The screens' queries belong to the user-interface thread: they are reopened there.
+    auto reabrir = [this](Query* q) {
+        if (!q) return;
+        naTela([q](Resposta) {
+            try {
+                q->close();
+                q->open();
+            } catch (...) {
+            }
+        });
+    };
+    reabrir(e.Q_Rastreabilidade);
+    reabrir(e.Q_Resumo);
+    if (Query* pallet = e.Q_BuscaPallet) {
+        bool falhou = false;
+        naTela([pallet, &falhou](Resposta) {
+            try {
+                pallet->close();
+                pallet->open();
+            } catch (...) {
+                falhou = true;
+            }
+        });
+        if (falhou) mostrar(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20, true);
+    }
+    if (Query* saldo = e.Q_SaldoProducao) {
+        naTela([saldo](Resposta) {
+            try {
+                const QString codigo = saldo->active() && !saldo->isEmpty() ? saldo->fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString()
+                                                                            : QString();
+                saldo->close();
+                saldo->open();
+                if (saldo->isEmpty()) saldo->close();
+                else if (!codigo.isEmpty()) saldo->locate(QStringLiteral("CODIGO_PRODUTO"), {codigo});
+            } catch (...) {
+            }
+        });
+    }
+}
+
+QString TGeraEtiquetaTesteira::gerarNumeroCaixa()
+{
+    try {
+        etiqueta.codigoFabricaCodBar.clear();
+        try {
+            const QVariant f = module::buscaValor(QStringLiteral("zanto_pcp.linha_producao"), QStringLiteral("codigo_fabrica"),
+                                                  QStringLiteral("id_linha_producao"), {}, idText(etiqueta.idLinhaProducao));
+            etiqueta.codigoFabricaCodBar = f.isNull() ? QString() : f.toString();
+        } catch (...) {
+        }
+        Query p(dataBaseNameThread);
+        p.sql() << QStringLiteral("SELECT p.formato_numero_caixa, p.imprime_empresa, e.sif")
+                << QStringLiteral("  FROM zanto_pcp.parametro_numero_etiqueta p, zanto_fis.empresa e")
+                << QStringLiteral(" WHERE e.codigo_empresa = p.codigo_empresa AND p.codigo_empresa = :codigo_empresa");
+        const QVariant empresa = module::buscaValor(QStringLiteral("zanto_pcp.linha_producao"), QStringLiteral("CODIGO_EMPRESA"),
+                                                    QStringLiteral("id_linha_producao"), {}, idText(etiqueta.idLinhaProducao));
+        p.paramByName(QStringLiteral("codigo_empresa")).setDataType(FieldType::Float);
+        p.paramByName(QStringLiteral("codigo_empresa")).setValue(numeroOuNulo(empresa));
+        p.open();
+        const QString formato = p.isEmpty() ? QString() : p.fieldByName(QStringLiteral("formato_numero_caixa")).asString();
+        const bool imprimeEmpresa = !p.isEmpty() && p.fieldByName(QStringLiteral("imprime_empresa")).asString().trimmed() == QLatin1String("1");
+        const double valor = module::proximoValorSequencia(QStringLiteral("ZANTO_PCP.SQ_NUMERO_CAIXA"));
+        QString numero = formatarNumero(qint64(std::llround(valor)), formato.isEmpty() ? QStringLiteral("00000000") : formato);
+        if (imprimeEmpresa) numero += formatarNumero(qint64(etiqueta.codigoFabricaCodBar.trimmed().toDouble()), QStringLiteral("000"));
+        return numero;
+    } catch (...) {
+        return {};
+    }
+}
+
+bool TGeraEtiquetaTesteira::imprimirEtiqueta(bool secundaria)
+{
+    double idLayout = etiqueta.idLayoutImpressao;
+    if (secundaria) {
+        if (std::trunc(etiqueta.idLayoutImpressaoSecundaria) < 1) return true;
+        idLayout = etiqueta.idLayoutImpressaoSecundaria;
+    }
+    Query layout(dataBaseNameThread);
+    layout.sql() << QStringLiteral("SELECT ID_LAYOUT_EXP, DESCRICAO, PREFIXO, EXTENSAO, TIPO, ID_IDIOMA, SQL, ATIVO,")
+                 << QStringLiteral("       NVL(NOVO_LAYOUT, 0) NOVO_LAYOUT")
+                 << QStringLiteral("  FROM zanto_ven.layout_exp WHERE ID_LAYOUT_EXP = :ID_LAYOUT_EXP");
+    layout.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
+    layout.open();
+    if (layout.isEmpty()) {
+        mostrar(QStringLiteral("Verifique a existência do Layout Informado(") + idText(idLayout) + QStringLiteral(")!"), 20, true);
+        throw FimRequisicao{};
+    }
+    bool impresso = false;
+    if (layout.fieldByName(QStringLiteral("NOVO_LAYOUT")).asString().trimmed() != QLatin1String("1")) {
+        // Field-list layouts are printed by the screen that asks for them, never handed here.
+        mostrar(QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") + QLatin1Char('\r') + idText(idLayout)
+                    + QStringLiteral(" - ") + layout.fieldByName(QStringLiteral("DESCRICAO")).asString() + QStringLiteral("!\r\r")
+                    + QStringLiteral("Layout sem modelo ZPL."),
+                9, true);
+        etiquetaImpressa = false;
+        return false;
+    }
+    const QString sqlLayout = layout.fieldByName(QStringLiteral("SQL")).asString();
+    layout.close();
+
+    TParametrosEtiquetaList parametros;
+    try {
+        Query sonda(dataBaseNameThread);
+        sonda.sql() << sqlLayout;
+        auto usa = [&sonda](const char* nome) { return sonda.params().find(QLatin1String(nome)) != nullptr; };
+        const TEtiqueta& e = etiqueta;
+        auto add = [&](const char* nome, FieldType tipo, const std::function<QVariant()>& valor) {
+            if (usa(nome)) parametros.Add(QLatin1String(nome), valor(), tipo);
+        };
+        auto empresa = [&e]() -> QVariant {
+            if (e.idLinhaProducao != 0)
+                return numeroOuNulo(module::buscaValor(QStringLiteral("zanto_pcp.linha_producao"), QStringLiteral("CODIGO_EMPRESA"),
+                                                       QStringLiteral("id_linha_producao"), {}, idText(e.idLinhaProducao)));
+            return numeroOuNulo(e.codigoEmpresa);
+        };
+        add("ID_LOTE_ENTRADA", FieldType::Float, [&] { return numeroOuNulo(e.idLoteEntrada); });
+        add("NUMERO_CAIXA", FieldType::String, [&] { return QVariant(e.numeroCaixa); });
+        add("ID_IDIOMA", FieldType::Float, [&] { return numeroOuNulo(e.idIdioma); });
+        add("MAQUINA", FieldType::String, [&] {
+            return module::buscaValor(QStringLiteral("zanto_pcp.parametro_balanca"), QStringLiteral("ID_PARAMETRO_BALANCA"),
+                                      QStringLiteral("UPPER(ESTACAO)"), {}, module::obterNomeTerminal().toUpper());
+        });
+        add("DATA_IMPRESSA", FieldType::DateTime, [&] { return dataOuNulo(e.dataImpressa); });
+        add("DATA_PRODUCAO", FieldType::DateTime, [&] { return dataOuNulo(e.dataProducao); });
+        add("DATA", FieldType::DateTime, [&] { return dataOuNulo(e.dataProducao); });
+        add("PESO", FieldType::Float, [&] { return QVariant(e.pesoLiquido); });
+        add("NUMERO_LOTE", FieldType::Float, [&] { return QVariant(e.numeroLote); });
+        add("DATA_VALIDADE", FieldType::DateTime, [&] { return dataOuNulo(e.dataValidade); });
+        add("QUANTIDADE", FieldType::Float, [&] { return QVariant(double(e.qtdPC)); });
+        add("CODIGO_PRODUTO", FieldType::String, [&] { return QVariant(e.codigoProduto); });
+        add("TARA_CAIXA", FieldType::Float, [&] { return QVariant(e.taraCaixa); });
+        add("TARA_EMBALAGEM", FieldType::Float, [&] { return QVariant(e.taraEmbalagem); });
+        add("PESO_BRUTO", FieldType::Float, [&] { return QVariant(e.pesoBruto); });
+        add("PESO_LIQUIDO", FieldType::Float, [&] { return QVariant(e.pesoLiquido); });
+        add("SEQUENCIAL_PRODUTO", FieldType::Float, [&] { return QVariant(e.sequencialProduto); });
+        add("CODIGO_EMPRESA", FieldType::Float, empresa);
+        add("EMPRESA", FieldType::Float, empresa);
+        add("CLIENTE", FieldType::Float, [&] { return numeroOuNulo(e.codigoCliente); });
+        add("CODIGO_FABRICA", FieldType::String, [&] { return QVariant(e.codigoFabricaCodBar); });
+        add("PRODUTO_SIMILAR", FieldType::String, [&] { return e.codigoProdutoSimilar; });
+        add("SEQUENCIAL_PRODUTO_SIMILAR", FieldType::Float, [&] { return numeroOuNulo(e.sequencialProdutoSimilar); });
+        add("ID_CARCACA_PESAGEM", FieldType::Float, [&] { return numeroOuNulo(e.idCarcacaPesagem); });
+        add("CRACHA", FieldType::String, [&] { return QVariant(e.cracha); });
+        add("DATA_ABATE", FieldType::DateTime, [&] { return e.dataAbate; });
+        add("EMPRESA_CONECTADA", FieldType::Float, [&] { return numeroOuNulo(module::empresaAtual()); });
+        add("ID_PALLET", FieldType::Float, [&] { return numeroOuNulo(e.idPallet); });
+        add("ID_GANCHEIRA", FieldType::Float, [&] { return numeroOuNulo(e.idGancheira); });
+        add("BANDA", FieldType::Integer, [&] { return QVariant(qint64(e.banda)); });
+        add("RASTREABILIDADE", FieldType::String, [&] { return QVariant(e.rastreabilidade); });
+        add("ID_TABELA_PCP", FieldType::Float, [&] { return numeroOuNulo(e.idTabelaPcp); });
+        add("ID_ITEM_TABELA_PCP", FieldType::Float, [&] { return numeroOuNulo(e.idItemTabelaPcp); });
+        // Extra parameters of internal labels; never set for other requests.
+        if (Query* extra = e.Q_ParametrosAdicionais) {
+            for (extra->first(); !extra->eof(); extra->next())
+                parametros.Add(extra->fieldByName(QStringLiteral("parametro")).asString(),
+                               extra->fieldByName(QStringLiteral("valor")).asString(), FieldType::String);
+        }
+        impresso = imprimirLayoutZPL(parametros, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao, idLayout, QString(), {},
+                                     dataBaseNameThread);
+    } catch (const LabelError& err) {
+        mostrar(err.message(), 20, true);
+        impresso = false;
+    } catch (const db::DbError& err) {
+        mostrar(err.message(), 20, true);
+        impresso = false;
+    } catch (const std::exception& err) {
+        mostrar(QString::fromUtf8(err.what()), 20, true);
+        impresso = false;
+    }
+    etiquetaImpressa = impresso;
+    return impresso;
+}
+
+void TGeraEtiquetaTesteira::Execute()
+{
+    const bool comBloqueio = !etiqueta.usaSpoolImpressora;
+    if (comBloqueio) bloqueioEtiquetas().Enter();
+    try {
+        // Qt connections belong to one thread: this one has its own, under the database's name,
+        // so every statement run here (the shared routines' as well) goes through it.
+        db::Database banco(dataBaseNameThread, db::Database::Scope::Thread);
+        std::unique_ptr<db::Database> rotinas;
+        const bool outroNome = dataBaseNameThread.compare(db::kDataBase, Qt::CaseInsensitive) != 0;
+        if (outroNome) rotinas = std::make_unique<db::Database>(QString(db::kDataBase), db::Database::Scope::Thread);
+        try {
+            banco.openClone(m_clone);
+            if (rotinas) rotinas->openClone(m_cloneRotinas);
+        } catch (const db::DbError& err) {
+            m_clone.url.password.fill(QLatin1Char('\0'));
+            m_cloneRotinas.url.password.fill(QLatin1Char('\0'));
+            mostrar(err.message(), 20, true);
+            throw FimRequisicao{};
+        }
+        m_clone.url.password.fill(QLatin1Char('\0'));
+        m_cloneRotinas.url.password.fill(QLatin1Char('\0'));
+        iniciarProcesso();
+        for (int copia = 0; copia < etiqueta.qtdEtiquetas && !isInterruptionRequested(); ++copia) {
+            etiqueta.iteracaoEtiquetas += 1;
+            if (etiqueta.numeroCaixa.toUpper() != QLatin1String("ISENTO")
+                && (etiqueta.numeroCaixa.isEmpty() || etiqueta.iteracaoEtiquetas > 1))
+                etiqueta.numeroCaixa = gerarNumeroCaixa();
+            validouEtq = true;
+            etiqueta.retornoValidacaoTesteira = true;
+            if (etiqueta.imprimeTesteira) {
+                if (imprimirEtiqueta(false)) imprimirEtiqueta(true);
+            }
+            etiqueta.retornoValidacaoTesteira = validouEtq;
+            ganchosAposCopia();
+            if (etiquetaImpressa || !etiqueta.imprimeTesteira) {
+                EtiquetaUi* ui = m_ui;
+                QObject* painel = etiqueta.pnlConfirmaPesagem;
+                if (painel) naTela([ui, painel](Resposta) { ui->confirmaPesagem(painel, true); });
+                QThread::msleep(kPausaMs);
+                if (painel) naTela([ui, painel](Resposta) { ui->confirmaPesagem(painel, false); });
+            } else {
+                etiqueta.retornoValidacaoTesteira = false;
+            }
+        }
+    } catch (const FimRequisicao&) {
+    } catch (const std::exception& err) {
+        // Ends the request without a further message, as the screens expect.
+        qWarning("label request ended: %s", err.what());
+    }
+    FprocessoTerminado = true;
+    if (comBloqueio) bloqueioEtiquetas().Leave();
+}
+
+} // namespace zanto::labels

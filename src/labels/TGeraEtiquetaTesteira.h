@@ -1,0 +1,85 @@
+#pragma once
+#include "labels/TEtiqueta.h"
+
+#include "db/Database.h"
+
+#include <QMutex>
+#include <QThread>
+#include <atomic>
+#include <functional>
+
+namespace zanto::labels {
+
+class EtiquetaUi;
+class Resposta;
+
+// A critical section padded as the label lock always was.
+class TFixCriticalSection {
+public:
+    void Enter() { m_mutex.lock(); }
+    void Leave() { m_mutex.unlock(); }
+    bool TryEnter() { return m_mutex.tryLock(); }
+
+private:
+    QMutex m_mutex;
+    [[maybe_unused]] char FDummy[96] = {};
+};
+
+// The process-wide label lock: requests that hold it print one at a time.
+TFixCriticalSection& bloqueioEtiquetas();
+
+// Prints the copies of one label request on a thread of its own, on a connection of its own,
+// and frees itself when done. Messages and progress go to `ui` on its thread while the worker
+// waits (`ui` must outlive the worker; none: nothing is shown). After each printed copy the
+// worker pauses 800 ms holding the label lock, so that labels of one request or of several
+// are never closer than that.
+class TGeraEtiquetaTesteira : public QThread {
+    Q_OBJECT
+public:
+    // Copies the request, clones the connection named by its dataBaseName (read here, on the
+    // thread that owns it) and starts. Throws DbError when that database is not connected.
+    static TGeraEtiquetaTesteira* CriarEtq(const TEtiqueta& etq, bool etqInterna, EtiquetaUi* ui);
+
+    bool processoTerminado() const { return FprocessoTerminado.load(); }
+    void setProcessoTerminado(bool v) { FprocessoTerminado.store(v); }
+    // The pause after each printed copy.
+    static constexpr int kPausaMs = 800;
+
+    // Worker-side steps (run on this thread).
+    QString gerarNumeroCaixa();
+    bool imprimirEtiqueta(bool secundaria);
+    void exibirMensagem();
+
+protected:
+    void run() override { Execute(); }
+
+private:
+    TGeraEtiquetaTesteira(EtiquetaUi* ui);
+    void Execute();
+    void iniciarProcesso();
+    void ganchosAposCopia();
+    void mostrar(const QString& texto, int tamanhoFonte, bool som);
+    // Runs `fn` on the user-interface thread and waits until it answers.
+    void naTela(std::function<void(Resposta)> fn);
+
+    bool validouEtq = false;
+    bool etiquetaImpressa = false;
+    bool Impressaodll = false;
+    QString mensagemSincronizada;
+    qint32 tamanhoFonteMsg = 0;
+    bool disparaSomErro = false;
+    qint32 quantidadeEtiquetasInternas = 0;
+    TEtiqueta etiqueta;
+    QString dataBaseNameThread;
+    std::atomic<bool> FprocessoTerminado{false};
+    TLoteAbate* loteAbate = nullptr;
+
+    EtiquetaUi* m_ui = nullptr; // outlives the worker
+    db::Database::CloneSpec m_clone;
+    db::Database::CloneSpec m_cloneRotinas; // "Data_Base", when the request names another database
+};
+
+// A request the generator ends: the copy loop stops without printing the rest.
+struct FimRequisicao {};
+
+} // namespace zanto::labels

@@ -1,0 +1,372 @@
+#include "labels/EtiquetaUi.h"
+#include "labels/TGeraEtiquetaTesteira.h"
+
+#include "zanto-labelcap/LabelCapture.h"
+
+#include "db/DataBase.h"
+#include "db/Database.h"
+#include "db/Params.h"
+#include "support/TestDb.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace zanto;
+using namespace zanto::labels;
+using db::FieldType;
+using db::Param;
+using test::TestDb;
+using tools::LabelCapture;
+
+namespace {
+
+// The operator's screen: records what the worker hands over and answers at once.
+class Tela : public EtiquetaUi {
+public:
+    struct Mensagem {
+        QString texto;
+        int fonte = 0;
+        bool som = false;
+    };
+    QVector<Mensagem> mensagens;
+    QStringList estados;
+    QStringList painel;
+    bool segurar = false;           // keep the box open (the answer is held)
+    QVector<Resposta> abertas;
+
+    void exibirMensagem(const QString& texto, int tamanhoFonte, bool som, Resposta fechada) override
+    {
+        mensagens << Mensagem{texto, tamanhoFonte, som};
+        if (segurar) abertas << fechada;
+        else fechada();
+    }
+    void status(QObject*, const QString& texto, bool inicio) override { estados << (inicio ? QStringLiteral("*") : QString()) + texto; }
+    void confirmaPesagem(QObject*, bool visivel) override { painel << (visivel ? QStringLiteral("show") : QStringLiteral("hide")); }
+};
+
+// The capture printer, on a thread of its own so that arrival times do not depend on the
+// test's thread.
+class Impressora {
+public:
+    explicit Impressora(const QString& pasta)
+    {
+        m_capture = new LabelCapture(pasta);
+        m_capture->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_capture, &QObject::deleteLater);
+        QObject::connect(m_capture, &LabelCapture::jobSaved, &m_context, [this](const LabelCapture::Job& j) { jobs << j; });
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_capture, [this] { m_ok = m_capture->listen(QHostAddress::LocalHost, 0, nullptr); m_port = m_capture->port(); },
+            Qt::BlockingQueuedConnection);
+    }
+    ~Impressora()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool ok() const { return m_ok; }
+    QString porta() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    QVector<LabelCapture::Job> jobs;
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    LabelCapture* m_capture = nullptr;
+    bool m_ok = false;
+    quint16 m_port = 0;
+};
+
+class TGeraEtiquetaTesteiraTest : public ::testing::TestWithParam<TestDb::Backend> {
+protected:
+    void SetUp() override
+    {
+        tdb = TestDb::create(GetParam());
+        ZANTO_REQUIRE_DB(tdb);
+        db = std::make_unique<db::Database>(QString(db::kDataBase));
+        db->attach(tdb->connection());
+        tdb->seedDemo();
+        qputenv("ClientName", "TESTE");
+        db->exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"), {Param(QStringLiteral("empresa"), FieldType::Float, 1.0)});
+        ASSERT_TRUE(dir.isValid());
+        impressora = std::make_unique<Impressora>(dir.path());
+        ASSERT_TRUE(impressora->ok());
+        layout(901, QStringLiteral("SELECT 'L' AS R, :NUMERO_CAIXA AS CAIXA FROM dual"), QStringLiteral("^XA^FD<<R>><<CAIXA>>^FS^XZ"));
+    }
+    void TearDown() override
+    {
+        impressora.reset();
+        qunsetenv("ClientName");
+    }
+
+    void layout(double id, const QString& sql, const QVariant& zpl)
+    {
+        db->exec(QStringLiteral("INSERT INTO zanto_ven.layout_exp (id_layout_exp, descricao, sql, layout_etiqueta, novo_layout, ativo) "
+                                "VALUES (:id, 'teste', :s, :z, 1, 1)"),
+                 {Param(QStringLiteral("id"), FieldType::Float, id), Param(QStringLiteral("s"), FieldType::String, sql),
+                  Param(QStringLiteral("z"), FieldType::String, zpl)});
+    }
+
+    TEtiqueta pedido(int copias, double idLayout = 901) const
+    {
+        TEtiqueta e;
+        e.qtdEtiquetas = copias;
+        e.idLayoutImpressao = idLayout;
+        e.portaImpressora = impressora->porta();
+        e.BarraStatus = const_cast<QObject*>(&barra);
+        e.pnlConfirmaPesagem = const_cast<QObject*>(&barra);
+        return e;
+    }
+
+    static void rodar(int ms)
+    {
+        QDeadlineTimer t(ms);
+        while (!t.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    template <typename F> static bool ate(F cond, int ms = 60000)
+    {
+        QDeadlineTimer t(ms);
+        while (!cond() && !t.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return cond();
+    }
+
+    // Runs the requests to their end and waits for `jobs` captured jobs.
+    void executar(const QVector<TEtiqueta>& pedidos, int jobs, QVector<QPointer<TGeraEtiquetaTesteira>> threads = {})
+    {
+        for (const TEtiqueta& e : pedidos) threads << TGeraEtiquetaTesteira::CriarEtq(e, false, &tela);
+        QDeadlineTimer limite(60000);
+        auto vivos = [&] {
+            for (const auto& t : threads)
+                if (t) return true;
+            return false;
+        };
+        while ((vivos() || impressora->jobs.size() < jobs) && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(vivos()) << "a request did not end";
+        // Anything more that arrives would be a fault too.
+        QDeadlineTimer folga(300);
+        while (!folga.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    QStringList textos() const
+    {
+        QStringList out;
+        for (const auto& j : impressora->jobs) out << QString::fromUtf8(j.data);
+        return out;
+    }
+
+    std::unique_ptr<TestDb> tdb;
+    std::unique_ptr<db::Database> db;
+    QTemporaryDir dir;
+    std::unique_ptr<Impressora> impressora;
+    Tela tela;
+    QObject barra;
+};
+
+TEST_P(TGeraEtiquetaTesteiraTest, CopiesArriveInOrderWithOwnBoxNumbersAndThePauseBetween)
+{
+    executar({pedido(3)}, 3);
+    ASSERT_EQ(impressora->jobs.size(), 3);
+    EXPECT_TRUE(tela.mensagens.isEmpty()) << qPrintable(tela.mensagens.value(0).texto);
+    static const QRegularExpression re(QStringLiteral("^\\^XA\\^FDL(\\d{8})\\^FS\\^XZ\r\n$"));
+    qint64 anterior = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto m = re.match(textos()[i]);
+        ASSERT_TRUE(m.hasMatch()) << qPrintable(textos()[i]);
+        const qint64 caixa = m.captured(1).toLongLong();
+        // Each copy draws the next box number, in the order the copies were taken.
+        if (i > 0) {
+            EXPECT_EQ(caixa, anterior + 1);
+        }
+        anterior = caixa;
+        EXPECT_EQ(impressora->jobs[i].number, i + 1);
+    }
+    for (int i = 1; i < 3; ++i)
+        EXPECT_GE(impressora->jobs[i].arrivedMs - impressora->jobs[i - 1].arrivedMs, TGeraEtiquetaTesteira::kPausaMs);
+    EXPECT_EQ(tela.estados, (QStringList{QStringLiteral("*Etiquetas : 1 de 3"), QStringLiteral("Etiquetas Impressas: 1 de 3"),
+                                        QStringLiteral("Etiquetas Impressas: 2 de 3"), QStringLiteral("Etiquetas Impressas: 3 de 3")}));
+    EXPECT_EQ(tela.painel, (QStringList{QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("show"), QStringLiteral("hide"),
+                                        QStringLiteral("show"), QStringLiteral("hide")}));
+    // The worker recorded the use of the layout on its own connection.
+    EXPECT_FALSE(db->selectValue(QStringLiteral("SELECT data_utilizacao FROM zanto_ven.layout_exp WHERE id_layout_exp = 901")).isNull());
+}
+
+TEST_P(TGeraEtiquetaTesteiraTest, TwoRequestsStartedTogetherPrintOneAfterTheOther)
+{
+    TEtiqueta a = pedido(3), b = pedido(3);
+    a.sqlFixaImpressao = QStringLiteral("SELECT 'A' AS R, :NUMERO_CAIXA AS CAIXA FROM dual");
+    b.sqlFixaImpressao = QStringLiteral("SELECT 'B' AS R, :NUMERO_CAIXA AS CAIXA FROM dual");
+    executar({a, b}, 6);
+    ASSERT_EQ(impressora->jobs.size(), 6);
+    QString ordem;
+    for (const QString& t : textos()) ordem += t.mid(6, 1);
+    EXPECT_TRUE(ordem == QLatin1String("AAABBB") || ordem == QLatin1String("BBBAAA")) << qPrintable(ordem);
+    // The second request starts only after the first one's last pause.
+    for (int i = 1; i < 6; ++i)
+        EXPECT_GE(impressora->jobs[i].arrivedMs - impressora->jobs[i - 1].arrivedMs, TGeraEtiquetaTesteira::kPausaMs) << i;
+    EXPECT_TRUE(tela.mensagens.isEmpty());
+}
+
+TEST_P(TGeraEtiquetaTesteiraTest, FailedCopiesEachShowTheirMessage)
+{
+    // A port nothing listens on: the printer refuses the connection.
+    QTcpServer fechado;
+    ASSERT_TRUE(fechado.listen(QHostAddress::LocalHost, 0));
+    const QString recusa = QStringLiteral("127.0.0.1:%1").arg(fechado.serverPort());
+    fechado.close();
+    layout(902, QStringLiteral("SELECT coluna_inexistente FROM dual"), QStringLiteral("^XA^FD<<X>>^FS^XZ"));
+    layout(903, QStringLiteral("SELECT 1 AS X FROM dual"), QVariant());
+
+    struct Caso {
+        const char* nome;
+        double layout;
+        QString porta;
+        int mensagens;        // one per copy tried
+        QString texto;        // exact, or a part when `parte`
+        bool parte;
+    };
+    const QVector<Caso> casos = {
+        {"refused printer", 901, recusa, 3, QStringLiteral("Problemas ao abrir conexão com a porta ") + recusa + QStringLiteral(" da impressora !"), false},
+        {"layout SQL fails", 902, {}, 3, QStringLiteral("coluna_inexistente"), true},
+        {"no template", 903, {}, 3, QStringLiteral("O campo Código ZPL 203 dpi do Layout Etiqueta (903) está vazio. Por favor verifique."), false},
+        // A missing layout ends the request: the other copies are not tried.
+        {"missing layout", 999, {}, 1, QStringLiteral("Verifique a existência do Layout Informado(999)!"), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        tela.mensagens.clear();
+        tela.painel.clear();
+        TEtiqueta e = pedido(3, c.layout);
+        if (!c.porta.isEmpty()) e.portaImpressora = c.porta;
+        executar({e}, 0);
+        EXPECT_TRUE(impressora->jobs.isEmpty());
+        ASSERT_EQ(tela.mensagens.size(), c.mensagens);
+        for (const auto& m : tela.mensagens) {
+            if (c.parte) {
+                EXPECT_TRUE(m.texto.contains(c.texto, Qt::CaseInsensitive)) << qPrintable(m.texto);
+            } else {
+                EXPECT_EQ(m.texto, c.texto);
+            }
+            EXPECT_EQ(m.fonte, 20);
+            EXPECT_TRUE(m.som);
+        }
+        // No pause for a copy that was not printed.
+        EXPECT_TRUE(tela.painel.isEmpty());
+    }
+}
+
+TEST_P(TGeraEtiquetaTesteiraTest, BoxNumberRulesAndCopyCount)
+{
+    struct Caso {
+        const char* nome;
+        int copias;
+        QString numeroCaixa;
+        double secundaria;
+        int jobs;
+    };
+    const QVector<Caso> casos = {
+        {"no copies counts as one, ISENTO kept", 0, QStringLiteral("isento"), 0, 1},
+        {"negative counts as one, a secondary of 0.5 is none", -2, QStringLiteral("ISENTO"), 0.5, 1},
+        {"ISENTO kept for every copy", 2, QStringLiteral("Isento"), 0, 2},
+        {"a given number for the first copy only", 2, QStringLiteral("CX1"), 0, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        impressora->jobs.clear();
+        tela.estados.clear();
+        TEtiqueta e = pedido(c.copias);
+        e.numeroCaixa = c.numeroCaixa;
+        e.idLayoutImpressaoSecundaria = c.secundaria;
+        executar({e}, c.jobs);
+        ASSERT_EQ(impressora->jobs.size(), c.jobs);
+        const QStringList t = textos();
+        EXPECT_EQ(t[0], QStringLiteral("^XA^FDL") + c.numeroCaixa + QStringLiteral("^FS^XZ\r\n"));
+        // The start shows the count as asked; the copies count what was printed.
+        ASSERT_FALSE(tela.estados.isEmpty());
+        EXPECT_EQ(tela.estados.first(), QStringLiteral("*Etiquetas : 1 de ") + QString::number(c.copias));
+        EXPECT_EQ(tela.estados.last(), QStringLiteral("Etiquetas Impressas: %1 de %1").arg(c.jobs));
+        if (c.jobs > 1 && c.numeroCaixa.toUpper() == QLatin1String("ISENTO")) {
+            EXPECT_EQ(t[1], t[0]);
+        } else if (c.jobs > 1) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\^XA\\^FDL\\d{8}\\^FS")).match(t[1]).hasMatch()) << qPrintable(t[1]);
+        }
+        EXPECT_TRUE(tela.mensagens.isEmpty());
+    }
+}
+
+TEST_P(TGeraEtiquetaTesteiraTest, ASecondaryLayoutPrintsAfterThePrimary)
+{
+    layout(904, QStringLiteral("SELECT 'S' AS R FROM dual"), QStringLiteral("^XA^FD<<R>>^FS^XZ"));
+    TEtiqueta e = pedido(2);
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.idLayoutImpressaoSecundaria = 904;
+    executar({e}, 4);
+    EXPECT_EQ(textos(), (QStringList{QStringLiteral("^XA^FDLISENTO^FS^XZ\r\n"), QStringLiteral("^XA^FDS^FS^XZ\r\n"),
+                                     QStringLiteral("^XA^FDLISENTO^FS^XZ\r\n"), QStringLiteral("^XA^FDS^FS^XZ\r\n")}));
+}
+
+// A request for a production line numbers its boxes with the line's company settings.
+TEST_P(TGeraEtiquetaTesteiraTest, BoxNumbersFollowTheLineCompanyPicture)
+{
+    const double linha = db->selectValue(QStringLiteral("SELECT min(id_linha_producao) FROM zanto_pcp.linha_producao WHERE codigo_empresa = 1")).toDouble();
+    db->exec(QStringLiteral("UPDATE zanto_pcp.linha_producao SET codigo_fabrica = '7' WHERE id_linha_producao = :l"),
+             {Param(QStringLiteral("l"), FieldType::Float, linha)});
+    layout(905, QStringLiteral("SELECT :NUMERO_CAIXA AS CAIXA, :CODIGO_FABRICA AS F FROM dual"), QStringLiteral("<<CAIXA>>|<<F>>"));
+    struct Caso {
+        const char* nome;
+        QString formato;
+        int imprimeEmpresa;
+        QString padrao;
+    };
+    const QVector<Caso> casos = {
+        {"picture and factory code", QStringLiteral("000000000"), 1, QStringLiteral("^\\d{9}007\\|7\r\n$")},
+        {"picture with text, no factory code", QStringLiteral("CX-0000"), 0, QStringLiteral("^CX-\\d{4}\\|7\r\n$")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        impressora->jobs.clear();
+        db->exec(QStringLiteral("UPDATE zanto_pcp.parametro_numero_etiqueta SET formato_numero_caixa = :f, imprime_empresa = :i WHERE codigo_empresa = 1"),
+                 {Param(QStringLiteral("f"), FieldType::String, c.formato), Param(QStringLiteral("i"), FieldType::Float, double(c.imprimeEmpresa))});
+        TEtiqueta e = pedido(1, 905);
+        e.idLinhaProducao = linha;
+        executar({e}, 1);
+        ASSERT_EQ(impressora->jobs.size(), 1);
+        EXPECT_TRUE(QRegularExpression(c.padrao).match(textos()[0]).hasMatch()) << qPrintable(textos()[0]);
+        EXPECT_TRUE(tela.mensagens.isEmpty());
+    }
+}
+
+// The worker waits for the operator, and so does every other request: the box holds the lock.
+TEST_P(TGeraEtiquetaTesteiraTest, AnOpenMessageHoldsTheWorkerAndTheOtherRequests)
+{
+    layout(903, QStringLiteral("SELECT 1 AS X FROM dual"), QVariant());
+    tela.segurar = true;
+    QPointer<TGeraEtiquetaTesteira> a = TGeraEtiquetaTesteira::CriarEtq(pedido(2, 903), false, &tela);
+    ASSERT_TRUE(ate([&] { return tela.mensagens.size() == 1; }));
+    QPointer<TGeraEtiquetaTesteira> b = TGeraEtiquetaTesteira::CriarEtq(pedido(1), false, &tela);
+    rodar(1500);
+    EXPECT_EQ(tela.mensagens.size(), 1);
+    EXPECT_TRUE(impressora->jobs.isEmpty());
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a->processoTerminado());
+    // The operator closes it: the second copy fails in turn.
+    tela.abertas.takeFirst()();
+    ASSERT_TRUE(ate([&] { return tela.mensagens.size() == 2; }));
+    rodar(500);
+    EXPECT_TRUE(impressora->jobs.isEmpty());
+    // A screen that goes away without answering lets the worker go on as well.
+    tela.segurar = false;
+    tela.abertas.clear();
+    executar({}, 1, {a, b});
+    EXPECT_EQ(tela.mensagens.size(), 2);
+    EXPECT_EQ(impressora->jobs.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TGeraEtiquetaTesteiraTest, ZANTO_BACKENDS);
+
+} // namespace
