@@ -34,6 +34,29 @@ Element tamanho(Element e, double pontos)
     return e;
 }
 
+// A column of an item sub-report: its bold caption over a small centred data text.
+struct ColunaItem {
+    const char* nome;
+    const char* titulo;
+    const char* campo;
+    double x, largura;
+    const char* formato;
+};
+
+void adicionarColunas(Report& sub, std::initializer_list<ColunaItem> colunas)
+{
+    for (const ColunaItem& c : colunas) {
+        Element t = negrito(Element::label(QStringLiteral("ppLabel") + QString::fromLatin1(c.nome), {c.x, 0, c.largura, 7}, u(c.titulo),
+                                           Qt::AlignHCenter),
+                            7);
+        t.wordWrap = true;
+        sub.columnHeader.add(t);
+        sub.detail.add(tamanho(Element::dataText(QStringLiteral("ppDBText") + QString::fromLatin1(c.nome), {c.x, 0, c.largura, 4},
+                                                 QString::fromLatin1(c.campo), QString::fromLatin1(c.formato), Qt::AlignHCenter),
+                               7));
+    }
+}
+
 const QString kAprovadas = QStringLiteral("Número de Carcaças Aprovadas:");
 const QString kAbateSanitario = QStringLiteral("Número de Carcaças Abate Sanitário:");
 const QString kReprovadas = QStringLiteral("Número de Carcaças Reprovadas:");
@@ -343,21 +366,12 @@ void ChamberOpeningReports::montarMapa()
     si.columnHeader.name = QStringLiteral("ppColumnHeaderBand1");
     si.columnHeader.type = Band::Type::ColumnHeader;
     si.columnHeader.height = 8;
-    const struct { const char* nome; const char* titulo; const char* campo; double x; double l; const char* formato; } cols[] = {
-        {"LOTE_SEQ_BANDA", "Lote/Seq./\nBanda/", "LOTE_SEQ_BANDA", 0, 24, ""},
-        {"NUMERO_DIA", "Nrº. D.I.A.", "NUMERO_DIA", 24, 16, ""},
-        {"VALOR_PH", "pH", "VALOR_PH", 40, 11, "#,0.00;-#,0.00"},
-        {"STATUS", "Status", "STATUS", 51, 12, ""}};
     si.detail.name = QStringLiteral("ppDetailBand2");
     si.detail.height = 4;
-    for (const auto& c : cols) {
-        Element t = negrito(Element::label(QStringLiteral("ppLabel") + QString::fromLatin1(c.nome), {c.x, 0, c.l, 7}, u(c.titulo), Qt::AlignHCenter), 7);
-        t.wordWrap = true;
-        si.columnHeader.add(t);
-        si.detail.add(tamanho(Element::dataText(QStringLiteral("ppDBText") + QString::fromLatin1(c.nome), {c.x, 0, c.l, 4}, QString::fromLatin1(c.campo),
-                                                QString::fromLatin1(c.formato), Qt::AlignHCenter),
-                              7));
-    }
+    adicionarColunas(si, {{"LOTE_SEQ_BANDA", "Lote/Seq./\nBanda/", "LOTE_SEQ_BANDA", 0, 24, ""},
+                          {"NUMERO_DIA", "Nrº. D.I.A.", "NUMERO_DIA", 24, 16, ""},
+                          {"VALOR_PH", "pH", "VALOR_PH", 40, 11, "#,0.00;-#,0.00"},
+                          {"STATUS", "Status", "STATUS", 51, 12, ""}});
 
     Band& det = r.detail;
     det.name = QStringLiteral("ppDetailBand1");
@@ -502,16 +516,9 @@ void ChamberOpeningReports::montarChecagem()
     si.columnHeader.height = 8;
     si.detail.name = QStringLiteral("ppDetailBand5");
     si.detail.height = 4;
-    const struct { const char* nome; const char* titulo; double x; double l; const char* formato; } cols[] = {
-        {"SEQUENCIA_ABATE", "Nro da\nCarcaça", 0, 12, ""}, {"LOTE", "Lote", 12, 8, ""}, {"VALOR_PH", "pH", 20, 10, "#,0.00;-#,0.00"}};
-    for (const auto& c : cols) {
-        Element t = negrito(Element::label(QStringLiteral("ppLabel") + QString::fromLatin1(c.nome), {c.x, 0, c.l, 7}, u(c.titulo), Qt::AlignHCenter), 7);
-        t.wordWrap = true;
-        si.columnHeader.add(t);
-        si.detail.add(tamanho(Element::dataText(QStringLiteral("ppDBText") + QString::fromLatin1(c.nome), {c.x, 0, c.l, 4}, QString::fromLatin1(c.nome),
-                                                QString::fromLatin1(c.formato), Qt::AlignHCenter),
-                              7));
-    }
+    adicionarColunas(si, {{"SEQUENCIA_ABATE", "Nro da\nCarcaça", "SEQUENCIA_ABATE", 0, 12, ""},
+                          {"LOTE", "Lote", "LOTE", 12, 8, ""},
+                          {"VALOR_PH", "pH", "VALOR_PH", 20, 10, "#,0.00;-#,0.00"}});
     Band& det = r.detail;
     det.name = QStringLiteral("ppDetailBand4");
     det.height = 1;
