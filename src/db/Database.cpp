@@ -429,43 +429,43 @@ void Database::attach(const QString& qtConnectionName)
     if (!sessions().contains(qtConnectionName)) sessions().insert(qtConnectionName, std::make_shared<SessionState>());
 }
 
-Database::CloneSpec Database::cloneSpec() const
+Database::CloneSource Database::cloneSource() const
 {
     const QSqlDatabase db = sql();
     if (!db.isValid() || !db.isOpen())
         throw DbError(QStringLiteral("Database '%1' is not connected").arg(m_name), DbError::Kind::Connection);
-    CloneSpec spec;
+    CloneSource source;
     if (isSqlite(db)) {
-        spec.url.backend = ConnectionUrl::Backend::Sqlite;
-        spec.url.directory = QFileInfo(db.databaseName()).absolutePath();
+        source.url.backend = ConnectionUrl::Backend::Sqlite;
+        source.url.directory = QFileInfo(db.databaseName()).absolutePath();
     } else {
-        spec.url.backend = ConnectionUrl::Backend::Postgres;
-        spec.url.host = db.hostName();
-        if (db.port() > 0) spec.url.port = db.port();
-        spec.url.databaseName = db.databaseName();
-        spec.url.user = db.userName();
-        spec.url.password = db.password();
+        source.url.backend = ConnectionUrl::Backend::Postgres;
+        source.url.host = db.hostName();
+        if (db.port() > 0) source.url.port = db.port();
+        source.url.databaseName = db.databaseName();
+        source.url.user = db.userName();
+        source.url.password = db.password();
     }
     {
         QMutexLocker l(&g_mutex);
-        if (auto s = sessions().value(m_connection)) spec.session = *s;
+        if (auto s = sessions().value(m_connection)) source.session = *s;
     }
     // A transaction is the source session's own.
-    spec.session.explicitTransaction = false;
-    spec.session.implicitDepth = 0;
-    spec.session.savepointSeq = 0;
-    spec.session.transactionSeq = 0;
-    return spec;
+    source.session.explicitTransaction = false;
+    source.session.implicitDepth = 0;
+    source.session.savepointSeq = 0;
+    source.session.transactionSeq = 0;
+    return source;
 }
 
-void Database::openClone(const CloneSpec& spec)
+void Database::openClone(const CloneSource& source)
 {
     close();
-    m_connection = openConnection(spec.url);
+    m_connection = openConnection(source.url);
     m_owned = true;
     m_attached = false;
     QMutexLocker l(&g_mutex);
-    sessions().insert(m_connection, std::make_shared<SessionState>(spec.session));
+    sessions().insert(m_connection, std::make_shared<SessionState>(source.session));
 }
 
 void Database::close()

@@ -63,15 +63,15 @@ public:
 
     // What another thread needs to open a second session like this one: the connection's
     // URL (with its password: never print it) and the session state (user, company, roles).
-    struct CloneSpec {
+    struct CloneSource {
         ConnectionUrl url;
         SessionState session;
     };
     // Read on the thread that owns the connection.
-    CloneSpec cloneSpec() const;
-    // Opens an owned connection from a spec and takes its session state over (the source
+    CloneSource cloneSource() const;
+    // Opens an owned connection from a clone source and takes its session state over (the source
     // session already passed the login and role checks). The after-connect hook does not run.
-    void openClone(const CloneSpec& spec);
+    void openClone(const CloneSource& source);
     // Closes an owned connection; an attached one is only let go.
     void close();
     bool connected() const;

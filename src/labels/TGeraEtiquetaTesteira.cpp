@@ -89,9 +89,9 @@ TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, boo
     const QString nome = t->etiqueta.dataBaseName.trimmed();
     t->dataBaseNameThread = nome.isEmpty() ? QStringLiteral("data_base") : nome;
     try {
-        t->m_clone = db::Database::get(t->dataBaseNameThread).cloneSpec();
+        t->m_clone = db::Database::get(t->dataBaseNameThread).cloneSource();
         if (t->dataBaseNameThread.compare(db::kDataBase, Qt::CaseInsensitive) != 0)
-            t->m_cloneRotinas = db::Database::get(db::kDataBase).cloneSpec();
+            t->m_cloneRotinas = db::Database::get(db::kDataBase).cloneSource();
     } catch (...) {
         delete t;
         throw;

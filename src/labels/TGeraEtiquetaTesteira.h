@@ -75,8 +75,8 @@ private:
     TLoteAbate* loteAbate = nullptr;
 
     EtiquetaUi* m_ui = nullptr; // outlives the worker
-    db::Database::CloneSpec m_clone;
-    db::Database::CloneSpec m_cloneRotinas; // "Data_Base", when the request names another database
+    db::Database::CloneSource m_clone;
+    db::Database::CloneSource m_cloneRotinas; // "Data_Base", when the request names another database
 };
 
 // A request the generator ends: the copy loop stops without printing the rest.

@@ -67,7 +67,7 @@ TEST_P(DbTest, ThreadDatabaseClonesTheSessionAndIsSeenOnlyByItsThread)
     db->session().empresa = 7;
     db->session().roles << QStringLiteral("ZANTO_USER");
     const QString user = db->session().user;
-    const Database::CloneSpec spec = db->cloneSpec();
+    const Database::CloneSource source = db->cloneSource();
     struct Seen {
         bool own = false, sharedBefore = false, sharedAfter = false;
         double empresa = 0;
@@ -79,7 +79,7 @@ TEST_P(DbTest, ThreadDatabaseClonesTheSessionAndIsSeenOnlyByItsThread)
         seen.sharedBefore = Database::find(QStringLiteral("DATA_BASE")) == shared;
         try {
             Database own(QStringLiteral("data_base"), Database::Scope::Thread);
-            own.openClone(spec);
+            own.openClone(source);
             seen.own = Database::find(QStringLiteral("Data_Base")) == &own;
             seen.empresa = own.session().empresa;
             seen.roles = own.session().roles;
