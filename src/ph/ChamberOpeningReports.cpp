@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace zanto::ph {
@@ -55,6 +56,30 @@ void adicionarColunas(Report& sub, std::initializer_list<ColunaItem> colunas)
                                                  QString::fromLatin1(c.campo), QString::fromLatin1(c.formato), Qt::AlignHCenter),
                                7));
     }
+}
+
+// The halves of each opening as a sub-report in columns, hosted by the report's detail band;
+// `aoImprimir` reopens the items of the opening about to print.
+std::shared_ptr<Report> itensEmColunas(Report& r, double w, report::DataSource* itens, int colunas, const char* sub, const char* cabecalho,
+                                       const char* detalheSub, const char* detalhe, std::initializer_list<ColunaItem> cols,
+                                       std::function<void(const PrintContext&)> aoImprimir)
+{
+    auto si = std::make_shared<Report>();
+    si->name = QString::fromLatin1(sub);
+    si->data = itens;
+    si->columns = colunas;
+    si->columnHeader.name = QString::fromLatin1(cabecalho);
+    si->columnHeader.type = Band::Type::ColumnHeader;
+    si->columnHeader.height = 8;
+    si->detail.name = QString::fromLatin1(detalheSub);
+    si->detail.height = 4;
+    adicionarColunas(*si, cols);
+    Band& det = r.detail;
+    det.name = QString::fromLatin1(detalhe);
+    det.height = 1;
+    det.add(Element::sub(si->name, {0, 0, w, 1}, si));
+    det.beforePrint = [aoImprimir](Band&, const PrintContext& c) { aoImprimir(c); };
+    return si;
 }
 
 const QString kAprovadas = QStringLiteral("Número de Carcaças Aprovadas:");
@@ -358,29 +383,15 @@ void ChamberOpeningReports::montarMapa()
     g.header.add(Element::dataText(QStringLiteral("ppDBTextSeqAbertura"), {190, 7, w - 190, 5}, QStringLiteral("SEQUENCIA_ABERTURA")));
 
     // The halves, in three columns.
-    m_subItens1 = std::make_shared<Report>();
-    Report& si = *m_subItens1;
-    si.name = QStringLiteral("ppSubReport1");
-    si.data = &m_itens;
-    si.columns = 3;
-    si.columnHeader.name = QStringLiteral("ppColumnHeaderBand1");
-    si.columnHeader.type = Band::Type::ColumnHeader;
-    si.columnHeader.height = 8;
-    si.detail.name = QStringLiteral("ppDetailBand2");
-    si.detail.height = 4;
-    adicionarColunas(si, {{"LOTE_SEQ_BANDA", "Lote/Seq./\nBanda/", "LOTE_SEQ_BANDA", 0, 24, ""},
-                          {"NUMERO_DIA", "Nrº. D.I.A.", "NUMERO_DIA", 24, 16, ""},
-                          {"VALOR_PH", "pH", "VALOR_PH", 40, 11, "#,0.00;-#,0.00"},
-                          {"STATUS", "Status", "STATUS", 51, 12, ""}});
-
-    Band& det = r.detail;
-    det.name = QStringLiteral("ppDetailBand1");
-    det.height = 1;
-    det.add(Element::sub(QStringLiteral("ppSubReport1"), {0, 0, w, 1}, m_subItens1));
-    det.beforePrint = [this](Band&, const PrintContext& c) {
-        m_linhaCabecalho = c.row;
-        reabrir(*Q_RelatorioItem, c.row);
-    };
+    m_subItens1 = itensEmColunas(r, w, &m_itens, 3, "ppSubReport1", "ppColumnHeaderBand1", "ppDetailBand2", "ppDetailBand1",
+                                 {{"LOTE_SEQ_BANDA", "Lote/Seq./\nBanda/", "LOTE_SEQ_BANDA", 0, 24, ""},
+                                  {"NUMERO_DIA", "Nrº. D.I.A.", "NUMERO_DIA", 24, 16, ""},
+                                  {"VALOR_PH", "pH", "VALOR_PH", 40, 11, "#,0.00;-#,0.00"},
+                                  {"STATUS", "Status", "STATUS", 51, 12, ""}},
+                                 [this](const PrintContext& c) {
+                                     m_linhaCabecalho = c.row;
+                                     reabrir(*Q_RelatorioItem, c.row);
+                                 });
 
     // Totals of the group's opening, procedure and signatures.
     m_subTotal1 = std::make_shared<Report>();
@@ -506,27 +517,14 @@ void ChamberOpeningReports::montarChecagem()
         b.element(QStringLiteral("ppDBTextQtdeTotal"))->text = m_total.value(0, QStringLiteral("QTDE_TOTAL")).toString();
     };
 
-    m_subItens2 = std::make_shared<Report>();
-    Report& si = *m_subItens2;
-    si.name = QStringLiteral("ppSubReport3");
-    si.data = &m_itens;
-    si.columns = 6;
-    si.columnHeader.name = QStringLiteral("ppColumnHeaderBand2");
-    si.columnHeader.type = Band::Type::ColumnHeader;
-    si.columnHeader.height = 8;
-    si.detail.name = QStringLiteral("ppDetailBand5");
-    si.detail.height = 4;
-    adicionarColunas(si, {{"SEQUENCIA_ABATE", "Nro da\nCarcaça", "SEQUENCIA_ABATE", 0, 12, ""},
-                          {"LOTE", "Lote", "LOTE", 12, 8, ""},
-                          {"VALOR_PH", "pH", "VALOR_PH", 20, 10, "#,0.00;-#,0.00"}});
-    Band& det = r.detail;
-    det.name = QStringLiteral("ppDetailBand4");
-    det.height = 1;
-    det.add(Element::sub(QStringLiteral("ppSubReport3"), {0, 0, w, 1}, m_subItens2));
-    det.beforePrint = [this](Band&, const PrintContext& c) {
-        m_linhaCabecalho = c.row;
-        reabrir(*Q_RelatorioItem, c.row);
-    };
+    m_subItens2 = itensEmColunas(r, w, &m_itens, 6, "ppSubReport3", "ppColumnHeaderBand2", "ppDetailBand5", "ppDetailBand4",
+                                 {{"SEQUENCIA_ABATE", "Nro da\nCarcaça", "SEQUENCIA_ABATE", 0, 12, ""},
+                                  {"LOTE", "Lote", "LOTE", 12, 8, ""},
+                                  {"VALOR_PH", "pH", "VALOR_PH", 20, 10, "#,0.00;-#,0.00"}},
+                                 [this](const PrintContext& c) {
+                                     m_linhaCabecalho = c.row;
+                                     reabrir(*Q_RelatorioItem, c.row);
+                                 });
 
     m_subTotal2 = std::make_shared<Report>();
     Report& st = *m_subTotal2;
