@@ -1,5 +1,13 @@
 #pragma once
+#include "db/Database.h"
+#include "db/DataBase.h"
+#include "db/Params.h"
+#include "support/TestDb.h"
+
+#include <gtest/gtest.h>
+
 #include <QByteArray>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QVector>
@@ -33,6 +41,29 @@ public:
 
 private:
     QTcpServer m_server;
+};
+
+// A station printing labels: the demo plant on "Data_Base", the terminal "TESTE", company 1,
+// and a temporary folder.
+class EstacaoEtiquetas : public ::testing::TestWithParam<TestDb::Backend> {
+protected:
+    void SetUp() override
+    {
+        tdb = TestDb::create(GetParam());
+        ZANTO_REQUIRE_DB(tdb);
+        db = std::make_unique<db::Database>(QString(db::kDataBase));
+        db->attach(tdb->connection());
+        tdb->seedDemo();
+        qputenv("ClientName", "TESTE");
+        db->exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
+                 {db::Param(QStringLiteral("empresa"), db::FieldType::Float, 1.0)});
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override { qunsetenv("ClientName"); }
+
+    std::unique_ptr<TestDb> tdb;
+    std::unique_ptr<db::Database> db;
+    QTemporaryDir dir;
 };
 
 } // namespace zanto::test

@@ -20,21 +20,14 @@ using test::TestDb;
 
 namespace {
 
-class LayoutZplTest : public ::testing::TestWithParam<TestDb::Backend> {
+class LayoutZplTest : public test::EstacaoEtiquetas {
 protected:
     void SetUp() override
     {
-        tdb = TestDb::create(GetParam());
-        ZANTO_REQUIRE_DB(tdb);
-        db = std::make_unique<db::Database>(QString(db::kDataBase));
-        db->attach(tdb->connection());
-        tdb->seedDemo();
-        qputenv("ClientName", "TESTE");
-        db->exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"), {Param(QStringLiteral("empresa"), FieldType::Float, 1.0)});
-        ASSERT_TRUE(dir.isValid());
+        test::EstacaoEtiquetas::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         port = dir.filePath(QStringLiteral("etiqueta.prn"));
     }
-    void TearDown() override { qunsetenv("ClientName"); }
 
     // A layout with the three templates.
     void layout(double id, const QString& sql, const QVariant& z203, const QVariant& z300 = QStringLiteral("300:<<D>>"),
@@ -73,9 +66,6 @@ protected:
                  {Param(QStringLiteral("r"), FieldType::String, code)});
     }
 
-    std::unique_ptr<TestDb> tdb;
-    std::unique_ptr<db::Database> db;
-    QTemporaryDir dir;
     QString port;
     TParametrosEtiquetaList none;
 };

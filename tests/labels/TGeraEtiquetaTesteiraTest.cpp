@@ -6,6 +6,7 @@
 #include "db/DataBase.h"
 #include "db/Database.h"
 #include "db/Params.h"
+#include "LabelTestSupport.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -82,18 +83,12 @@ private:
     quint16 m_port = 0;
 };
 
-class TGeraEtiquetaTesteiraTest : public ::testing::TestWithParam<TestDb::Backend> {
+class TGeraEtiquetaTesteiraTest : public test::EstacaoEtiquetas {
 protected:
     void SetUp() override
     {
-        tdb = TestDb::create(GetParam());
-        ZANTO_REQUIRE_DB(tdb);
-        db = std::make_unique<db::Database>(QString(db::kDataBase));
-        db->attach(tdb->connection());
-        tdb->seedDemo();
-        qputenv("ClientName", "TESTE");
-        db->exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"), {Param(QStringLiteral("empresa"), FieldType::Float, 1.0)});
-        ASSERT_TRUE(dir.isValid());
+        test::EstacaoEtiquetas::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         impressora = std::make_unique<Impressora>(dir.path());
         ASSERT_TRUE(impressora->ok());
         layout(901, QStringLiteral("SELECT 'L' AS R, :NUMERO_CAIXA AS CAIXA FROM dual"), QStringLiteral("^XA^FD<<R>><<CAIXA>>^FS^XZ"));
@@ -101,7 +96,7 @@ protected:
     void TearDown() override
     {
         impressora.reset();
-        qunsetenv("ClientName");
+        test::EstacaoEtiquetas::TearDown();
     }
 
     void layout(double id, const QString& sql, const QVariant& zpl)
@@ -160,9 +155,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TestDb> tdb;
-    std::unique_ptr<db::Database> db;
-    QTemporaryDir dir;
     std::unique_ptr<Impressora> impressora;
     Tela tela;
     QObject barra;
