@@ -294,6 +294,12 @@ ChamberOpeningReports::ChamberOpeningReports() : m_relatorio(nullptr), m_itens(n
 ChamberOpeningReports::~ChamberOpeningReports() = default;
 
 // Reopens a per-opening query for a row of the master list.
+void ChamberOpeningReports::abrirItens(int linhaCabecalho)
+{
+    m_linhaCabecalho = linhaCabecalho;
+    reabrir(*Q_RelatorioItem, linhaCabecalho);
+}
+
 void ChamberOpeningReports::reabrir(db::Query& q, int linhaMestre)
 {
     q.close();
@@ -388,10 +394,7 @@ void ChamberOpeningReports::montarMapa()
                                   {"NUMERO_DIA", "Nrº. D.I.A.", "NUMERO_DIA", 24, 16, ""},
                                   {"VALOR_PH", "pH", "VALOR_PH", 40, 11, "#,0.00;-#,0.00"},
                                   {"STATUS", "Status", "STATUS", 51, 12, ""}},
-                                 [this](const PrintContext& c) {
-                                     m_linhaCabecalho = c.row;
-                                     reabrir(*Q_RelatorioItem, c.row);
-                                 });
+                                 [this](const PrintContext& c) { abrirItens(c.row); });
 
     // Totals of the group's opening, procedure and signatures.
     m_subTotal1 = std::make_shared<Report>();
@@ -521,10 +524,7 @@ void ChamberOpeningReports::montarChecagem()
                                  {{"SEQUENCIA_ABATE", "Nro da\nCarcaça", "SEQUENCIA_ABATE", 0, 12, ""},
                                   {"LOTE", "Lote", "LOTE", 12, 8, ""},
                                   {"VALOR_PH", "pH", "VALOR_PH", 20, 10, "#,0.00;-#,0.00"}},
-                                 [this](const PrintContext& c) {
-                                     m_linhaCabecalho = c.row;
-                                     reabrir(*Q_RelatorioItem, c.row);
-                                 });
+                                 [this](const PrintContext& c) { abrirItens(c.row); });
 
     m_subTotal2 = std::make_shared<Report>();
     Report& st = *m_subTotal2;

@@ -52,6 +52,8 @@ private:
     void montarMapa();
     void montarChecagem();
     void reabrir(db::Query& q, int linhaMestre);
+    // The halves of the opening on a row of the main query; its page header follows it.
+    void abrirItens(int linhaCabecalho);
     void carregarLogo(report::Element* imagem, int& tag);
     QVariant valorCabecalho(const QString& campo) const;
 
