@@ -103,6 +103,54 @@ void runPlain(const QSqlDatabase& db, const QString& sql)
     if (!q.exec(sql)) throw toDbError(q.lastError());
 }
 
+// The key of each PostgreSQL connection's session-private rows, by Qt connection name, so a
+// session re-established after the server dropped it finds its rows again.
+QMutex g_serverSessionsMutex;
+QHash<QString, QString> g_serverSessions;
+
+void prepareServerSession(const QSqlDatabase& db, const QString& connection, const QString& key)
+{
+    // D and G of TO_CHAR follow lc_numeric; timestamps are exchanged as plain text.
+    runPlain(db, QStringLiteral("SET lc_numeric TO 'C'"));
+    runPlain(db, QStringLiteral("SET datestyle TO ISO, YMD"));
+    runPlain(db, QStringLiteral("SET client_min_messages TO WARNING"));
+    // Quotes are doubled and backslashes are plain characters in literals, whatever the
+    // server's default, so a text value cannot end its literal early.
+    runPlain(db, QStringLiteral("SET standard_conforming_strings TO on"));
+    // The key of the session-private tables (zanto_session, clausula_in, ...).
+    runPlain(db, QStringLiteral("SELECT set_config('zanto.sessao', '%1', false)").arg(key));
+    QMutexLocker l(&g_serverSessionsMutex);
+    g_serverSessions.insert(connection, key);
+}
+
+// After a failed statement: when the server has ended the session (restart, terminated
+// backend, network cut), open it again on the same connection so the next statement works.
+// The failed statement's transaction is gone with the old session.
+void recoverLostServerSession(Database& d) noexcept
+{
+    try {
+        const QSqlDatabase db = d.sql();
+        const QVariant h = db.isValid() ? db.driver()->handle() : QVariant();
+        if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0) return;
+        PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+        if (!conn || PQstatus(conn) != CONNECTION_BAD) return;
+        SessionState& s = d.session();
+        s.explicitTransaction = false;
+        s.implicitDepth = 0;
+        ++s.transactionSeq;
+        PQreset(conn);
+        if (PQstatus(conn) != CONNECTION_OK) return;
+        QString key;
+        {
+            QMutexLocker l(&g_serverSessionsMutex);
+            key = g_serverSessions.value(d.connectionName());
+        }
+        if (key.isEmpty()) key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        prepareServerSession(db, d.connectionName(), key);
+    } catch (...) {
+    }
+}
+
 // The value to bind for a parameter, and (in `t`) the type it is bound as.
 QVariant bindValue(const Param& p, FieldType& t)
 {
@@ -356,15 +404,7 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
                               auth ? DbError::Kind::Login : DbError::Kind::Connection);
             }
             try {
-                // D and G of TO_CHAR follow lc_numeric; timestamps are exchanged as plain text.
-                runPlain(db, QStringLiteral("SET lc_numeric TO 'C'"));
-                runPlain(db, QStringLiteral("SET datestyle TO ISO, YMD"));
-                runPlain(db, QStringLiteral("SET client_min_messages TO WARNING"));
-                // Quotes are doubled and backslashes are plain characters in literals, whatever the
-                // server's default, so a text value cannot end its literal early.
-                runPlain(db, QStringLiteral("SET standard_conforming_strings TO on"));
-                // The key of the session-private tables (zanto_session, clausula_in, ...).
-                runPlain(db, QStringLiteral("SELECT set_config('zanto.sessao', '%1', false)").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+                prepareServerSession(db, name, QUuid::createUuid().toString(QUuid::WithoutBraces));
             } catch (...) {
                 // A half-prepared session is never handed out, nor left registered.
                 db.close();
@@ -558,7 +598,9 @@ void Database::beginWork()
         QSqlQuery q(sql());
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw toDbError(q.lastError());
     } else if (!sql().transaction()) {
-        throw toDbError(sql().lastError());
+        const DbError e = toDbError(sql().lastError());
+        recoverLostServerSession(*this);
+        throw e;
     }
     ++session().transactionSeq;
 }
@@ -569,6 +611,7 @@ void Database::commitWork()
         const DbError e = toDbError(sql().lastError());
         // SQLite keeps the transaction open after a failed commit; the server does not.
         sql().rollback();
+        recoverLostServerSession(*this);
         throw e;
     }
 }
@@ -626,32 +669,40 @@ void Database::abandonTransaction() noexcept
 QSqlQuery Database::exec(const QString& oracleSql, const Params& params)
 {
     ensureConnected();
-    const auto t = dialect().translate(oracleSql);
-    switch (t->kind) {
-    case Translated::Kind::Block:
-        BlockRunner(*this).run(t->blockBody, params);
-        return QSqlQuery(sql());
-    case Translated::Kind::Commit: {
-        // COMMIT ends whatever transaction is open, as on the ERP's server.
-        SessionState& s = session();
-        if (s.explicitTransaction) commit();
-        return QSqlQuery(sql());
-    }
-    case Translated::Kind::Rollback:
-        rollback();
-        return QSqlQuery(sql());
-    case Translated::Kind::SetRole: {
-        if (!roleVerifier())
-            throw DbError(QStringLiteral("Role %1 does not exist").arg(t->roleName), DbError::Kind::Login);
-        // A bound password is taken as it is: no character of it reaches the statement.
-        const QString password = t->rolePasswordBind.isEmpty() ? t->rolePassword
-                                                                : params.paramByName(t->rolePasswordBind).value().toString();
-        roleVerifier()(*this, t->roleName, password);
-        if (!session().roles.contains(t->roleName)) session().roles << t->roleName;
-        return QSqlQuery(sql());
-    }
-    default:
-        return execTranslated(*t, params);
+    const auto run = [&]() -> QSqlQuery {
+        const auto t = dialect().translate(oracleSql);
+        switch (t->kind) {
+        case Translated::Kind::Block:
+            BlockRunner(*this).run(t->blockBody, params);
+            return QSqlQuery(sql());
+        case Translated::Kind::Commit: {
+            // COMMIT ends whatever transaction is open, as on the ERP's server.
+            SessionState& s = session();
+            if (s.explicitTransaction) commit();
+            return QSqlQuery(sql());
+        }
+        case Translated::Kind::Rollback:
+            rollback();
+            return QSqlQuery(sql());
+        case Translated::Kind::SetRole: {
+            if (!roleVerifier())
+                throw DbError(QStringLiteral("Role %1 does not exist").arg(t->roleName), DbError::Kind::Login);
+            // A bound password is taken as it is: no character of it reaches the statement.
+            const QString password = t->rolePasswordBind.isEmpty() ? t->rolePassword
+                                                                    : params.paramByName(t->rolePasswordBind).value().toString();
+            roleVerifier()(*this, t->roleName, password);
+            if (!session().roles.contains(t->roleName)) session().roles << t->roleName;
+            return QSqlQuery(sql());
+        }
+        default:
+            return execTranslated(*t, params);
+        }
+    };
+    try {
+        return run();
+    } catch (const DbError&) {
+        recoverLostServerSession(*this);
+        throw;
     }
 }
 

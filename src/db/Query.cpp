@@ -591,6 +591,34 @@ void Query::cancel()
     if (afterCancel) afterCancel(*this);
 }
 
+bool Query::refreshRecord(const QString& keyField)
+{
+    if (m_state == State::Edit || m_state == State::Insert) cancel();
+    Row* r = currentRowPtr();
+    if (!r) return false;
+    const Field& key = fieldByName(keyField);
+    syncParams();
+    Query again(m_databaseName);
+    again.sql() << QStringLiteral("SELECT * FROM (") << m_sql
+                << QStringLiteral(") refresh_row_ WHERE refresh_row_.%1 = :refresh_key_").arg(key.fieldName());
+    for (int i = 0; i < m_params.count(); ++i) again.params().add(m_params[i]);
+    Param k(QStringLiteral("refresh_key_"), key.dataType(), key.value());
+    again.params().add(k);
+    again.open();
+    if (again.isEmpty()) return false;
+    for (int i = 0; i < fieldCount(); ++i) {
+        const Field& f = field(i);
+        if (f.isInMemory()) continue;
+        const Field* novo = again.findField(f.fieldName());
+        if (!novo) continue;
+        r->values[i] = novo->value();
+        r->old[i] = novo->value();
+    }
+    r->status = UpdateStatus::Unmodified;
+    if (!m_disabled) Q_EMIT rowChanged(m_cur);
+    return true;
+}
+
 void Query::deleteRecord()
 {
     requireBrowse("delete");

@@ -145,6 +145,10 @@ public:
     void cancel();
     void deleteRecord();
     void checkBrowseMode();
+    // Reads the current row again from the database, found by its key field through the
+    // query's own statement, and takes over what it holds now as its stored values; a pending
+    // edit is dropped. False when the row is no longer there. For a row another session changed.
+    bool refreshRecord(const QString& keyField);
 
     // Cached updates.
     void setCachedUpdates(bool on) { m_cached = on; }

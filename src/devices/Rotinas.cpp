@@ -311,14 +311,31 @@ double extrairMedicaoPH(const TParametrizacaoPeriferico& p, const QString& texto
 
 double extrairMedicaoPH(const TParametrizacaoPeriferico& p, const QString& texto, QChar separadorDecimal)
 {
+    return lerMedicaoPH(p, texto, separadorDecimal).value_or(0);
+}
+
+std::optional<double> lerMedicaoPH(const TParametrizacaoPeriferico& p, const QString& texto, QChar separadorDecimal)
+{
     QString campo = Texto::copiar(texto, p.PosicaoInicioMedicaoPH, p.TamanhoMedicaoPH);
     Texto::removerPrimeiro(campo, u',');
     Texto::removerPrimeiro(campo, u'.');
     const auto valor = ConversaoNumero::converter(campo, separadorDecimal);
     if (!valor)
-        return 0;
+        return std::nullopt;
     const double r = *valor / std::pow(10.0, p.NumeroDecimaisMedicaoPH);
-    return std::isfinite(r) ? r : 0;
+    if (!std::isfinite(r))
+        return std::nullopt;
+    return r;
+}
+
+std::optional<double> lerMedicaoPH(const TParametrizacaoPeriferico& p, const QString& texto)
+{
+    return lerMedicaoPH(p, texto, ConversaoNumero::separadorLocal());
+}
+
+QString mensagemLeituraPHInvalida(const QString& texto)
+{
+    return tr("Leitura de PH inválida: ") + texto;
 }
 
 QString somenteDigitos(const QString& texto)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class QSerialPort;
@@ -49,6 +50,11 @@ QString pastaTrabalho();
 // pH value of a meter packet; 0 when the field does not convert.
 double extrairMedicaoPH(const TParametrizacaoPeriferico& parametro, const QString& texto);
 double extrairMedicaoPH(const TParametrizacaoPeriferico& parametro, const QString& texto, QChar separadorDecimal);
+// The pH of a meter packet; none when the field does not convert (the station refuses it).
+std::optional<double> lerMedicaoPH(const TParametrizacaoPeriferico& parametro, const QString& texto);
+std::optional<double> lerMedicaoPH(const TParametrizacaoPeriferico& parametro, const QString& texto, QChar separadorDecimal);
+// "Leitura de PH inválida: " + the packet.
+QString mensagemLeituraPHInvalida(const QString& texto);
 QString somenteDigitos(const QString& texto);
 
 // "Porta de Comunicação parametrizada "<nome>" não existe ou está indisponível."

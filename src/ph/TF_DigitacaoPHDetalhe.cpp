@@ -9,9 +9,16 @@
 #include "framework/TratadorErros.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
+#include "ph/WeighingController.h"
+#include "framework/SomErro.h"
+#include "framework/TF_MensagemPadrao.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,11 +43,12 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy HH:mm");
 // The pH cell: a numeric edit within the pH bounds, offered only while the row may take a pH.
 class PhDelegate : public QStyledItemDelegate {
 public:
-    PhDelegate(CarcassEntryController* c, QWidget* grade) : QStyledItemDelegate(grade), m_c(c), m_grade(grade) {}
+    PhDelegate(CarcassEntryController* c, QWidget* grade, const bool* habilitado)
+        : QStyledItemDelegate(grade), m_c(c), m_grade(grade), m_habilitado(habilitado) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        if (!m_c->phEditavel(index.row())) return nullptr;
+        if (!*m_habilitado || !m_c->phEditavel(index.row())) return nullptr;
         auto* e = new framework::TNumEdit(QStringLiteral("edtPH"), parent);
         e->setDecimals(2);
         e->setShowSeparator(false);
@@ -68,7 +76,18 @@ public:
 private:
     CarcassEntryController* m_c;
     QWidget* m_grade;
+    const bool* m_habilitado;
 };
+
+// A round lamp: green when on, red when off.
+void acender(QLabel* lampada, bool ligada)
+{
+    lampada->setProperty("ligada", ligada);
+    lampada->setStyleSheet(ligada ? QStringLiteral("QLabel { background: #00c000; border-radius: 7px; }")
+                                  : QStringLiteral("QLabel { background: #d00000; border-radius: 7px; }"));
+}
+
+QString peso(double v) { return QString::number(v, 'f', 3); }
 
 } // namespace
 
@@ -78,6 +97,7 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     setObjectName(QStringLiteral("F_DigitacaoPHDetalhe"));
     resize(1000, 680);
     m_controle = new CarcassEntryController(lista->MainTable, lista->Q_ValidaRegistroExpedidos, this);
+    m_pesagem = new WeighingController(m_controle, this);
     db::Query* cab = lista->MainTable;
 
     btnAbrirPesagem = Panel_ToolBar->addButton(QStringLiteral("btnAbrirPesagem"), {}, {});
@@ -85,11 +105,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     btnSegundaVia = Panel_ToolBar->addButton(QStringLiteral("btnSegundaVia"), {}, {});
     btnBaixarCarcaca = Panel_ToolBar->addButton(QStringLiteral("btnBaixarCarcaca"), {}, {});
     btnBalanca = Panel_ToolBar->addButton(QStringLiteral("btnBalanca"), {}, {});
-    // The weighing commands are not part of this screen yet.
+    // Shown by the opening when the company weighs at the chamber opening.
     for (auto* b : {btnAbrirPesagem, btnEstorno, btnSegundaVia, btnBaixarCarcaca, btnBalanca}) {
         b->setVisible(false);
         b->setEnabled(false);
     }
+    connect(btnAbrirPesagem, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnAbrirPesagemClick(); }); });
     B_Novo->setVisible(false);
 
     auto* lay = new QVBoxLayout(clientArea());
@@ -162,12 +183,42 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     m_rotulos = l;
     lay->addWidget(Panel1);
 
+    // Reader lamps.
+    auto lampada = [this](const QString& nome) {
+        auto* l = new QLabel(Panel1);
+        l->setObjectName(nome);
+        l->setFixedSize(14, 14);
+        acender(l, false);
+        return l;
+    };
+    ComLed3 = lampada(QStringLiteral("ComLed3"));
+    ComLedPH = lampada(QStringLiteral("ComLedPH"));
+    lblLedLeitorEtiqueta = rotulo(QStringLiteral("lblLedLeitorEtiqueta"));
+    lblLedLeitorPH = rotulo(QStringLiteral("lblLedLeitorPH"));
+    g->addWidget(ComLed3, 6, 0, Qt::AlignRight);
+    g->addWidget(lblLedLeitorEtiqueta, 6, 1, 1, 2);
+    g->addWidget(ComLedPH, 6, 3, Qt::AlignRight);
+    g->addWidget(lblLedLeitorPH, 6, 4, 1, 2);
+
     pnlCodigoBarra = new QWidget(clientArea());
     pnlCodigoBarra->setObjectName(QStringLiteral("pnlCodigoBarra"));
     pnlCodigoBarra->setVisible(false);
+    auto* cb = new QHBoxLayout(pnlCodigoBarra);
+    cb->setContentsMargins(0, 0, 0, 0);
+    Label28 = new QLabel(pnlCodigoBarra);
+    Label28->setObjectName(QStringLiteral("Label28"));
+    edtCodBar = new QLineEdit(pnlCodigoBarra);
+    edtCodBar->setObjectName(QStringLiteral("edtCodBar"));
+    QFont grande = edtCodBar->font();
+    grande.setPointSize(14);
+    grande.setBold(true);
+    edtCodBar->setFont(grande);
+    cb->addWidget(Label28);
+    cb->addWidget(edtCodBar, 1);
     grbPesagem = new QGroupBox(clientArea());
     grbPesagem->setObjectName(QStringLiteral("grbPesagem"));
     grbPesagem->setVisible(false);
+    montarPesagem();
     lay->addWidget(pnlCodigoBarra);
     lay->addWidget(grbPesagem);
 
@@ -188,7 +239,7 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
                                         {QStringLiteral("BANDA"), {}},
                                         {QStringLiteral("CONFERIR_PESAGEM"), {}, true}});
     for (int c : {6, 7, 8, 9, 10}) cxGrid1DBTableView1->setColumnHidden(c, true);
-    cxGrid1DBTableView1->setItemDelegateForColumn(3, new PhDelegate(m_controle, cxGrid1DBTableView1));
+    cxGrid1DBTableView1->setItemDelegateForColumn(3, new PhDelegate(m_controle, cxGrid1DBTableView1, &m_phEditavel));
     if (auto* m = cxGrid1DBTableView1->queryModel()) {
         m->setRowBackground([this](int r) { return m_controle->corFundo(r); });
         m->setRowForeground([this](int r) { return m_controle->corTexto(r); });
@@ -222,6 +273,10 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
     lblMensagem->setStyleSheet(QStringLiteral("QLabel { background: black; color: yellow; font-weight: bold; }"));
     lblMensagem->setVisible(false);
+    Gauge1 = new QProgressBar(clientArea());
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setVisible(false);
+    lay->addWidget(Gauge1);
     lay->addWidget(lblMensagem);
 
     connect(m_controle, &CarcassEntryController::aviso, this,
@@ -243,6 +298,44 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     connect(cab, &db::Query::stateChanged, this, [this] { mostrarCabecalho(); });
     connect(cab, &db::Query::currentChanged, this, [this] { mostrarCabecalho(); });
     connect(m_controle->Q_Historico_Abertura_Camara_Item, &db::Query::rowChanged, this, [this] { mostrarCabecalho(); });
+    // The weighing side.
+    connect(m_pesagem, &WeighingController::mensagem, this, [](const QString& t) { framework::mensagemPadrao(t, 27, true); });
+    connect(m_pesagem, &WeighingController::aviso, this, [this](const QString& t) { QMessageBox::warning(this, windowTitle(), t, QMessageBox::Ok); });
+    connect(m_pesagem, &WeighingController::erroRotina, this, [this](const QString& t) {
+        QMessageBox::critical(this, windowTitle(), tr("Erro na Rotina de Pesagem Genérica. Erro:") + t, QMessageBox::Ok);
+    });
+    connect(m_pesagem, &WeighingController::pesagemAlterada, this, [this] { mostrarPesagem(); });
+    connect(m_pesagem, &WeighingController::mensagemLeitura, this, [this](const QString& t) { lblMensagem->setText(t); });
+    connect(m_pesagem, &WeighingController::som, this, [this](int qual) { tocarSom(qual); });
+    connect(m_pesagem, &WeighingController::taraAlterada, this, [this](double t) { edtTara->setValue(t); });
+    connect(m_pesagem, &WeighingController::ordemProducao, this, [this](const QString& t) { txtOrdemProducao->setText(t); });
+    connect(m_pesagem, &WeighingController::abrirPesagemHabilitado, this, [this](bool h) {
+        btnAbrirPesagem->setEnabled(h);
+        btnEstorno->setEnabled(h);
+    });
+    connect(m_pesagem, &WeighingController::leitorLimpo, this, [this] {
+        if (pnlCodigoBarra->isVisible()) edtCodBar->clear();
+    });
+    connect(m_pesagem, &WeighingController::carcacaLocalizada, this, [this](int linha, bool editarPH) {
+        const int colunaPh = colunaDe(QStringLiteral("VALOR_PH"));
+        cxGrid1DBTableView1->setCurrentIndex(cxGrid1DBTableView1->model()->index(linha, std::max(colunaPh, 0)));
+        if (cxGrid1DBTableView1->isEnabled()) cxGrid1DBTableView1->setFocus();
+        if (editarPH && colunaPh >= 0) cxGrid1DBTableView1->edit(cxGrid1DBTableView1->currentIndex());
+    });
+    connect(edtTara, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_pesagem->setTara(t.trimmed().isEmpty() ? std::nullopt : std::optional<double>(edtTara->Value()));
+    });
+    connect(chkPesagemAuto, &QCheckBox::toggled, this, [this](bool b) { m_pesagem->pesagemAutomatica = b; });
+    connect(btnConfirma, &QPushButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnConfirmaClick(); }); });
+    connect(cmbLinha, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        TratadorErros::executar(this, [this, i] { m_pesagem->selecionarLinha(cmbLinha->itemData(i)); });
+    });
+    // Leaving the bar-code edit with a code hands it over as the keyboard reader's packet.
+    connect(edtCodBar, &QLineEdit::editingFinished, this, [this] {
+        const QString codigo = edtCodBar->text();
+        if (codigo.trimmed().isEmpty()) return;
+        TratadorErros::executar(this, [this, codigo] { m_pesagem->processarCodigo(codigo); });
+    });
     qApp->installEventFilter(this);
     FirstTabField = cxGrid1DBTableView1;
     traduzir();
@@ -270,6 +363,14 @@ void TF_DigitacaoPHDetalhe::traduzir()
     GroupBox1->setTitle(tr("Itens"));
     GroupBox2->setTitle(tr("Desclassificação"));
     lblMensagem->setText(tr("Mensagem de Leitura"));
+    Label28->setText(tr("Código Barras"));
+    lblLedLeitorEtiqueta->setText(tr("Status Conexão Leitor Código Barra"));
+    lblLedLeitorPH->setText(tr("Status Conexão Leitor PH"));
+    lblOrdemProducao->setText(tr("O.P."));
+    lblTara->setText(tr("Tara <F8>:"));
+    btnConfirma->setText(tr("<F5> - &Confirma"));
+    chkPesagemAuto->setText(tr("Pesagem Automática"));
+    mostrarPesagem();
     btnMarcarTodos->setToolTip(tr("Selecionar Todos"));
     btnDesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
     btnInverterTodos->setToolTip(tr("Inverter Seleção"));
@@ -281,6 +382,11 @@ void TF_DigitacaoPHDetalhe::traduzir()
         for (int i = 0; i < c.size() && i < titulos.size(); ++i) c[i].title = titulos[i];
         m->setColumns(c);
     }
+}
+
+int TF_DigitacaoPHDetalhe::colunaPeso() const
+{
+    return 6;
 }
 
 int TF_DigitacaoPHDetalhe::colunaDe(const QString& campo) const
@@ -375,7 +481,33 @@ void TF_DigitacaoPHDetalhe::FormShow()
     m_controle->abrirItens();
     pnlCodigoBarra->setVisible(false);
     nomeTerminal = module::obterNomeTerminal();
-    grbPesagem->setVisible(false);
+    const QVariant empresa = linhas->active() && !linhas->isEmpty() ? linhas->fieldByName(QStringLiteral("codigo_empresa")).value() : QVariant();
+    m_pesagem->configurar(empresa, m_lista->empresaLinha(), nomeTerminal);
+    const devices::TParametrizacaoPeriferico& p = m_pesagem->parametro;
+    if (p.TerminalSemPortaSerial != 0) {
+        for (QWidget* w : {static_cast<QWidget*>(ComLed3), static_cast<QWidget*>(lblLedLeitorEtiqueta), static_cast<QWidget*>(ComLedPH),
+                           static_cast<QWidget*>(lblLedLeitorPH)})
+            w->setVisible(false);
+        habilitarDigitacaoPH(true);
+    } else {
+        ativarLeitor();
+        ComLed3->setVisible(p.TipoLeitor == QLatin1String("S"));
+        lblLedLeitorEtiqueta->setVisible(p.TipoLeitor == QLatin1String("S"));
+        const bool medidor = p.TerminalPossuiLeitorPH == 1;
+        ComLedPH->setVisible(medidor);
+        lblLedLeitorPH->setVisible(medidor);
+        habilitarDigitacaoPH(!(medidor && p.TipoLeitorPH == QLatin1String("S")));
+    }
+    const bool pesagem = m_pesagem->controlesPesagem();
+    for (auto* b : {btnAbrirPesagem, btnEstorno, btnSegundaVia, btnBaixarCarcaca, btnBalanca}) b->setVisible(pesagem);
+    btnSegundaVia->setEnabled(pesagem);
+    btnBaixarCarcaca->setEnabled(pesagem);
+    btnBalanca->setEnabled(pesagem);
+    lblMensagem->setVisible(pesagem);
+    cxGrid1DBTableView1->setColumnHidden(colunaPeso(), !pesagem);
+    grbPesagem->setVisible(pesagem && m_pesagem->v_utiliza_peso_abate_quarteio == 0);
+    if (pesagem) mostrarLinhas();
+    mostrarPesagem();
     mostrarCabecalho();
     cxGrid1DBTableView1->setFocus();
     cxGrid1DBTableView1->setCurrentIndex(cxGrid1DBTableView1->model()->index(0, 3));
@@ -442,7 +574,13 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* o, QEvent* e)
         clicar(btnSegundaVia);
         if (w == DBEdit2) TratadorErros::executar(this, [this] { SpeedButton2Click(); });
         break;
+    case Qt::Key_F5:
+        if (btnConfirma->isVisible() && btnConfirma->isEnabled()) btnConfirma->click();
+        break;
     case Qt::Key_F6: clicar(btnBalanca); break;
+    case Qt::Key_F8:
+        if (edtTara->isVisible()) edtTara->setFocus();
+        break;
     default: break;
     }
     return false;
@@ -470,6 +608,142 @@ void TF_DigitacaoPHDetalhe::proximaCelulaAposPH(QWidget* editor)
     }
     g->setCurrentIndex(g->model()->index(q->currentRow(), c));
     g->setFocus();
+}
+
+void TF_DigitacaoPHDetalhe::montarPesagem()
+{
+    auto* g = new QGridLayout(grbPesagem);
+    cmbLinha = new QComboBox(grbPesagem);
+    cmbLinha->setObjectName(QStringLiteral("cmbLinha"));
+    lblOrdemProducao = new QLabel(grbPesagem);
+    lblOrdemProducao->setObjectName(QStringLiteral("lblOrdemProducao"));
+    txtOrdemProducao = new QLabel(grbPesagem);
+    txtOrdemProducao->setObjectName(QStringLiteral("txtOrdemProducao"));
+    lblTara = new QLabel(grbPesagem);
+    lblTara->setObjectName(QStringLiteral("lblTara"));
+    edtTara = new framework::TNumEdit(QStringLiteral("edtTara"), grbPesagem);
+    edtTara->setDecimals(3);
+    pnlPesagem = new QWidget(grbPesagem);
+    pnlPesagem->setObjectName(QStringLiteral("pnlPesagem"));
+    pnlPesagem->setAutoFillBackground(true);
+    pnlPesagem->setStyleSheet(QStringLiteral("#pnlPesagem { background: black; } QLabel { color: lime; font-weight: bold; }"));
+    auto* p = new QGridLayout(pnlPesagem);
+    auto valor = [this](const QString& nome, int tamanho) {
+        auto* l = new QLabel(pnlPesagem);
+        l->setObjectName(nome);
+        QFont f = l->font();
+        f.setPointSize(tamanho);
+        f.setBold(true);
+        l->setFont(f);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    lblPesoBruto = valor(QStringLiteral("lblPesoBruto"), 10);
+    lblTaraPesagem = valor(QStringLiteral("lblTaraPesagem"), 10);
+    lblPesoLiquido = valor(QStringLiteral("lblPesoLiquido"), 10);
+    txtPesoBruto = valor(QStringLiteral("txtPesoBruto"), 22);
+    txtTara = valor(QStringLiteral("txtTara"), 22);
+    txtPesoLiquido = valor(QStringLiteral("txtPesoLiquido"), 22);
+    lblPesagemDesativada = valor(QStringLiteral("lblPesagemDesativada"), 22);
+    lblPesagemDesativada->setAlignment(Qt::AlignCenter);
+    p->addWidget(lblPesoBruto, 0, 0);
+    p->addWidget(lblTaraPesagem, 0, 1);
+    p->addWidget(lblPesoLiquido, 0, 2);
+    p->addWidget(txtPesoBruto, 1, 0);
+    p->addWidget(txtTara, 1, 1);
+    p->addWidget(txtPesoLiquido, 1, 2);
+    p->addWidget(lblPesagemDesativada, 0, 0, 2, 3);
+    btnConfirma = new QPushButton(grbPesagem);
+    btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
+    btnConfirma->setEnabled(false);
+    LedConfirma = new QLabel(grbPesagem);
+    LedConfirma->setObjectName(QStringLiteral("LedConfirma"));
+    LedConfirma->setFixedSize(14, 14);
+    acender(LedConfirma, false);
+    chkPesagemAuto = new QCheckBox(grbPesagem);
+    chkPesagemAuto->setObjectName(QStringLiteral("chkPesagemAuto"));
+    g->addWidget(cmbLinha, 0, 0, 1, 2);
+    g->addWidget(lblOrdemProducao, 0, 2);
+    g->addWidget(txtOrdemProducao, 0, 3);
+    g->addWidget(lblTara, 1, 0);
+    g->addWidget(edtTara, 1, 1);
+    g->addWidget(pnlPesagem, 0, 4, 3, 1);
+    g->addWidget(btnConfirma, 2, 0, 1, 2);
+    g->addWidget(LedConfirma, 2, 2);
+    g->addWidget(chkPesagemAuto, 2, 3);
+    g->setColumnStretch(4, 1);
+}
+
+void TF_DigitacaoPHDetalhe::mostrarLinhas()
+{
+    db::Query* q = m_pesagem->Q_Linha;
+    const QVariant atual = m_pesagem->linhaAtual();
+    cmbLinha->clear();
+    if (!q->active()) return;
+    const int antes = q->currentRow();
+    for (int r = 0; r < q->recordCount(); ++r)
+        cmbLinha->addItem(q->fieldValue(r, q->fieldByName(QStringLiteral("descricao")).index()).toString(),
+                          q->fieldValue(r, q->fieldByName(QStringLiteral("id_linha_producao")).index()));
+    if (antes >= 0 && antes < q->recordCount()) q->moveTo(antes);
+    cmbLinha->setCurrentIndex(std::max(0, cmbLinha->findData(atual)));
+}
+
+void TF_DigitacaoPHDetalhe::mostrarPesagem()
+{
+    const WeighingStateMachine& m = m_pesagem->maquina;
+    const bool aberta = m.aberta();
+    btnAbrirPesagem->setTextos(aberta ? tr("F1-E&ncerrar Pesagem") : tr("F1-&Abrir Pesagem"), tr("Abrir Pesagem"));
+    btnAbrirPesagem->setStyleSheet(aberta ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
+    lblPesagemDesativada->setVisible(!aberta);
+    lblPesagemDesativada->setText(aberta ? QString() : tr("Pesagem Desativada"));
+    lblPesoBruto->setText(aberta ? tr("Peso Bruto") : QString());
+    lblTaraPesagem->setText(aberta ? tr("Tara") : QString());
+    lblPesoLiquido->setText(aberta ? tr("Líquido") : QString());
+    txtPesoBruto->setText(aberta ? peso(m.bruto()) : QString());
+    txtTara->setText(aberta ? QStringLiteral("-") + peso(m.tara()) : QString());
+    txtPesoLiquido->setText(aberta ? peso(m.bruto() == 0 && m.tara() == 0 ? 0 : m.Peso_Gravar) : QString());
+    btnConfirma->setEnabled(m.confirmavel());
+    acender(LedConfirma, m.confirmavel());
+    // While weighing, the tags choose the current row.
+    cxGrid1DBTableView1->setEnabled(!aberta);
+}
+
+void TF_DigitacaoPHDetalhe::btnAbrirPesagemClick()
+{
+    if (!btnAbrirPesagem->isVisible()) return;
+    edtCodBar->clear();
+    if (edtCodBar->isVisible() && edtCodBar->isEnabled()) edtCodBar->setFocus();
+    m_pesagem->btnAbrirPesagemClick();
+    Label28->setText(tr("Código Barras"));
+    if (!m_pesagem->maquina.aberta()) cxGrid1DBTableView1->setFocus();
+}
+
+void TF_DigitacaoPHDetalhe::btnConfirmaClick()
+{
+    m_pesagem->btnConfirmaClick();
+}
+
+void TF_DigitacaoPHDetalhe::limparPesagem()
+{
+    m_pesagem->limparPesagem();
+    if (edtCodBar->isVisible() && edtCodBar->isEnabled()) edtCodBar->setFocus();
+}
+
+void TF_DigitacaoPHDetalhe::ativarLeitor()
+{
+    pnlCodigoBarra->setVisible(m_pesagem->parametro.TipoLeitor != QLatin1String("S"));
+}
+
+void TF_DigitacaoPHDetalhe::habilitarDigitacaoPH(bool habilitar)
+{
+    m_phEditavel = habilitar;
+}
+
+void TF_DigitacaoPHDetalhe::tocarSom(int qual)
+{
+    const QString pasta = framework::SomErro::pasta();
+    const QString arquivo = qual == 1 ? QStringLiteral("Ok.wav") : QStringLiteral("chimes.wav");
+    framework::SomErro::tocar(pasta.isEmpty() ? arquivo : QDir(pasta).filePath(arquivo));
 }
 
 void TF_DigitacaoPHDetalhe::B_GravaClick()

@@ -5,19 +5,23 @@
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QProgressBar;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QToolButton;
 class QWidget;
 
-namespace zanto::framework { class TDBEdit; class TDBGrid; class TSpeedButton; }
+namespace zanto::framework { class TDBEdit; class TDBGrid; class TNumEdit; class TSpeedButton; }
 
 namespace zanto::ph {
 
 class CarcassEntryController;
 class ChamberOpeningController;
+class WeighingController;
 
 // "Detalhes da Digitação de PH": the carcass halves of the list's current chamber opening, opened
 // with AlteraRegistro on the list's header query.
@@ -28,6 +32,7 @@ public:
     ~TF_DigitacaoPHDetalhe() override;
 
     CarcassEntryController* controle() const { return m_controle; }
+    WeighingController* pesagem() const { return m_pesagem; }
 
     framework::TSpeedButton *btnAbrirPesagem, *btnEstorno, *btnSegundaVia, *btnBaixarCarcaca, *btnBalanca;
     QWidget* Panel1;
@@ -41,13 +46,36 @@ public:
     framework::TDBGrid* cxGrid1DBTableView1;
     QToolButton *btnMarcarTodos, *btnDesmarcarTodos, *btnInverterTodos;
     QLabel* lblMensagem;
+    QProgressBar* Gauge1;
+    // Bar-code panel (keyboard reader or typing).
+    QLabel* Label28;
+    QLineEdit* edtCodBar;
+    // Reader lamps.
+    QLabel *ComLed3, *ComLedPH, *lblLedLeitorEtiqueta, *lblLedLeitorPH;
+    // Weighing group.
+    QComboBox* cmbLinha;
+    QLabel *lblOrdemProducao, *txtOrdemProducao, *lblTara;
+    framework::TNumEdit* edtTara;
+    QWidget* pnlPesagem;
+    QLabel *lblPesoBruto, *lblTaraPesagem, *lblPesoLiquido, *txtPesoBruto, *txtTara, *txtPesoLiquido, *lblPesagemDesativada;
+    QPushButton* btnConfirma;
+    QLabel* LedConfirma;
+    QCheckBox* chkPesagemAuto;
 
     QString v_gerar_estoque_abate;
     QString nomeTerminal;
 
     // Grid column of a field; -1 when not shown.
     int colunaDe(const QString& campo) const;
+    // The "Peso Resfriado" column.
+    int colunaPeso() const;
     void SpeedButton2Click();
+    void btnAbrirPesagemClick();
+    void btnConfirmaClick();
+    void limparPesagem();
+    // Shows the bar-code panel for a keyboard reader (a serial reader has no panel).
+    void ativarLeitor();
+    void habilitarDigitacaoPH(bool habilitar);
     void DBEdit2Exit();
     void B_GravaClick() override;
 
@@ -61,11 +89,17 @@ private:
     void ligarCheck(QCheckBox* c, const QString& campo);
     void gridClick(const QModelIndex& index);
     void mostrarCabecalho();
+    void montarPesagem();
+    void mostrarPesagem();
+    void mostrarLinhas();
+    void tocarSom(int qual);
     void proximaCelulaAposPH(QWidget* editor);
     bool eventFilter(QObject* o, QEvent* e) override;
 
     ChamberOpeningController* m_lista;
     CarcassEntryController* m_controle;
+    WeighingController* m_pesagem;
+    bool m_phEditavel = true;
     QList<QLabel*> m_rotulos;
     QList<QLineEdit*> m_datas;
 };

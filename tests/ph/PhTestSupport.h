@@ -19,6 +19,10 @@ inline std::unique_ptr<BaseFramework> plantaPh(TestDb::Backend b, int carcacasPo
     base->testDb().native(QStringLiteral("DELETE FROM zanto.usuario_empresa WHERE username = '%1'").arg(u));
     for (int emp : {1, 2})
         base->testDb().native(QStringLiteral("INSERT INTO zanto.usuario_empresa (username, codigo_empresa) VALUES ('%1', %2)").arg(u).arg(emp));
+    // And on the tendal lines, as a weighing operator.
+    base->testDb().native(QStringLiteral("DELETE FROM zanto_pcp.usuario_linha_producao WHERE username = '%1'").arg(u));
+    base->testDb().native(QStringLiteral("INSERT INTO zanto_pcp.usuario_linha_producao (id_linha_producao, username) "
+                                         "SELECT id_linha_producao, '%1' FROM zanto_pcp.linha_producao WHERE tipo_processo = 'T'").arg(u));
     return base;
 }
 

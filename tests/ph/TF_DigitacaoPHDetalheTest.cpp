@@ -7,6 +7,8 @@
 #include "ph/CarcassEntryController.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHDetalhe.h"
+#include "ph/TagCode.h"
+#include "ph/WeighingController.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace zanto;
@@ -97,11 +101,13 @@ TEST_P(DetalheTelaTest, FillSheetOpensTheCurrentOpeningsHalves)
         EXPECT_GT(d->controle()->Q_Historico_Abertura_Camara_Item->recordCount(), 0);
         EXPECT_EQ(d->DBText3->text(), QStringLiteral("Abate Bovinos"));
         EXPECT_FALSE(d->dbCamara->isEnabled());
-        EXPECT_FALSE(d->grbPesagem->isVisible());
-        EXPECT_FALSE(d->btnAbrirPesagem->isVisible());
+        // The demo company weighs at the chamber opening.
+        EXPECT_TRUE(d->grbPesagem->isVisible());
+        EXPECT_TRUE(d->btnAbrirPesagem->isVisible());
+        EXPECT_TRUE(d->btnAbrirPesagem->isEnabled());
         EXPECT_TRUE(d->GroupBox2->isVisible());
         EXPECT_EQ(d->GroupBox2->title(), QStringLiteral("Desclassificação"));
-        EXPECT_EQ(d->colunaDe(QStringLiteral("PESO_LIQUIDO")), -1);
+        EXPECT_GE(d->colunaDe(QStringLiteral("PESO_LIQUIDO")), 0);
         EXPECT_GE(d->colunaDe(QStringLiteral("VALOR_PH")), 0);
         // A typed collection start reaches the header; leaving the collection end goes to the rows.
         d->cxDTColetaInicial->setFocus();
@@ -118,6 +124,63 @@ TEST_P(DetalheTelaTest, FillSheetOpensTheCurrentOpeningsHalves)
         EXPECT_TRUE(d->isVisible());
     });
     EXPECT_EQ(lista->MainTable->state(), db::Query::State::Browse);
+}
+
+// A keyboard reader types the tag; F1 opens the weighing and F5 confirms the stable weight.
+TEST_P(DetalheTelaTest, WeighingWithTheKeyboardReaderF1AndF5)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        db::Query* q = d->controle()->Q_Historico_Abertura_Camara_Item;
+        ASSERT_GE(q->recordCount(), 2);
+        const int linha = 1;
+        const double item = q->fieldValue(linha, q->fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
+        const QString tag = ph::TagCode::format(q->fieldValue(linha, q->fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).index()).toDouble(),
+                                                q->fieldValue(linha, q->fieldByName(QStringLiteral("BANDA")).index()).toInt());
+        d->cxGrid1DBTableView1->setFocus();
+        QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F1);
+        EXPECT_EQ(d->btnAbrirPesagem->text(), QStringLiteral("F1-E&ncerrar Pesagem"));
+        EXPECT_FALSE(d->cxGrid1DBTableView1->isEnabled());
+        ASSERT_TRUE(d->edtCodBar->isVisible());
+        EXPECT_TRUE(d->edtCodBar->hasFocus());
+        EXPECT_EQ(d->txtPesoBruto->text(), QStringLiteral("0.000"));
+        QTest::keyClicks(d->edtCodBar, tag);
+        QTest::keyClick(d->edtCodBar, Qt::Key_Return);
+        EXPECT_EQ(q->currentRow(), linha);
+        EXPECT_EQ(d->lblMensagem->text(), QStringLiteral("Aguardando Pesagem Carcaça..."));
+        EXPECT_TRUE(d->edtCodBar->text().isEmpty());
+        d->pesagem()->leituraBalanca(125.5, true);
+        EXPECT_EQ(d->txtPesoBruto->text(), QStringLiteral("125.500"));
+        EXPECT_TRUE(d->btnConfirma->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        EXPECT_FALSE(d->btnConfirma->isEnabled());
+        EXPECT_EQ(d->lblMensagem->text(), QStringLiteral("Aguardando Leitura da Carcaça..."));
+        EXPECT_NEAR(base->db()
+                        .selectValue(QStringLiteral("SELECT peso_liquido FROM zanto_pec.historico_abertura_camara_item WHERE id_hist_abertura_camara_item = :i"),
+                                     {db::Param(QStringLiteral("i"), db::FieldType::Float, item)})
+                        .toDouble(),
+                    125.5 - 0.85, 1e-9);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        EXPECT_EQ(d->btnAbrirPesagem->text(), QStringLiteral("F1-&Abrir Pesagem"));
+        EXPECT_EQ(d->lblPesagemDesativada->text(), QStringLiteral("Pesagem Desativada"));
+        EXPECT_TRUE(d->cxGrid1DBTableView1->isEnabled());
+    });
+}
+
+// A company that does not weigh at the chamber opening: a pH screen only.
+TEST_P(DetalheTelaTest, WithoutColdWeighingNoWeighingControlIsShown)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    base->db().exec(QStringLiteral("UPDATE zanto.config_zanto SET gerar_estoque_abate = 'N'"));
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        EXPECT_FALSE(d->grbPesagem->isVisible());
+        for (auto* b : {d->btnAbrirPesagem, d->btnEstorno, d->btnSegundaVia, d->btnBaixarCarcaca, d->btnBalanca}) EXPECT_FALSE(b->isVisible());
+        EXPECT_EQ(d->colunaDe(QStringLiteral("PESO_LIQUIDO")), -1);
+        EXPECT_FALSE(d->lblMensagem->isVisible());
+        EXPECT_GE(d->colunaDe(QStringLiteral("VALOR_PH")), 0);
+    });
 }
 
 TEST_P(DetalheTelaTest, EnterThroughPhCellsStoresEachPhAndSavingKeepsTheCollectionStamps)

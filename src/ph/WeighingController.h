@@ -1,0 +1,128 @@
+#pragma once
+#include "db/Query.h"
+#include "devices/TBalanca.h"
+#include "devices/TParametrizacaoPeriferico.h"
+#include "ph/EstacaoPesagem.h"
+#include "ph/TagCode.h"
+#include "ph/WeighingStateMachine.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <optional>
+
+namespace zanto::ph {
+
+class CarcassEntryController;
+
+// The weighing side of the carcass entry form: production line and active tendal order, tare,
+// tag identification, the weighing state machine fed by decoded scale readings, pH from the
+// meter, the confirmation and the slaughter-weight mode. Owns no widget: the form shows what
+// the signals say and passes the operator's keys in.
+class WeighingController : public QObject, public EstacaoPesagem {
+    Q_OBJECT
+public:
+    explicit WeighingController(CarcassEntryController* itens, QObject* parent = nullptr);
+    ~WeighingController() override;
+
+    db::Query* Q_ParametroGado;
+    db::Query* Q_Linha;
+    db::Query* Q_LinhaPadrao;
+    db::Query* qryTaraGrupoEspecie;
+    devices::TBalanca objBalanca;
+    WeighingStateMachine maquina;
+
+    QString v_gerar_estoque_abate;
+    double v_utiliza_peso_abate_quarteio = 0;
+    double vFuncionamentoColetorPH = 0;
+    double id_tabela_pcp = 0;
+    devices::TParametrizacaoPeriferico parametro;
+    QString terminal;
+    // "Pesagem Automática".
+    bool pesagemAutomatica = false;
+
+    // Reads the company parameters and configuration, the station's devices record, and sets
+    // up lines and tare when weighing is used. codigoEmpresa: the list line's company;
+    // empresaLinha: the company the list was loaded for.
+    void configurar(const QVariant& codigoEmpresa, const QVariant& empresaLinha, const QString& nomeTerminal);
+    // The weighing controls (F1, F2, group, weight column...) are in use.
+    bool controlesPesagem() const { return v_gerar_estoque_abate == QLatin1String("A"); }
+
+    // The operator picks a production line; false when it has no active tendal order.
+    bool selecionarLinha(const QVariant& idLinhaProducao);
+    QVariant linhaAtual() const;
+    // The default tare of the company (tara_pesagem_carcaca).
+    double taraPadrao() const;
+    // edtTara; none when the edit cannot give a number.
+    void setTara(std::optional<double> tara);
+    std::optional<double> valorTara() const { return m_tara; }
+
+    // F1.
+    void btnAbrirPesagemClick();
+    // A tag code from the reader or the bar-code edit: locate, clear the reader, and weigh from
+    // the slaughter line when the company does so.
+    void processarCodigo(const QString& codigo);
+    TagCode localizarCarcaca(const QString& codigo);
+    // A scale frame, after the reading pause.
+    void processarLeituraBalanca(const QString& frame);
+    // A decoded reading (gross kg, stable).
+    void leituraBalanca(double bruto, bool estavel);
+    // The scale's link went down or came up: no confirmation from stale readings.
+    void linkBalanca(bool ativo);
+    // A pH meter packet.
+    void gravarLeituraPH(const QString& texto);
+    // F5, the automatic confirmation and the slaughter-weight mode.
+    void btnConfirmaClick();
+    void pesarPorPesoAbate(double idRegistroAbate, int banda);
+    void limparPesagem();
+    // The reversal, write-off and second-copy dialogs hold the station while open.
+    void suspender();
+    void retomar();
+
+    // EstacaoPesagem
+    bool buscarOPTendalAtiva() override;
+    double idTabelaPcp() const override { return id_tabela_pcp; }
+    double tara() const override { return m_tara.value_or(0); }
+    QString nomeTerminal() const override { return terminal; }
+    const devices::TParametrizacaoPeriferico& parametroPeriferico() const override { return parametro; }
+    CarcassEntryController* itens() const override { return m_itens; }
+    double idHistoricoAberturaCamara() const override;
+
+Q_SIGNALS:
+    // mensagemPadrao, font 27, with the error sound.
+    void mensagem(const QString& texto);
+    // The standard warning box.
+    void aviso(const QString& texto);
+    // "Erro na Rotina de Pesagem Genérica. Erro:" + text, with the error icon.
+    void erroRotina(const QString& texto);
+    // State, display values or the confirm lamp changed.
+    void pesagemAlterada();
+    // lblMensagem.
+    void mensagemLeitura(const QString& texto);
+    // 1: confirmation (Ok.wav), 2: identification (chimes.wav).
+    void som(int qual);
+    void taraAlterada(double tara);
+    // txtOrdemProducao; empty when none.
+    void ordemProducao(const QString& texto);
+    // The F1 button's availability (active order, scale configured).
+    void abrirPesagemHabilitado(bool habilitado);
+    // A half located: the grid focuses it; with the collector mode its pH cell is edited.
+    void carcacaLocalizada(int linha, bool editarPH);
+    // The reader is ready for the next code.
+    void leitorLimpo();
+    // A weighing was stored (key of the half).
+    void pesagemGravada(double idHistAberturaCamaraItem);
+
+private:
+    void mostrarErroConfirmacao(const QString& texto);
+    void confirmar();
+    void carimbarAbertura();
+    void recarregarAposFalha();
+    void desfazerCarimbo();
+    QVariant m_empresa;
+    CarcassEntryController* m_itens;
+    std::optional<double> m_tara;
+    double m_itemLocalizado = 0;
+};
+
+} // namespace zanto::ph
