@@ -229,14 +229,14 @@ bool portaSerialExiste(const QString& nome)
     return true;
 }
 
-void verificarConexaoBalanca(QTcpSocket* cliente, std::function<void(bool)> concluido, int prazoMs)
+QObject* verificarConexaoBalanca(QTcpSocket* cliente, std::function<void(bool)> concluido, int prazoMs)
 {
     if (!cliente)
-        return;
+        return nullptr;
     if (cliente->state() == QAbstractSocket::ConnectedState) {
         if (concluido)
             concluido(true);
-        return;
+        return nullptr;
     }
     // The watcher lives on the client: if the client goes first, nothing is reported.
     auto* vigia = new QObject(cliente);
@@ -258,6 +258,7 @@ void verificarConexaoBalanca(QTcpSocket* cliente, std::function<void(bool)> conc
     QTimer::singleShot(std::max(0, prazoMs), vigia, [cliente, terminar] {
         terminar(cliente->state() == QAbstractSocket::ConnectedState);
     });
+    return vigia;
 }
 
 QString testarPortaSerial(QSerialPort* porta, const QString& nome)

@@ -36,8 +36,9 @@ inline constexpr int PrazoConexaoBalancaMs = 600;
 // `concluido(true)` when the client connects, or shows the port-unavailable warning (address:port)
 // and calls `concluido(false)` when the connection fails or `prazoMs` pass first. An already
 // connected client is reported at once, before returning. Called exactly once, never after the
-// client is destroyed.
-void verificarConexaoBalanca(QTcpSocket* cliente, std::function<void(bool conectado)> concluido = {},
+// client is destroyed. Returns the pending check (a child of the client; nullptr when already
+// reported): deleting it cancels the check, without warning or call.
+QObject* verificarConexaoBalanca(QTcpSocket* cliente, std::function<void(bool conectado)> concluido = {},
                              int prazoMs = PrazoConexaoBalancaMs);
 // Opens the port on `nome` and returns the first text it sends within about 124 ms.
 QString testarPortaSerial(QSerialPort* porta, const QString& nome);
