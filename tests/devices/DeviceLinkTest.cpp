@@ -56,6 +56,13 @@ protected:
         EXPECT_TRUE(QFile::link(alvo, link));
         return link;
     }
+    // The device goes away and so does its path (a pseudo-terminal's number may be taken by
+    // another program's terminal at once; an unplugged adapter's node disappears).
+    void desligar(std::unique_ptr<PseudoTerminal>& pty)
+    {
+        pty.reset();
+        apontar(m_dir.filePath(QStringLiteral("desligado")));
+    }
     static std::unique_ptr<PseudoTerminal> novoPty()
     {
         auto pty = std::make_unique<PseudoTerminal>();
@@ -196,7 +203,7 @@ TEST_F(Enlace, DispositivoSerialRecriadoNoMesmoCaminhoEReaberto)
 
     pty->escrever("S 01"); // a frame cut by the unplugging
     ASSERT_TRUE(QTest::qWaitFor([&] { return link.splitter()->pendente() > 0; }, 5000));
-    pty.reset();
+    desligar(pty);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !link.isUp(); }, 5000));
     EXPECT_FALSE(link.isOpen());
     EXPECT_TRUE(link.isActive());
@@ -213,7 +220,7 @@ TEST_F(Enlace, DispositivoSerialRecriadoNoMesmoCaminhoEReaberto)
     EXPECT_EQ(quantosAvisos(), 1);
 
     // A second loss after the recovery is warned again.
-    outro.reset();
+    desligar(outro);
     ASSERT_TRUE(QTest::qWaitFor([&] { return quantosAvisos() == 2; }, 5000));
     EXPECT_FALSE(link.isUp());
 
