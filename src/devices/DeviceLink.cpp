@@ -35,7 +35,13 @@ DeviceLink::DeviceLink(Kind kind, QObject* parent)
     m_tentativa.setSingleShot(true);
     connect(&m_tentativa, &QTimer::timeout, this, &DeviceLink::tentar);
     m_silencio.setSingleShot(true);
-    connect(&m_silencio, &QTimer::timeout, this, [this] { definirUp(false); });
+    connect(&m_silencio, &QTimer::timeout, this, [this] {
+        definirUp(false);
+        // A scale switched off and on again leaves a connection that only the silence betrays:
+        // connect anew (quietly: a silent device is shown by its lamp, not by a message).
+        if (m_ativo && m_rede)
+            perder(false);
+    });
     m_prazoRede.setSingleShot(true);
     connect(&m_prazoRede, &QTimer::timeout, this, [this] {
         if (m_ativo && m_rede && m_cliente && m_cliente->state() != QAbstractSocket::ConnectedState)
@@ -62,12 +68,13 @@ QTcpSocket* DeviceLink::cliente()
             if (m_ativo && m_rede)
                 aoAbrir();
         });
+        // A connection this link aborts itself is not a loss to report.
         connect(m_cliente, &QAbstractSocket::disconnected, this, [this] {
-            if (m_ativo && m_rede)
+            if (m_ativo && m_rede && !m_abortando)
                 QMetaObject::invokeMethod(this, &DeviceLink::aoPerder, Qt::QueuedConnection);
         });
         connect(m_cliente, &QAbstractSocket::errorOccurred, this, [this] {
-            if (m_ativo && m_rede && m_cliente->state() == QAbstractSocket::UnconnectedState)
+            if (m_ativo && m_rede && !m_abortando && m_cliente->state() == QAbstractSocket::UnconnectedState)
                 QMetaObject::invokeMethod(this, &DeviceLink::aoPerder, Qt::QueuedConnection);
         });
     }
@@ -231,20 +238,28 @@ void DeviceLink::aoAbrir()
 
 void DeviceLink::aoPerder()
 {
+    perder(true);
+}
+
+void DeviceLink::perder(bool avisar)
+{
     if (!m_ativo)
         return;
     m_silencio.stop();
     m_prazoRede.stop();
     if (m_rede) {
-        if (m_cliente && m_cliente->state() != QAbstractSocket::UnconnectedState)
+        if (m_cliente && m_cliente->state() != QAbstractSocket::UnconnectedState) {
+            m_abortando = true;
             m_cliente->abort();
+            m_abortando = false;
+        }
     } else if (m_serial->isOpen()) {
         // Not fecharPorta: the device is gone, there is nothing to flush or to store.
         m_serial->close();
     }
     m_pacote.limpar();
     definirUp(false);
-    if (!m_avisado) {
+    if (avisar && !m_avisado) {
         m_avisado = true;
         Notificador::atual().advertencia(Rotinas::mensagemPortaIndisponivel(m_nome), Notificador::tituloAdvertencia());
     }
@@ -265,7 +280,9 @@ void DeviceLink::tentar()
         return;
     if (m_rede) {
         QTcpSocket* c = cliente();
+        m_abortando = true;
         c->abort();
+        m_abortando = false;
         m_prazoRede.start(PrazoTentativaRedeMs);
         c->connectToHost(m_host, m_porta); // the outcome comes back as a signal
         return;

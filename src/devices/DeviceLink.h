@@ -23,7 +23,8 @@ namespace zanto::devices {
 //  - linkChanged(up): the lamp. Red when the port closes or fails (device unplugged, pseudo-
 //    terminal gone: resource or read error), when the connection drops, and, with a silence timeout (continuous devices
 //    such as the scale), when no frame arrives for that long. Green when the port is open (silent
-//    devices) or when frames flow (with a silence timeout).
+//    devices) or when frames flow (with a silence timeout). On the network, silence also restarts
+//    the connection (quietly), since a scale switched off and on leaves a dead connection behind.
 //  - A device that goes away is reopened on its own with a back-off (first delay doubling up to
 //    the longest), the same port path or address, and packets flow again. The loss is warned once
 //    through the Notificador (port-unavailable text); attempts are silent; a later loss after a
@@ -94,6 +95,7 @@ private:
     void configurarPacote(const TParametrizacaoPeriferico& p);
     void aoAbrir();
     void aoPerder();
+    void perder(bool avisar);
     void aoPacote(const QString& texto);
     void agendarTentativa();
     void tentar();
@@ -117,6 +119,7 @@ private:
     bool m_rede = false;
     bool m_up = false;
     bool m_avisado = false;
+    bool m_abortando = false;
     QString m_nome;
     QString m_caminho;   // serial: the device path that opened (or would open)
     QString m_host;

@@ -344,6 +344,39 @@ TEST_F(Enlace, BalancaDeRedeReiniciadaEReconectada)
     EXPECT_EQ(quantosAvisos(), 1);
 }
 
+// A network scale that stops sending while its connection stays (switched off and on without
+// closing it): red lamp, and a new connection without a message.
+TEST_F(Enlace, BalancaDeRedeEmSilencioEReconectada)
+{
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    DeviceLink link(DeviceLink::Kind::Scale);
+    tentativasRapidas(link);
+    link.setSilenceTimeoutMs(150);
+    QSignalSpy pacotes(&link, &DeviceLink::packet);
+    link.open(balancaRede(servidor.serverPort(), 2, 13));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servidor.hasPendingConnections(); }, 5000));
+    QTcpSocket* primeira = servidor.nextPendingConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.isOpen(); }, 5000));
+    EXPECT_FALSE(link.isUp()); // open, but no frame yet
+    primeira->write("\x02S 012500\r");
+    primeira->flush();
+    ASSERT_TRUE(esperarPacotes(pacotes, 1));
+    EXPECT_TRUE(link.isUp());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servidor.hasPendingConnections(); }, 5000));
+    EXPECT_FALSE(link.isUp());
+    QTcpSocket* segunda = servidor.nextPendingConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.isOpen(); }, 5000));
+    segunda->write("\x02S 012600\r");
+    segunda->flush();
+    ASSERT_TRUE(esperarPacotes(pacotes, 2));
+    EXPECT_EQ(pacotes.at(1).at(0).toString(), QStringLiteral("\x02S 012600\r"));
+    EXPECT_TRUE(link.isUp());
+    EXPECT_TRUE(avisos().isEmpty());
+    link.close();
+}
+
 // A scale that cannot be reached when the screen opens: one warning (the connection check's),
 // then it is connected as soon as it listens.
 TEST_F(Enlace, BalancaDeRedeAusenteNaAbertura)
