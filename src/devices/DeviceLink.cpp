@@ -30,6 +30,11 @@ DeviceLink::DeviceLink(Kind kind, QObject* parent)
         if (perdida && m_ativo && !m_rede && m_serial->isOpen())
             QMetaObject::invokeMethod(this, &DeviceLink::aoPerder, Qt::QueuedConnection);
     });
+    // Whoever closes the port, the lamp shows it.
+    connect(m_serial, &QIODevice::aboutToClose, this, [this] {
+        m_silencio.stop();
+        definirUp(false);
+    });
     connect(&m_pacote, &DataPacket::Packet, this, &DeviceLink::aoPacote);
 
     m_tentativa.setSingleShot(true);

@@ -33,7 +33,20 @@ namespace zanto::devices {
 //  - close() closes the device and stops reopening. Destroying the link closes it.
 //
 // Opening does not look at TipoLeitor / TipoLeitorPH / TerminalSemPortaSerial: the screen
-// decides which devices it opens. Everything runs on the owner's thread, with timers and signals.
+// decides which devices it opens. To hand the reader to a dialog, close() the link and open() it
+// again afterwards; a port closed behind the link's back turns the lamp red but is not reopened.
+// Everything runs on the owner's thread, with timers and signals.
+//
+// Wiring in the entry form's controller, for instance:
+//     DeviceLink balanca{DeviceLink::Kind::Scale};
+//     ScaleReadingPacer pausa;                       // TempoEspera
+//     balanca.setSilenceTimeoutMs(3000);
+//     connect(&balanca, &DeviceLink::packet, &pausa, &ScaleReadingPacer::push);
+//     connect(&balanca, &DeviceLink::linkChanged, ...lamp...; on false also pausa.clear());
+//     connect(&pausa, &ScaleReadingPacer::reading, ...processarLeituraBalanca...);
+//     ConfiguracaoBalanca::configurarObjBalanca(objBalanca, parametroPeriferico);
+//     pausa.setPauseMs(parametroPeriferico.TempoEspera);
+//     balanca.open(parametroPeriferico);
 class DeviceLink : public QObject
 {
     Q_OBJECT

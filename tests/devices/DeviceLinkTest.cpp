@@ -155,6 +155,13 @@ TEST_F(Enlace, LeitorSerialEntregaPacotesELampadaSegueAPorta)
     EXPECT_FALSE(link.isActive());
     ASSERT_EQ(lampada.count(), 2);
     EXPECT_FALSE(lampada.at(1).at(0).toBool());
+
+    // Opened again (after a dialog had the reader), then its port closed by someone else: red.
+    ASSERT_TRUE(link.open(leitor(pty->caminhoEscravo())));
+    EXPECT_TRUE(link.isUp());
+    Rotinas::fecharPorta(link.serialPort());
+    EXPECT_FALSE(link.isUp());
+    ASSERT_EQ(lampada.count(), 4);
     EXPECT_TRUE(avisos().isEmpty());
 }
 
