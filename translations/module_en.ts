@@ -27,4 +27,11 @@
         <translation>The server date/time is very different from the local computer.</translation>
     </message>
 </context>
+<context>
+    <name>Rotinas</name>
+    <message>
+        <source>Leitura de PH inválida: </source>
+        <translation>Invalid pH reading: </translation>
+    </message>
+</context>
 </TS>

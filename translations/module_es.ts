@@ -27,4 +27,11 @@
         <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
     </message>
 </context>
+<context>
+    <name>Rotinas</name>
+    <message>
+        <source>Leitura de PH inválida: </source>
+        <translation>Lectura de pH inválida: </translation>
+    </message>
+</context>
 </TS>

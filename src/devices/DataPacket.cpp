@@ -1,5 +1,6 @@
 #include "devices/DataPacket.h"
 
+#include <QAbstractSocket>
 #include <QIODevice>
 
 namespace zanto::devices {
@@ -15,8 +16,17 @@ void DataPacket::setComPort(QIODevice* porta)
         disconnect(m_porta, nullptr, this, nullptr);
     m_porta = porta;
     m_divisor.limpar();
-    if (porta)
-        connect(porta, &QIODevice::readyRead, this, &DataPacket::lerPorta);
+    if (!porta)
+        return;
+    connect(porta, &QIODevice::readyRead, this, &DataPacket::lerPorta);
+    // A fragment left when the device goes away would be glued to the first frame after it
+    // comes back: closing (serial or socket) and a dropped connection both discard it.
+    connect(porta, &QIODevice::aboutToClose, this, &DataPacket::limpar);
+    if (auto* socket = qobject_cast<QAbstractSocket*>(porta))
+        connect(socket, &QAbstractSocket::disconnected, this, [this] {
+            lerPorta(); // complete frames that arrived with the close still count
+            limpar();
+        });
 }
 
 QString DataPacket::StartString() const { return QString::fromLatin1(m_divisor.inicio()); }

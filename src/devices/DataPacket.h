@@ -18,7 +18,8 @@ public:
     explicit DataPacket(QObject* parent = nullptr);
 
     QIODevice* ComPort() const { return m_porta; }
-    // Attaches to the port (or detaches with nullptr); pending bytes are dropped.
+    // Attaches to the port (or detaches with nullptr); pending bytes are dropped, and so are
+    // they whenever the port closes or, for a socket, the connection drops.
     void setComPort(QIODevice* porta);
 
     QString StartString() const;
@@ -32,6 +33,8 @@ public:
     // Feeds bytes as if they had arrived on the port.
     void processar(QByteArrayView dados);
     void limpar() { m_divisor.limpar(); }
+    // Bytes held waiting for the end of a packet.
+    qsizetype pendente() const { return m_divisor.pendente(); }
 
 signals:
     void Packet(const QString& texto);

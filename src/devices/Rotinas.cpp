@@ -9,12 +9,14 @@
 #include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QSerialPort>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -227,21 +229,36 @@ bool portaSerialExiste(const QString& nome)
     return true;
 }
 
-bool verificarConexaoBalanca(QTcpSocket* cliente)
+QObject* verificarConexaoBalanca(QTcpSocket* cliente, std::function<void(bool)> concluido, int prazoMs)
 {
     if (!cliente)
-        return false;
-    for (int vez = 0; vez < 2 && cliente->state() != QAbstractSocket::ConnectedState; ++vez) {
-        QDeadlineTimer prazo(300);
-        while (!prazo.hasExpired() && cliente->state() != QAbstractSocket::ConnectedState) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(1);
-        }
+        return nullptr;
+    if (cliente->state() == QAbstractSocket::ConnectedState) {
+        if (concluido)
+            concluido(true);
+        return nullptr;
     }
-    if (cliente->state() == QAbstractSocket::ConnectedState)
-        return true;
-    advertir(mensagemPortaIndisponivel(enderecoCliente(cliente)));
-    return false;
+    // The watcher lives on the client: if the client goes first, nothing is reported.
+    auto* vigia = new QObject(cliente);
+    auto terminar = [cliente, vigia, concluido](bool conectado) {
+        if (vigia->property("concluido").toBool())
+            return;
+        vigia->setProperty("concluido", true);
+        vigia->deleteLater();
+        if (!conectado)
+            advertir(mensagemPortaIndisponivel(enderecoCliente(cliente)));
+        if (concluido)
+            concluido(conectado);
+    };
+    QObject::connect(cliente, &QAbstractSocket::connected, vigia, [terminar] { terminar(true); });
+    QObject::connect(cliente, &QAbstractSocket::errorOccurred, vigia, [cliente, terminar] {
+        if (cliente->state() == QAbstractSocket::UnconnectedState)
+            terminar(false);
+    });
+    QTimer::singleShot(std::max(0, prazoMs), vigia, [cliente, terminar] {
+        terminar(cliente->state() == QAbstractSocket::ConnectedState);
+    });
+    return vigia;
 }
 
 QString testarPortaSerial(QSerialPort* porta, const QString& nome)
@@ -311,10 +328,16 @@ double extrairMedicaoPH(const TParametrizacaoPeriferico& p, const QString& texto
 
 double extrairMedicaoPH(const TParametrizacaoPeriferico& p, const QString& texto, QChar separadorDecimal)
 {
-    return lerMedicaoPH(p, texto, separadorDecimal).value_or(0);
+    return parsePhReading(p, texto, separadorDecimal).value_or(0.0);
 }
 
-std::optional<double> lerMedicaoPH(const TParametrizacaoPeriferico& p, const QString& texto, QChar separadorDecimal)
+std::optional<double> parsePhReading(const TParametrizacaoPeriferico& p, const QString& texto)
+{
+    return parsePhReading(p, texto, ConversaoNumero::separadorLocal());
+}
+
+std::optional<double> parsePhReading(const TParametrizacaoPeriferico& p, const QString& texto,
+                                     QChar separadorDecimal)
 {
     QString campo = Texto::copiar(texto, p.PosicaoInicioMedicaoPH, p.TamanhoMedicaoPH);
     Texto::removerPrimeiro(campo, u',');
@@ -328,12 +351,7 @@ std::optional<double> lerMedicaoPH(const TParametrizacaoPeriferico& p, const QSt
     return r;
 }
 
-std::optional<double> lerMedicaoPH(const TParametrizacaoPeriferico& p, const QString& texto)
-{
-    return lerMedicaoPH(p, texto, ConversaoNumero::separadorLocal());
-}
-
-QString mensagemLeituraPHInvalida(const QString& texto)
+QString invalidPhReadingMessage(const QString& texto)
 {
     return tr("Leitura de PH inválida: ") + texto;
 }

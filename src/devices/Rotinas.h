@@ -30,8 +30,16 @@ void fecharPorta(QObject* porta);
 void gravarConfiguracaoPorta(QObject* porta, const QString& pasta, const QString& arquivo);
 // True when the port can be opened exclusively right now.
 bool portaSerialExiste(const QString& nome);
-// Waits for the network scale's connection, letting events run; warns when it is not up.
-bool verificarConexaoBalanca(QTcpSocket* cliente);
+// How long the network scale may take to connect before it is reported as unavailable.
+inline constexpr int PrazoConexaoBalancaMs = 600;
+// Checks the network scale's connection without waiting: returns at once and later calls
+// `concluido(true)` when the client connects, or shows the port-unavailable warning (address:port)
+// and calls `concluido(false)` when the connection fails or `prazoMs` pass first. An already
+// connected client is reported at once, before returning. Called exactly once, never after the
+// client is destroyed. Returns the pending check (a child of the client; nullptr when already
+// reported): deleting it cancels the check, without warning or call.
+QObject* verificarConexaoBalanca(QTcpSocket* cliente, std::function<void(bool conectado)> concluido = {},
+                             int prazoMs = PrazoConexaoBalancaMs);
 // Opens the port on `nome` and returns the first text it sends within about 124 ms.
 QString testarPortaSerial(QSerialPort* porta, const QString& nome);
 // Looks for the scale on the port's current name, then COM1..COM20.
@@ -47,14 +55,17 @@ void definirGravadorPortaSerial(GravadorPortaSerial gravador);
 // The user's work folder + "TARVENIX/", created on demand readable by its owner only, with
 // its trailing separator.
 QString pastaTrabalho();
-// pH value of a meter packet; 0 when the field does not convert.
+// pH value of a meter packet; 0 when the field does not convert (the technician's tool shows it
+// raw). Screens that store the value use parsePhReading, which tells a failed conversion apart.
 double extrairMedicaoPH(const TParametrizacaoPeriferico& parametro, const QString& texto);
 double extrairMedicaoPH(const TParametrizacaoPeriferico& parametro, const QString& texto, QChar separadorDecimal);
-// The pH of a meter packet; none when the field does not convert (the station refuses it).
-std::optional<double> lerMedicaoPH(const TParametrizacaoPeriferico& parametro, const QString& texto);
-std::optional<double> lerMedicaoPH(const TParametrizacaoPeriferico& parametro, const QString& texto, QChar separadorDecimal);
-// "Leitura de PH inválida: " + the packet.
-QString mensagemLeituraPHInvalida(const QString& texto);
+// The same cut and conversion; no value when the field is empty or does not convert, so that a
+// damaged packet is refused instead of being stored as pH 0.
+std::optional<double> parsePhReading(const TParametrizacaoPeriferico& parametro, const QString& texto);
+std::optional<double> parsePhReading(const TParametrizacaoPeriferico& parametro, const QString& texto,
+                                     QChar separadorDecimal);
+// "Leitura de PH inválida: " followed by the packet text: the refusal of such a packet.
+QString invalidPhReadingMessage(const QString& texto);
 QString somenteDigitos(const QString& texto);
 
 // "Porta de Comunicação parametrizada "<nome>" não existe ou está indisponível."

@@ -274,9 +274,9 @@ void WeighingController::linkBalanca(bool ativo)
 
 void WeighingController::gravarLeituraPH(const QString& texto)
 {
-    const std::optional<double> valor = devices::Rotinas::lerMedicaoPH(parametro, texto.trimmed());
+    const std::optional<double> valor = devices::Rotinas::parsePhReading(parametro, texto.trimmed());
     if (!valor) {
-        Q_EMIT mensagem(devices::Rotinas::mensagemLeituraPHInvalida(texto.trimmed()));
+        Q_EMIT mensagem(devices::Rotinas::invalidPhReadingMessage(texto.trimmed()));
         return;
     }
     Q_EMIT som(1);

@@ -16,6 +16,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 using namespace zanto::devices;
 using zanto::platform::PseudoTerminal;
@@ -237,7 +241,10 @@ TEST_F(Portas, BalancaDeRede)
     p.balancaIpPorta = servidor.serverPort();
     QTcpSocket cliente;
     EXPECT_FALSE(Rotinas::abrirPortaBalanca(&cliente, p)); // true is for serial ports only
-    ASSERT_TRUE(Rotinas::verificarConexaoBalanca(&cliente));
+    std::optional<bool> conectado;
+    Rotinas::verificarConexaoBalanca(&cliente, [&](bool ok) { conectado = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conectado.has_value(); }, 5000));
+    ASSERT_TRUE(*conectado);
     ASSERT_TRUE(servidor.hasPendingConnections() || servidor.waitForNewConnection(2000));
     QTcpSocket* lado = servidor.nextPendingConnection();
     lado->write("\x02S 012000\r");
@@ -264,7 +271,10 @@ TEST_F(Portas, BalancaDeRedeInalcancavel)
     p.balancaIpPorta = porto;
     QTcpSocket cliente;
     Rotinas::abrirPortaBalanca(&cliente, p);
-    EXPECT_FALSE(Rotinas::verificarConexaoBalanca(&cliente));
+    std::optional<bool> conectado;
+    Rotinas::verificarConexaoBalanca(&cliente, [&](bool ok) { conectado = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conectado.has_value(); }, 5000));
+    EXPECT_FALSE(*conectado);
     EXPECT_TRUE(avisos().contains(Rotinas::mensagemPortaIndisponivel(QStringLiteral("127.0.0.1:%1").arg(porto))));
 
     // A port outside 1..65535 is refused before connecting.
@@ -321,6 +331,87 @@ TEST(Rotinas, MedicaoPH)
     EXPECT_DOUBLE_EQ(Rotinas::extrairMedicaoPH(p, QStringLiteral("pH ERRO"), ponto), 0.0);
     EXPECT_DOUBLE_EQ(Rotinas::extrairMedicaoPH(p, QStringLiteral("pH"), ponto), 0.0);
     EXPECT_EQ(Rotinas::somenteDigitos(QStringLiteral("a1-2.3 b4")), QStringLiteral("1234"));
+}
+
+// The check returns at once: events queued before it run after it, never inside it, and a
+// server that accepts late still counts when it is within the time allowed.
+TEST_F(Portas, VerificacaoDeConexaoNaoAninhaEventos)
+{
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    TParametrizacaoPeriferico p;
+    p.balancaIP = QStringLiteral("127.0.0.1");
+    p.balancaIpPorta = servidor.serverPort();
+    QTcpSocket cliente;
+    Rotinas::abrirPortaBalanca(&cliente, p);
+
+    bool dentro = false;
+    bool rodouDentro = false;
+    bool rodou = false;
+    QTimer::singleShot(0, [&] { rodou = true; rodouDentro = dentro; });
+    std::optional<bool> conectado;
+    dentro = true;
+    Rotinas::verificarConexaoBalanca(&cliente, [&](bool ok) { conectado = ok; });
+    dentro = false;
+    EXPECT_FALSE(conectado.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conectado.has_value(); }, 5000));
+    EXPECT_TRUE(rodou);
+    EXPECT_FALSE(rodouDentro);
+    EXPECT_TRUE(*conectado);
+    EXPECT_TRUE(avisos().isEmpty());
+
+    // Already connected: reported before returning, still without running queued events.
+    rodou = false;
+    QTimer::singleShot(0, [&] { rodou = true; });
+    conectado.reset();
+    Rotinas::verificarConexaoBalanca(&cliente, [&](bool ok) { conectado = ok; });
+    EXPECT_EQ(conectado, std::optional<bool>(true));
+    EXPECT_FALSE(rodou);
+}
+
+// A connection that neither succeeds nor fails within the time allowed is reported once.
+TEST_F(Portas, VerificacaoDeConexaoExpira)
+{
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    TParametrizacaoPeriferico p;
+    p.balancaIP = QStringLiteral("127.0.0.1");
+    p.balancaIpPorta = servidor.serverPort();
+    QTcpSocket cliente;
+    Rotinas::abrirPortaBalanca(&cliente, p);
+    int chamadas = 0;
+    bool resultado = true;
+    Rotinas::verificarConexaoBalanca(&cliente, [&](bool ok) { ++chamadas; resultado = ok; }, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chamadas > 0; }, 5000));
+    QTest::qWait(50); // a late connect must not report a second time
+    EXPECT_EQ(chamadas, 1);
+    if (!resultado)
+        EXPECT_TRUE(avisos().contains(Rotinas::mensagemPortaIndisponivel(QStringLiteral("127.0.0.1:%1").arg(p.balancaIpPorta))));
+}
+
+// A packet whose pH field does not convert has no value (the form refuses it); the old routine
+// still gives 0 for the technician's tool.
+TEST(Rotinas, MedicaoPHInvalidaSemValor)
+{
+    TParametrizacaoPeriferico p;
+    p.PosicaoInicioMedicaoPH = 4;
+    p.TamanhoMedicaoPH = 4;
+    p.NumeroDecimaisMedicaoPH = 2;
+    const QChar ponto = u'.';
+    struct Caso { const char* pacote; std::optional<double> valor; };
+    const Caso casos[] = {
+        {"pH 0654 C", 6.54}, {"pH 6.54", 6.54}, {"pH 06", 0.06}, {"pH 0000", 0.0},
+        {"pH ERRO", std::nullopt}, {"pH", std::nullopt}, {"pH     ", std::nullopt}, {"pH -6x5", std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        const QString pacote = QString::fromLatin1(c.pacote);
+        const auto v = Rotinas::parsePhReading(p, pacote, ponto);
+        ASSERT_EQ(v.has_value(), c.valor.has_value()) << c.pacote;
+        if (v)
+            EXPECT_DOUBLE_EQ(*v, *c.valor) << c.pacote;
+        EXPECT_DOUBLE_EQ(Rotinas::extrairMedicaoPH(p, pacote, ponto), c.valor.value_or(0.0)) << c.pacote;
+    }
+    EXPECT_EQ(Rotinas::invalidPhReadingMessage(QStringLiteral("pH ERRO")), QStringLiteral("Leitura de PH inválida: pH ERRO"));
 }
 
 TEST(Rotinas, RegrasDeParidadeEFluxo)

@@ -1,4 +1,6 @@
+#include "devices/ConfiguracaoBalanca.h"
 #include "devices/TBalanca.h"
+#include "devices/TParametrizacaoPeriferico.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,44 @@ TEST(TBalanca, GeraStringLeituraSemInicioFicaLimitado)
         EXPECT_TRUE(b.geraStringLeitura(QString(97, u'z')).isEmpty());
     EXPECT_LE(b.tamanhoAcumulado(), TBalanca::LimiteAcumulador);
     EXPECT_EQ(b.geraStringLeitura(QChar(2) + QString(25, u'k')), QString(25, u'k'));
+}
+
+// Configuring the interpreter from the station record sets the seven frame settings and nothing
+// else: other properties and the reading history survive a change of scale.
+TEST(ConfiguracaoBalanca, CopiaAsSeteConfiguracoesEMantemOHistorico)
+{
+    TBalanca b;
+    b.setSeparadorDecimal(u'.');
+    b.setTamanhoBuffer(0);
+    b.setUtilizaProtocoloPrt1(false);
+    zanto::devices::TParametrizacaoPeriferico p;
+    p.PosicoesInicioEstab = 1;
+    p.CaracterEstab = QStringLiteral("S");
+    p.PosicoesInicioPeso = 3;
+    p.TamanhoString = 6;
+    p.NumeroDecimais = 3;
+    p.UtilizaEstabilizacaoBalanca = 1;
+    p.QuantidadeVerificacaoPeso = 2;
+    p.TamanhoBuffer = 30;         // not one of the seven
+    p.FormaEnvioPeso = 1;         // nor this
+    p.protocoloCapturaPeso = 2;   // nor this
+    zanto::devices::ConfiguracaoBalanca::configurarObjBalanca(b, p);
+    EXPECT_EQ(b.PosicaoCaracterEstabilizacao(), 1);
+    EXPECT_EQ(b.CaracterPesoEstavel(), QStringLiteral("S"));
+    EXPECT_EQ(b.PosicaoInicioPeso(), 3);
+    EXPECT_EQ(b.TamanhoPeso(), 6);
+    EXPECT_EQ(b.CasasDecimaisPeso(), 3);
+    EXPECT_EQ(b.UtilizaEstabilizacaoBalanca(), 1);
+    EXPECT_EQ(b.QuantidadeVerificacoesPeso(), 2);
+    EXPECT_EQ(b.TamanhoBuffer(), 0);
+    EXPECT_EQ(b.FormaEnvioPeso(), 0);
+    EXPECT_EQ(b.ProtocoloCapturaPeso(), 0);
+
+    b.processarString(QStringLiteral("S 012500"));
+    ASSERT_DOUBLE_EQ(b.Peso(), 12.5);
+    zanto::devices::ConfiguracaoBalanca::configurarObjBalanca(b, p);
+    b.processarString(QStringLiteral("S 0-2500")); // refused field: the previous weight comes back
+    EXPECT_DOUBLE_EQ(b.Peso(), 12.5);
 }
 
 } // namespace

@@ -105,8 +105,12 @@ QString Escuta::abrirBalanca()
     }
     if (m_p.balancaComunicacao == u"I") {
         Rotinas::abrirPortaBalanca(&m_clienteBalanca, m_p);
-        if (!Rotinas::verificarConexaoBalanca(&m_clienteBalanca))
+        // The tool has no screen to keep alive: it may block until the connection is up,
+        // then reports a missing scale with the screens' warning.
+        if (!m_clienteBalanca.waitForConnected(Rotinas::PrazoConexaoBalancaMs)) {
+            avisar(Rotinas::mensagemPortaIndisponivel(QStringLiteral("%1:%2").arg(m_p.balancaIP).arg(m_p.balancaIpPorta)));
             return {};
+        }
         // Frames are cut by the configured start and stop characters, as on a serial line.
         m_pacoteBalanca.setComPort(&m_clienteBalanca);
         const QString endereco = QStringLiteral("%1:%2").arg(m_p.balancaIP).arg(m_p.balancaIpPorta);
