@@ -6,7 +6,9 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "devices/Rotinas.h"
+#include "devices/ConfiguracaoBalanca.h"
 #include "devices/RotinasBanco.h"
+#include "devices/ScaleItems.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/GravaPesagem.h"
 
@@ -77,9 +79,98 @@ WeighingController::WeighingController(CarcassEntryController* itens, QObject* p
                                << QStringLiteral(" WHERE r.id_especie = e.id_especie_gado AND e.id_grupo_especie = t.id_grupo_especie")
                                << QStringLiteral("   AND r.codigo_empresa = t.codigo_empresa AND r.id_registro_abate = :p_id_registro_abate");
     qryTaraGrupoEspecie->paramByName(QStringLiteral("p_id_registro_abate")).setAsFloat(0);
+
+    Q_Parametro_Balanca = new db::Query(db::kDataBase, this);
+    Q_Parametro_Balanca->setObjectName(QStringLiteral("Q_Parametro_Balanca"));
+    Q_Parametro_Balanca->sql() = devices::ScaleItems::sqlParametroBalanca();
+
+    ComPortLeitor = new devices::DeviceLink(devices::DeviceLink::Kind::TagReader, this);
+    ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
+    ComPortLeitorPH = new devices::DeviceLink(devices::DeviceLink::Kind::PhMeter, this);
+    ComPortLeitorPH->setObjectName(QStringLiteral("ComPortLeitorPH"));
+    ComPortBalanca = new devices::DeviceLink(devices::DeviceLink::Kind::Scale, this);
+    ComPortBalanca->setObjectName(QStringLiteral("ComPortBalanca"));
+    // A scale sends all the time: a few silent seconds mean it is gone.
+    ComPortBalanca->setSilenceTimeoutMs(3000);
+    pausaBalanca = new devices::ScaleReadingPacer(this);
+    connect(ComPortLeitor, &devices::DeviceLink::packet, this, [this](const QString& t) {
+        processarCodigo(t);
+        ComPortLeitor->clearBuffers();
+    });
+    connect(ComPortLeitorPH, &devices::DeviceLink::packet, this, [this](const QString& t) {
+        gravarLeituraPH(t);
+        ComPortLeitorPH->clearBuffers();
+    });
+    connect(ComPortBalanca, &devices::DeviceLink::packet, this, [this](const QString& t) {
+        // Without a serial port only the network scale is heard.
+        if (parametro.TerminalSemPortaSerial == 0 || ComPortBalanca->isNetwork()) pausaBalanca->push(t);
+    });
+    connect(pausaBalanca, &devices::ScaleReadingPacer::reading, this, [this](const QString& t) { processarLeituraBalanca(t); });
+    connect(ComPortLeitor, &devices::DeviceLink::linkChanged, this, [this](bool up) { Q_EMIT lampada(0, up); });
+    connect(ComPortLeitorPH, &devices::DeviceLink::linkChanged, this, [this](bool up) { Q_EMIT lampada(1, up); });
+    connect(ComPortBalanca, &devices::DeviceLink::linkChanged, this, [this](bool up) {
+        if (!up) pausaBalanca->clear();
+        linkBalanca(up);
+        Q_EMIT lampada(2, up);
+    });
 }
 
-WeighingController::~WeighingController() = default;
+WeighingController::~WeighingController()
+{
+    fecharDispositivos();
+}
+
+bool WeighingController::ativarLeitor()
+{
+    if (parametro.TipoLeitor != QLatin1String("S")) return false;
+    ComPortLeitor->open(parametro);
+    return true;
+}
+
+void WeighingController::fecharLeitor()
+{
+    ComPortLeitor->close();
+}
+
+bool WeighingController::ativarLeitorPH()
+{
+    if (parametro.TipoLeitorPH != QLatin1String("S")) return false;
+    ComPortLeitorPH->open(parametro);
+    return true;
+}
+
+void WeighingController::fecharDispositivos()
+{
+    ComPortLeitor->close();
+    ComPortLeitorPH->close();
+    ComPortBalanca->close();
+    pausaBalanca->clear();
+}
+
+bool WeighingController::configurarBalanca()
+{
+    const double empresa = Q_Linha->active() && !Q_Linha->isEmpty() ? Q_Linha->fieldByName(QStringLiteral("codigo_empresa")).asFloat()
+                                                                    : m_empresa.toDouble();
+    devices::ScaleItems::abrirParametroBalanca(*Q_Parametro_Balanca, empresa, terminal);
+    balanca = devices::ScaleItems::escolherBalanca(*Q_Parametro_Balanca);
+    if (Q_Parametro_Balanca->isEmpty()) {
+        Q_EMIT mensagem(tr("É Necessário configurar a balança nos parâmetros do Terminal!"));
+        v_JaPesou = true;
+        Q_EMIT abrirPesagemHabilitado(false);
+        return false;
+    }
+    parametro = devices::Rotinas::carregarParametrizacaoPeriferico(static_cast<int>(empresa), terminal,
+                                                                   static_cast<int>(devices::ScaleItems::itemAtual(*Q_Parametro_Balanca)));
+    devices::ConfiguracaoBalanca::configurarObjBalanca(objBalanca, parametro);
+    pausaBalanca->setPauseMs(parametro.TempoEspera);
+    setTara(taraPadrao());
+    ComPortBalanca->close();
+    // A station without serial ports does not open a serial scale it could not hear.
+    if (parametro.balancaComunicacao == QLatin1String("I")
+        || (parametro.balancaComunicacao == QLatin1String("S") && parametro.TerminalSemPortaSerial == 0))
+        ComPortBalanca->open(parametro);
+    return true;
+}
 
 double WeighingController::idHistoricoAberturaCamara() const
 {
@@ -110,7 +201,7 @@ void WeighingController::configurar(const QVariant& codigoEmpresa, const QVarian
     if (!Q_LinhaPadrao->isEmpty())
         Q_Linha->locate(QStringLiteral("id_linha_producao"), {Q_LinhaPadrao->fieldByName(QStringLiteral("id_linha_producao")).asFloat()});
     Q_EMIT abrirPesagemHabilitado(buscarOPTendalAtiva());
-    setTara(taraPadrao());
+    configurarBalanca();
 }
 
 QVariant WeighingController::linhaAtual() const
@@ -124,6 +215,7 @@ bool WeighingController::selecionarLinha(const QVariant& id)
     if (Q_Linha->active()) Q_Linha->locate(QStringLiteral("id_linha_producao"), {id.toDouble()});
     const bool ok = buscarOPTendalAtiva();
     Q_EMIT abrirPesagemHabilitado(ok);
+    configurarBalanca();
     return ok;
 }
 
@@ -186,13 +278,17 @@ void WeighingController::limparPesagem()
 
 void WeighingController::suspender()
 {
+    // The dialog reads the same physical reader on its own port.
+    fecharLeitor();
     maquina.estorno = true;
     maquina.pararLeituras();
+    pausaBalanca->clear();
 }
 
 void WeighingController::retomar()
 {
     maquina.estorno = false;
+    ativarLeitor();
     limparPesagem();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include "db/Query.h"
+#include "devices/DeviceLink.h"
+#include "devices/ScaleReadingPacer.h"
 #include "devices/TBalanca.h"
 #include "devices/TParametrizacaoPeriferico.h"
 #include "ph/EstacaoPesagem.h"
@@ -29,6 +31,16 @@ public:
     db::Query* Q_Linha;
     db::Query* Q_LinhaPadrao;
     db::Query* qryTaraGrupoEspecie;
+    db::Query* Q_Parametro_Balanca;
+    // The station's devices.
+    devices::DeviceLink* ComPortLeitor;
+    devices::DeviceLink* ComPortLeitorPH;
+    devices::DeviceLink* ComPortBalanca;
+    // TempoEspera between scale readings, without nesting them.
+    devices::ScaleReadingPacer* pausaBalanca;
+    // Key of the chosen scale item, as the scale memory keeps it.
+    QString balanca;
+    bool v_JaPesou = false;
     devices::TBalanca objBalanca;
     WeighingStateMachine maquina;
 
@@ -47,6 +59,18 @@ public:
     void configurar(const QVariant& codigoEmpresa, const QVariant& empresaLinha, const QString& nomeTerminal);
     // The weighing controls (F1, F2, group, weight column...) are in use.
     bool controlesPesagem() const { return v_gerar_estoque_abate == QLatin1String("A"); }
+
+    // Opens the serial tag reader when the station has one (TipoLeitor "S"); false for a
+    // keyboard reader, which types into the bar-code edit.
+    bool ativarLeitor();
+    void fecharLeitor();
+    // Opens the serial pH meter (TipoLeitorPH "S"); false when the pH is typed.
+    bool ativarLeitorPH();
+    // Chooses the scale item (scale memory), reloads the station record for it and opens the
+    // scale; false, with the message, when the station has no scale parameters.
+    bool configurarBalanca();
+    // Closes every device (the screen closes).
+    void fecharDispositivos();
 
     // The operator picks a production line; false when it has no active tendal order.
     bool selecionarLinha(const QVariant& idLinhaProducao);
@@ -110,6 +134,8 @@ Q_SIGNALS:
     void carcacaLocalizada(int linha, bool editarPH);
     // The reader is ready for the next code.
     void leitorLimpo();
+    // A device's lamp: 0 tag reader, 1 pH meter, 2 scale.
+    void lampada(int dispositivo, bool acesa);
     // A weighing was stored (key of the half).
     void pesagemGravada(double idHistAberturaCamaraItem);
 
