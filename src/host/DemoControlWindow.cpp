@@ -1,0 +1,60 @@
+#include "host/DemoControlWindow.h"
+
+#include "host/DemoSession.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zanto::host {
+
+using devices::SimulatedStation;
+
+DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QWidget(parent, Qt::Window), m_session(session)
+{
+    setObjectName(QStringLiteral("DemoControlWindow"));
+    setWindowTitle(tr("Estação simulada"));
+    m_dispositivos = new QLabel(session->describe(), this);
+    m_dispositivos->setObjectName(QStringLiteral("lblDispositivos"));
+    m_dispositivos->setWordWrap(true);
+    m_dispositivos->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status = new QLabel(session->statusText(), this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setWordWrap(true);
+    m_avancar = new QPushButton(tr("&Avançar"), this);
+    m_avancar->setObjectName(QStringLiteral("btnAvancar"));
+    m_avancar->setToolTip(tr("Passa já à próxima etapa: etiqueta, pH, peso, balança vazia"));
+    m_pausar = new QPushButton(this);
+    m_pausar->setObjectName(QStringLiteral("btnPausar"));
+    m_quadroRuim = new QPushButton(tr("&Quadro inválido"), this);
+    m_quadroRuim->setObjectName(QStringLiteral("btnQuadroInvalido"));
+    m_quadroRuim->setToolTip(tr("Envia um quadro de balança danificado e uma leitura de pH inválida"));
+    m_recarregar = new QPushButton(tr("&Recarregar meias"), this);
+    m_recarregar->setObjectName(QStringLiteral("btnRecarregar"));
+    m_recarregar->setToolTip(tr("Lê de novo as meias da abertura e recomeça pela primeira ainda não pesada"));
+
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {m_avancar, m_pausar, m_quadroRuim, m_recarregar})
+        botoes->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_dispositivos);
+    layout->addLayout(botoes);
+    layout->addWidget(m_status);
+
+    SimulatedStation* s = session->station();
+    connect(m_avancar, &QPushButton::clicked, s, &SimulatedStation::step);
+    connect(m_pausar, &QPushButton::clicked, s, [s] { s->setPaused(!s->paused()); });
+    connect(m_quadroRuim, &QPushButton::clicked, s, &SimulatedStation::sendBadFrame);
+    connect(m_recarregar, &QPushButton::clicked, session, &DemoSession::reloadHalves);
+    connect(s, &SimulatedStation::pausedChanged, this, &DemoControlWindow::mostrarPausa);
+    connect(session, &DemoSession::statusChanged, m_status, &QLabel::setText);
+    mostrarPausa(s->paused());
+}
+
+void DemoControlWindow::mostrarPausa(bool pausado)
+{
+    m_pausar->setText(pausado ? tr("&Continuar") : tr("&Pausar"));
+}
+
+} // namespace zanto::host
