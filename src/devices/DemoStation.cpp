@@ -17,6 +17,56 @@ using db::Param;
 
 qint64 inteiro(const db::Field& f) { return std::llround(f.asFloat()); }
 
+struct Coluna
+{
+    const char* nome;
+    FieldType tipo;
+};
+// What pointStationAt changes, per table.
+const Coluna ColunasEstacao[] = {{"tipo_leitor", FieldType::String},     {"porta_leitor", FieldType::String},
+                                 {"utiliza_leitor_ph", FieldType::Float},  {"tipo_leitor_ph", FieldType::String},
+                                 {"porta_leitor_ph", FieldType::String},   {"terminal_sem_porta_serial", FieldType::Float}};
+const Coluna ColunasItem[] = {{"comunicacao", FieldType::String}, {"ip", FieldType::String}, {"ip_porta", FieldType::Float}};
+
+template <std::size_t N>
+QList<SavedStation::Row> guardar(const QString& banco, const QString& chave, const Coluna (&colunas)[N], const QString& de,
+                                 const QString& estacao)
+{
+    QStringList nomes;
+    for (const Coluna& c : colunas)
+        nomes << QLatin1String(c.nome);
+    db::Query q(banco);
+    q.sql() << QStringLiteral("SELECT ") + chave + QStringLiteral(", ") + nomes.join(QStringLiteral(", ")) << de;
+    q.paramByName(QStringLiteral("estacao")).setAsString(estacao);
+    q.open();
+    QList<SavedStation::Row> linhas;
+    for (q.first(); !q.eof(); q.next()) {
+        SavedStation::Row r{q.fieldByName(chave).asFloat(), {}};
+        for (const Coluna& c : colunas)
+            r.values << q.fieldByName(QLatin1String(c.nome)).value();
+        linhas << r;
+    }
+    return linhas;
+}
+
+template <std::size_t N>
+void devolver(db::Database& banco, const QString& tabela, const QString& chave, const Coluna (&colunas)[N],
+              const QList<SavedStation::Row>& linhas)
+{
+    QStringList sets;
+    for (const Coluna& c : colunas)
+        sets << QLatin1String(c.nome) + QStringLiteral(" = :") + QLatin1String(c.nome);
+    const QString sql = QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                        + QStringLiteral(" WHERE ") + chave + QStringLiteral(" = :chave");
+    for (const SavedStation::Row& r : linhas) {
+        db::Params ps;
+        for (std::size_t i = 0; i < N; ++i)
+            ps.add(Param(QLatin1String(colunas[i].nome), colunas[i].tipo, r.values.value(qsizetype(i))));
+        ps.add(Param(QStringLiteral("chave"), FieldType::Float, r.id));
+        banco.exec(sql, ps);
+    }
+}
+
 } // namespace
 
 Endpoints endpointsOf(const SimulatedStation& station)
@@ -44,6 +94,29 @@ int pointStationAt(const QString& stationName, const Endpoints& e, const QString
                     Param(QStringLiteral("ip_porta"), FieldType::Integer, e.scalePort), estacao});
     });
     return estacoes;
+}
+
+SavedStation saveStation(const QString& stationName, const QString& databaseName)
+{
+    SavedStation s;
+    s.stations = guardar(databaseName, QStringLiteral("id_parametro_balanca"), ColunasEstacao,
+                         QStringLiteral(" FROM zanto_pcp.parametro_balanca WHERE estacao = :estacao"), stationName);
+    s.items = guardar(databaseName, QStringLiteral("id_parametro_balanca_item"), ColunasItem,
+                      QStringLiteral(" FROM zanto_pcp.parametro_balanca_item WHERE NVL(padrao, 1) = 1 AND id_parametro_balanca IN "
+                                     "(SELECT p.id_parametro_balanca FROM zanto_pcp.parametro_balanca p WHERE p.estacao = :estacao)"),
+                      stationName);
+    return s;
+}
+
+void restoreStation(const SavedStation& saved, const QString& databaseName)
+{
+    db::Database& banco = db::Database::get(databaseName);
+    db::runInTransaction(banco, [&] {
+        devolver(banco, QStringLiteral("zanto_pcp.parametro_balanca"), QStringLiteral("id_parametro_balanca"), ColunasEstacao,
+                 saved.stations);
+        devolver(banco, QStringLiteral("zanto_pcp.parametro_balanca_item"), QStringLiteral("id_parametro_balanca_item"), ColunasItem,
+                 saved.items);
+    });
 }
 
 double demoPh(qint64 id, int banda)

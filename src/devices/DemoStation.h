@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 namespace zanto::devices::DemoStation {
 
@@ -24,6 +25,21 @@ Endpoints endpointsOf(const SimulatedStation& station);
 // no parameter row). Database errors propagate (zanto::db::DbError).
 int pointStationAt(const QString& stationName, const Endpoints& endpoints,
                    const QString& databaseName = db::kDataBase);
+
+// The columns pointStationAt changes, as they were before, to put back when the demo ends.
+struct SavedStation
+{
+    struct Row
+    {
+        double id = 0;
+        QVariantList values;
+    };
+    QList<Row> stations;
+    QList<Row> items;
+};
+SavedStation saveStation(const QString& stationName, const QString& databaseName = db::kDataBase);
+// Writes the saved columns back, all rows in one transaction; rows deleted meanwhile are skipped.
+void restoreStation(const SavedStation& saved, const QString& databaseName = db::kDataBase);
 
 // A half of a chamber opening as the entry form lists it, with what the simulators send for it.
 struct Half

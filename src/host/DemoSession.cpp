@@ -35,7 +35,18 @@ DemoSession::DemoSession(const QString& connectionName, int codigoEmpresa, const
 {
 }
 
-DemoSession::~DemoSession() = default;
+DemoSession::~DemoSession()
+{
+    m_station.reset();
+    if (!m_apontada)
+        return;
+    try {
+        BancoLocal banco(m_connection);
+        devices::DemoStation::restoreStation(m_salvo);
+    } catch (const std::exception& e) {
+        qWarning("zanto-client: the station's device parameters could not be put back: %s", e.what());
+    }
+}
 
 void DemoSession::start()
 {
@@ -48,7 +59,9 @@ void DemoSession::start()
     m_station->setPaused(true);
     if (!m_station->start())
         throw std::runtime_error(tr("Não foi possível iniciar os dispositivos simulados: %1").arg(m_station->errorString()).toStdString());
+    m_salvo = devices::DemoStation::saveStation(m_estacao);
     devices::DemoStation::pointStationAt(m_estacao, devices::DemoStation::endpointsOf(*m_station));
+    m_apontada = true;
     m_opening = devices::DemoStation::prepareFirstOpening(m_empresa);
     carregarMeias();
     connect(m_station.get(), &SimulatedStation::progress, this, &DemoSession::anunciar);

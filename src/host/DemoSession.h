@@ -1,4 +1,5 @@
 #pragma once
+#include "devices/DemoStation.h"
 #include "devices/SimulatedStation.h"
 
 #include <QObject>
@@ -18,6 +19,8 @@ class DemoSession : public QObject
 public:
     // connectionName: the host's open Qt connection; stationName: this terminal's name.
     DemoSession(const QString& connectionName, int codigoEmpresa, const QString& stationName, QObject* parent = nullptr);
+    // Puts the station's device parameters back as they were before start(), so that the client
+    // started without --demo does not look for simulators that are gone.
     ~DemoSession() override;
 
     // Starts the simulators, points the station at them and loads the halves. Throws
@@ -46,6 +49,8 @@ private:
     QString m_estacao;
     std::unique_ptr<devices::SimulatedStation> m_station;
     double m_opening = 0;
+    devices::DemoStation::SavedStation m_salvo;
+    bool m_apontada = false;
 };
 
 } // namespace zanto::host

@@ -94,6 +94,39 @@ TEST_P(DemoStationDb, OnlyTheNamedStationChanges)
     EXPECT_EQ(Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).balancaIpPorta, 40123);
 }
 
+TEST_P(DemoStationDb, RestoringPutsTheSavedDeviceColumnsBack)
+{
+    const auto semSimulador = [this] {
+        for (int empresa : {1, 2}) {
+            SCOPED_TRACE(empresa);
+            const TParametrizacaoPeriferico p = Rotinas::carregarParametrizacaoPeriferico(empresa, QStringLiteral("TESTE"));
+            EXPECT_EQ(p.TipoLeitor, QStringLiteral("T"));
+            EXPECT_EQ(p.TerminalPossuiLeitorPH, 0);
+            EXPECT_EQ(p.TipoLeitorPH, QStringLiteral("T"));
+            EXPECT_EQ(p.balancaIpPorta, 9101);
+        }
+        // Columns that were empty are empty again, not blank text.
+        EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM zanto_pcp.parametro_balanca WHERE porta_leitor IS NULL AND porta_leitor_ph IS NULL")), 2);
+    };
+    semSimulador();
+    const DemoStation::SavedStation salvo = DemoStation::saveStation(QStringLiteral("TESTE"));
+    EXPECT_EQ(salvo.stations.size(), 2);
+    EXPECT_EQ(salvo.items.size(), 2);
+    const DemoStation::Endpoints e{QStringLiteral("/dev/pts/91"), QStringLiteral("/dev/pts/92"), QStringLiteral("127.0.0.1"), 40123};
+    ASSERT_EQ(DemoStation::pointStationAt(QStringLiteral("TESTE"), e), 2);
+    ASSERT_EQ(Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).TipoLeitor, QStringLiteral("S"));
+
+    DemoStation::restoreStation(salvo);
+    semSimulador();
+    // A row deleted meanwhile is left out; the others are still put back.
+    DemoStation::pointStationAt(QStringLiteral("TESTE"), e);
+    banco->exec(QStringLiteral("DELETE FROM zanto_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = :i"),
+                {zanto::db::Param(QStringLiteral("i"), zanto::db::FieldType::Float, salvo.items.first().id)});
+    DemoStation::restoreStation(salvo);
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM zanto_pcp.parametro_balanca WHERE tipo_leitor = 'T'")), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM zanto_pcp.parametro_balanca_item WHERE ip_porta = 9101")), 1);
+}
+
 TEST_P(DemoStationDb, HalvesOfTheFirstOpeningInTheEntryFormOrder)
 {
     const double abertura = DemoStation::prepareFirstOpening(1);

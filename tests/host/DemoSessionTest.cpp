@@ -72,6 +72,23 @@ TEST_P(DemoSessionDb, StartsPausedWithTheStationPointedAtTheSimulators)
     EXPECT_TRUE(demo.describe().contains(s->tagReaderPath()));
 }
 
+TEST_P(DemoSessionDb, EndingTheSessionPutsTheStationBack)
+{
+    {
+        host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
+        demo.start();
+        comoModulo([&](db::Database&) {
+            EXPECT_EQ(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).TipoLeitor, QStringLiteral("S"));
+        });
+    }
+    comoModulo([&](db::Database&) {
+        const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE"));
+        EXPECT_EQ(p.TipoLeitor, QStringLiteral("T"));
+        EXPECT_EQ(p.TerminalPossuiLeitorPH, 0);
+        EXPECT_EQ(p.balancaIpPorta, 9101);
+    });
+}
+
 TEST_P(DemoSessionDb, AStationWithoutParametersCannotStart)
 {
     host::DemoSession demo(tdb->connection(), 1, QStringLiteral("OUTRA"));
