@@ -199,7 +199,11 @@ int SimulatedStation::duracao(Phase fase) const
     case Phase::Tag: return m_timing.tagFrames;
     case Phase::Ph: return m_timing.phFrames;
     case Phase::Rising: return m_timing.risingFrames;
-    case Phase::Plateau: return m_timing.plateauFrames;
+    case Phase::Plateau:
+        // A scale that judges stability by repeats needs that many equal frames and then some.
+        if (m_parametros.UtilizaEstabilizacaoBalanca == 0)
+            return std::max(m_timing.plateauFrames, m_parametros.QuantidadeVerificacaoPeso + 3);
+        return m_timing.plateauFrames;
     case Phase::Falling: return m_timing.fallingFrames;
     case Phase::Idle:
     case Phase::Finished: break;

@@ -46,7 +46,8 @@ public:
     };
     Q_ENUM(Phase)
 
-    // Lengths of the phases in scale frames (each at least 1).
+    // Lengths of the phases in scale frames (each at least 1). When the station judges stability
+    // by repeated readings, the plateau lasts at least the repeat count and three frames more.
     struct Timing
     {
         int frameIntervalMs = 100;

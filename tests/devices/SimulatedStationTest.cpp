@@ -390,6 +390,18 @@ TEST_F(Estacao, BadFramesKeepThePreviousWeightAndGiveNoPh)
     EXPECT_EQ(m_leituras.last().peso, 118.25);
 }
 
+TEST_F(Estacao, APlateauOutlastsTheRepeatCountOfTheStation)
+{
+    m_p = porRepeticao();
+    m_p.QuantidadeVerificacaoPeso = 8;
+    SimulatedStation::Timing t = rapido();
+    t.plateauFrames = 2;
+    iniciar({DuasMeias[0]}, false, t);
+    ASSERT_TRUE(ate([&] { return m_sim->phase() == Phase::Finished; }, 30000));
+    ASSERT_TRUE(maisLeituras(1));
+    EXPECT_TRUE(std::any_of(m_leituras.begin(), m_leituras.end(), [](const Leitura& l) { return l.estavel && l.peso == 118.25; }));
+}
+
 TEST(SimulatedStationDevices, StartFailsCleanlyOnABusyPort)
 {
     SimulatedStation primeira(estacaoDemo());
