@@ -170,7 +170,7 @@ QList<SimulatedHalf> pendingHalves(const QList<Half>& halves)
     return r;
 }
 
-double prepareFirstOpening(int codigoEmpresa, const QString& databaseName)
+QList<Opening> prepareOpenings(int codigoEmpresa, const QString& databaseName)
 {
     db::Database& banco = db::Database::get(databaseName);
     db::Query linha(databaseName);
@@ -180,7 +180,7 @@ double prepareFirstOpening(int codigoEmpresa, const QString& databaseName)
     linha.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(codigoEmpresa);
     linha.open();
     if (linha.isEmpty())
-        return 0;
+        return {};
     linha.first();
     const double idLinha = linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat();
 
@@ -192,29 +192,43 @@ double prepareFirstOpening(int codigoEmpresa, const QString& databaseName)
     dia.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinha);
     dia.open();
     if (dia.isEmpty())
-        return 0;
+        return {};
     dia.first();
     const QDateTime dataAbate(dia.fieldByName(QStringLiteral("DATA_ABATE")).asDateTime().date(), QTime(0, 0));
 
-    const Param pLinha(QStringLiteral("id_linha_producao"), FieldType::Float, idLinha);
-    const Param pDia(QStringLiteral("data_abate"), FieldType::DateTime, dataAbate);
     banco.exec(QStringLiteral("BEGIN zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_historico_abertura_camara(:id_linha_producao, :data_abate); END;"),
-               {pLinha, pDia});
+               {Param(QStringLiteral("id_linha_producao"), FieldType::Float, idLinha),
+                Param(QStringLiteral("data_abate"), FieldType::DateTime, dataAbate)});
     db::Query abertura(databaseName);
-    abertura.sql() << QStringLiteral("SELECT h.id_historico_abertura_camara FROM zanto_pec.historico_abertura_camara h, zanto_mat.camara c")
+    abertura.sql() << QStringLiteral("SELECT h.id_historico_abertura_camara, c.codigo_camara, c.descricao")
+                   << QStringLiteral("  FROM zanto_pec.historico_abertura_camara h, zanto_mat.camara c")
                    << QStringLiteral(" WHERE c.id_camara = h.id_camara AND h.id_linha_producao = :id_linha_producao")
                    << QStringLiteral("   AND h.data_abate = :data_abate")
                    << QStringLiteral(" ORDER BY h.sequencia_fechamento, c.codigo_camara");
     abertura.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinha);
     abertura.paramByName(QStringLiteral("data_abate")).setAsDateTime(dataAbate);
     abertura.open();
-    if (abertura.isEmpty())
+    QList<Opening> aberturas;
+    for (abertura.first(); !abertura.eof(); abertura.next())
+        aberturas.append({abertura.fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat(), dataAbate.date(),
+                          abertura.fieldByName(QStringLiteral("DESCRICAO")).asString()});
+    return aberturas;
+}
+
+void prepareOpening(double idHistoricoAberturaCamara, const QString& databaseName)
+{
+    db::Database::get(databaseName)
+        .exec(QStringLiteral("BEGIN zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_hist_abertura_camara_item(:id_historico_abertura_camara); END;"),
+              {Param(QStringLiteral("id_historico_abertura_camara"), FieldType::Float, idHistoricoAberturaCamara)});
+}
+
+double prepareFirstOpening(int codigoEmpresa, const QString& databaseName)
+{
+    const QList<Opening> aberturas = prepareOpenings(codigoEmpresa, databaseName);
+    if (aberturas.isEmpty())
         return 0;
-    abertura.first();
-    const double id = abertura.fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat();
-    banco.exec(QStringLiteral("BEGIN zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_hist_abertura_camara_item(:id_historico_abertura_camara); END;"),
-               {Param(QStringLiteral("id_historico_abertura_camara"), FieldType::Float, id)});
-    return id;
+    prepareOpening(aberturas.first().id, databaseName);
+    return aberturas.first().id;
 }
 
 } // namespace zanto::devices::DemoStation

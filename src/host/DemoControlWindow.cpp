@@ -2,8 +2,11 @@
 
 #include "host/DemoSession.h"
 
+#include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,6 +22,13 @@ DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QW
     m_dispositivos->setObjectName(QStringLiteral("lblDispositivos"));
     m_dispositivos->setWordWrap(true);
     m_dispositivos->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_abertura = new QComboBox(this);
+    m_abertura->setObjectName(QStringLiteral("cbxAbertura"));
+    for (const devices::DemoStation::Opening& a : session->openings()) {
+        m_abertura->addItem(tr("%1 — abate de %2").arg(a.chamber, QLocale().toString(a.day, QLocale::ShortFormat)), a.id);
+        if (a.id == session->opening())
+            m_abertura->setCurrentIndex(m_abertura->count() - 1);
+    }
     m_status = new QLabel(session->statusText(), this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setWordWrap(true);
@@ -39,6 +49,9 @@ DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QW
         botoes->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_dispositivos);
+    auto* campos = new QFormLayout;
+    campos->addRow(tr("Seguir a abertura:"), m_abertura);
+    layout->addLayout(campos);
     layout->addLayout(botoes);
     layout->addWidget(m_status);
 
@@ -47,6 +60,7 @@ DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QW
     connect(m_pausar, &QPushButton::clicked, s, [s] { s->setPaused(!s->paused()); });
     connect(m_quadroRuim, &QPushButton::clicked, s, &SimulatedStation::sendBadFrame);
     connect(m_recarregar, &QPushButton::clicked, session, &DemoSession::reloadHalves);
+    connect(m_abertura, &QComboBox::activated, this, [this](int i) { m_session->setOpening(m_abertura->itemData(i).toDouble()); });
     connect(s, &SimulatedStation::pausedChanged, this, &DemoControlWindow::mostrarPausa);
     connect(session, &DemoSession::statusChanged, m_status, &QLabel::setText);
     mostrarPausa(s->paused());

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -21,6 +22,7 @@ private:
 
     DemoSession* m_session;
     QLabel* m_dispositivos;
+    QComboBox* m_abertura;
     QLabel* m_status;
     QPushButton* m_avancar;
     QPushButton* m_pausar;

@@ -62,7 +62,11 @@ void DemoSession::start()
     m_salvo = devices::DemoStation::saveStation(m_estacao);
     devices::DemoStation::pointStationAt(m_estacao, devices::DemoStation::endpointsOf(*m_station));
     m_apontada = true;
-    m_opening = devices::DemoStation::prepareFirstOpening(m_empresa);
+    m_aberturas = devices::DemoStation::prepareOpenings(m_empresa);
+    if (!m_aberturas.isEmpty()) {
+        m_opening = m_aberturas.first().id;
+        devices::DemoStation::prepareOpening(m_opening);
+    }
     carregarMeias();
     connect(m_station.get(), &SimulatedStation::progress, this, &DemoSession::anunciar);
     connect(m_station.get(), &SimulatedStation::pausedChanged, this, &DemoSession::anunciar);
@@ -74,6 +78,17 @@ void DemoSession::reloadHalves()
     if (!m_station)
         return;
     BancoLocal banco(m_connection);
+    carregarMeias();
+    anunciar();
+}
+
+void DemoSession::setOpening(double id)
+{
+    if (!m_station)
+        return;
+    BancoLocal banco(m_connection);
+    devices::DemoStation::prepareOpening(id);
+    m_opening = id;
     carregarMeias();
     anunciar();
 }

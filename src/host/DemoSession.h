@@ -11,8 +11,9 @@ namespace zanto::host {
 
 // What `zanto-client --demo` runs besides the client: the simulated devices of this station,
 // the station's parameters pointed at them, and the halves they walk: those still to weigh of
-// the first opening of the demo line's latest slaughter day, loaded at start (and again on
-// reload). The walk starts paused, so that the operator can open the weighing first.
+// one opening of the demo line's latest slaughter day (the first at start; the operator may pick
+// another), read when the opening is chosen and on reload. The walk starts paused, so that the
+// operator can open the weighing first.
 class DemoSession : public QObject
 {
     Q_OBJECT
@@ -28,9 +29,12 @@ public:
     void start();
     // Reads the opening's halves again; the walk restarts at the first half still to weigh.
     void reloadHalves();
+    // Follows another opening of the demo day (one of openings()), from its first half to weigh.
+    void setOpening(double idHistoricoAberturaCamara);
 
     devices::SimulatedStation* station() const { return m_station.get(); }
     double opening() const { return m_opening; }
+    QList<devices::DemoStation::Opening> openings() const { return m_aberturas; }
     // One line naming the devices, for the console and the window.
     QString describe() const;
     // The walk as the status line shows it.
@@ -49,6 +53,7 @@ private:
     QString m_estacao;
     std::unique_ptr<devices::SimulatedStation> m_station;
     double m_opening = 0;
+    QList<devices::DemoStation::Opening> m_aberturas;
     devices::DemoStation::SavedStation m_salvo;
     bool m_apontada = false;
 };

@@ -174,9 +174,33 @@ TEST_P(DemoStationDb, HalvesOfTheFirstOpeningInTheEntryFormOrder)
     EXPECT_EQ(pendentes[1].tagCode, meias[2].simulated.tagCode);
 }
 
+TEST_P(DemoStationDb, OpeningsOfTheDemoDayInTheListOrder)
+{
+    const QList<DemoStation::Opening> aberturas = DemoStation::prepareOpenings(1);
+    // The first company hangs its carcasses in three chambers.
+    ASSERT_EQ(aberturas.size(), 3);
+    QStringList camaras;
+    for (const DemoStation::Opening& a : aberturas) {
+        camaras << a.chamber;
+        EXPECT_EQ(a.day, TestDb::demoDay());
+    }
+    EXPECT_EQ(camaras, (QStringList{QStringLiteral("Câmara 11"), QStringLiteral("Câmara 12"), QStringLiteral("Câmara 13")}));
+    EXPECT_EQ(DemoStation::prepareFirstOpening(1), aberturas.first().id);
+    // Only the opening prepared has halves until another is prepared.
+    EXPECT_TRUE(DemoStation::halvesOfOpening(aberturas[1].id).isEmpty());
+    DemoStation::prepareOpening(aberturas[1].id);
+    const QList<DemoStation::Half> segunda = DemoStation::halvesOfOpening(aberturas[1].id);
+    EXPECT_FALSE(segunda.isEmpty());
+    // Preparing again adds nothing.
+    DemoStation::prepareOpening(aberturas[1].id);
+    EXPECT_EQ(DemoStation::halvesOfOpening(aberturas[1].id).size(), segunda.size());
+    EXPECT_EQ(DemoStation::prepareOpenings(1).size(), 3);
+}
+
 TEST_P(DemoStationDb, NoOpeningWithoutALineOrCarcasses)
 {
     EXPECT_EQ(DemoStation::prepareFirstOpening(7), 0); // no such company
+    EXPECT_TRUE(DemoStation::prepareOpenings(7).isEmpty());
     banco->exec(QStringLiteral("UPDATE zanto_pcp.linha_producao SET ativa = 0 WHERE codigo_empresa = 2 AND tipo_processo = 'M'"));
     EXPECT_EQ(DemoStation::prepareFirstOpening(2), 0);
     EXPECT_TRUE(DemoStation::halvesOfOpening(-1).isEmpty());

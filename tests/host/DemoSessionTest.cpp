@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -151,6 +152,30 @@ TEST_P(DemoSessionDb, ControlWindowDrivesTheStation)
     EXPECT_NE(s->halves().first().tagCode, primeira);
     EXPECT_EQ(s->phase(), Phase::Empty);
     EXPECT_EQ(s->currentHalf(), 0);
+}
+
+TEST_P(DemoSessionDb, TheOperatorPicksTheOpeningToFollow)
+{
+    host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
+    demo.start();
+    const auto aberturas = demo.openings();
+    ASSERT_GE(aberturas.size(), 2);
+    host::DemoControlWindow janela(&demo);
+    janela.show();
+    auto* combo = janela.findChild<QComboBox*>(QStringLiteral("cbxAbertura"));
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(combo->count(), aberturas.size());
+    EXPECT_EQ(combo->currentIndex(), 0);
+
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(demo.opening(), aberturas[1].id);
+    comoModulo([&](db::Database&) {
+        const auto meias = devices::DemoStation::halvesOfOpening(aberturas[1].id);
+        ASSERT_FALSE(meias.isEmpty());
+        ASSERT_EQ(demo.station()->halves().size(), meias.size());
+        EXPECT_EQ(demo.station()->halves().first().tagCode, meias.first().simulated.tagCode);
+    });
+    EXPECT_EQ(demo.station()->currentHalf(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoSessionDb, ZANTO_BACKENDS);
