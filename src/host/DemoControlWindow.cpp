@@ -62,7 +62,10 @@ DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QW
     connect(m_recarregar, &QPushButton::clicked, session, &DemoSession::reloadHalves);
     connect(m_abertura, &QComboBox::activated, this, [this](int i) { m_session->setOpening(m_abertura->itemData(i).toDouble()); });
     connect(s, &SimulatedStation::pausedChanged, this, &DemoControlWindow::mostrarPausa);
-    connect(session, &DemoSession::statusChanged, m_status, &QLabel::setText);
+    connect(session, &DemoSession::statusChanged, this, [this](const QString& texto) {
+        m_status->setText(texto);
+        m_dispositivos->setText(m_session->describe()); // the opening and its count may have changed
+    });
     mostrarPausa(s->paused());
 }
 

@@ -169,6 +169,9 @@ TEST_P(DemoSessionDb, TheOperatorPicksTheOpeningToFollow)
 
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(demo.opening(), aberturas[1].id);
+    auto* dispositivos = janela.findChild<QLabel*>(QStringLiteral("lblDispositivos"));
+    ASSERT_TRUE(dispositivos);
+    EXPECT_EQ(dispositivos->text(), demo.describe());
     comoModulo([&](db::Database&) {
         const auto meias = devices::DemoStation::halvesOfOpening(aberturas[1].id);
         ASSERT_FALSE(meias.isEmpty());
