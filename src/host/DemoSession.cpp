@@ -50,6 +50,8 @@ DemoSession::~DemoSession()
 
 void DemoSession::start()
 {
+    if (m_station)
+        return; // a second start would save the pointed columns as the ones to put back
     BancoLocal banco(m_connection);
     const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(m_empresa, m_estacao);
     if (!p.Parametrizado)

@@ -24,8 +24,9 @@ public:
     // started without --demo does not look for simulators that are gone.
     ~DemoSession() override;
 
-    // Starts the simulators, points the station at them and loads the halves. Throws
-    // std::exception with a message for the operator when the demo cannot run.
+    // Starts the simulators, points the station at them and loads the halves (once; a second
+    // call does nothing). Throws std::exception with a message for the operator when the demo
+    // cannot run.
     void start();
     // Reads the opening's halves again; the walk restarts at the first half still to weigh.
     void reloadHalves();

@@ -90,6 +90,20 @@ TEST_P(DemoSessionDb, EndingTheSessionPutsTheStationBack)
     });
 }
 
+TEST_P(DemoSessionDb, StartingTwiceStillPutsTheStationBack)
+{
+    {
+        host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
+        demo.start();
+        const QString caminho = demo.station()->tagReaderPath();
+        demo.start();
+        EXPECT_EQ(demo.station()->tagReaderPath(), caminho);
+    }
+    comoModulo([&](db::Database&) {
+        EXPECT_EQ(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).TipoLeitor, QStringLiteral("T"));
+    });
+}
+
 TEST_P(DemoSessionDb, AStationWithoutParametersCannotStart)
 {
     host::DemoSession demo(tdb->connection(), 1, QStringLiteral("OUTRA"));
