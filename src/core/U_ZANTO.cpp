@@ -151,13 +151,7 @@ void registrarUsoLayout(const QString& databaseName, double idLayout)
 
 QString obterNomeTerminal()
 {
-    const QString cliente = qEnvironmentVariable("ClientName");
-    const QString t = cliente.trimmed();
-    const bool ausente = t.isEmpty() || t == QLatin1String("Console") || t == QLatin1String("MS Sans Serif") || t.size() < 4
-                         || cliente.contains(QLatin1Char('?')) || cliente.contains(QChar(0x00FF));
-    if (!ausente) return cliente.toUpper();
-    // The computer name, as a 16-character buffer (15 and the terminator) would hold it.
-    return platform::NomeComputador::nome().left(15).toUpper();
+    return platform::NomeComputador::nomeTerminal();
 }
 
 QString substituirTexto(const QString& texto, const QString& antigo, const QString& novo)

@@ -6,6 +6,8 @@
 #include "devices/NomePorta.h"
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
+#include "host/DemoControlWindow.h"
+#include "host/DemoSession.h"
 #include "host/HostApplication.h"
 #include "host/LoginDialog.h"
 #include "host/ModuleLoader.h"
@@ -22,7 +24,6 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 using namespace zanto;
@@ -103,7 +105,8 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("company"), QStringLiteral("default company"), QStringLiteral("N")});
     p.addOption({QStringLiteral("open-ph"), QStringLiteral("open \"Digitação de PH\" at start")});
     p.addOption({QStringLiteral("gallery"), QStringLiteral("open the gallery of base forms and dialogs")});
-    p.addOption({QStringLiteral("demo"), QStringLiteral("start simulated devices (scale on the demo port)")});
+    p.addOption({QStringLiteral("demo"), QStringLiteral("start the simulated tag reader, pH meter and scale, point this station at them "
+                                                        "and show their control window (with --check: print where they are and exit)")});
     p.addOption({QStringLiteral("settings"), QStringLiteral("station settings file"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("module"), QStringLiteral("path of the pH entry module library"), QStringLiteral("FILE")});
     p.addOption({QStringLiteral("check"), QStringLiteral("log in, set up the session, load the module and exit: 0 when this station can start")});
@@ -151,7 +154,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zanto-client: the database URL must not carry a password: use --password-file or the PGPASSWORD variable\n");
         return 2;
     }
-    QProcess devsim;
     try {
         if (embedded) {
             const QString dir = defaultDatabaseDir();
@@ -214,17 +216,20 @@ int main(int argc, char** argv)
             }
             return 0;
         }
+        // The simulated station walks the first opening of the demo line's latest slaughter day.
+        std::unique_ptr<host::DemoSession> demo;
+        if (p.isSet(QStringLiteral("demo"))) {
+            demo = std::make_unique<host::DemoSession>(connection, company.toInt(), platform::NomeComputador::nomeTerminal());
+            demo->start();
+        }
         if (check) {
+            if (demo) std::printf("zanto-client: demo: %s\n", demo->describe().toUtf8().constData());
+            demo.reset();
             module.unload();
             hostDb.close();
             db::Database::closeConnection(connection);
             std::printf("zanto-client: ready\n");
             return 0;
-        }
-
-        if (p.isSet(QStringLiteral("demo"))) {
-            const QString sim = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zanto-devsim"));
-            devsim.start(sim, {QStringLiteral("scale"), QStringLiteral("--tcp"), QStringLiteral("9101")});
         }
 
         QMainWindow window;
@@ -236,16 +241,21 @@ int main(int argc, char** argv)
         producao->addAction(QStringLiteral("&Sair"), &window, &QMainWindow::close);
         window.statusBar()->showMessage(QStringLiteral("Conectado: %1").arg(dbUrl.redacted()));
         window.show();
+        std::unique_ptr<host::DemoControlWindow> demoWindow;
+        if (demo) {
+            demoWindow = std::make_unique<host::DemoControlWindow>(demo.get());
+            // Closing the client's window ends the client, with this window open or not.
+            demoWindow->setAttribute(Qt::WA_QuitOnClose, false);
+            demoWindow->show();
+        }
         if (p.isSet(QStringLiteral("gallery"))) QTimer::singleShot(0, &window, [&] { module.openGallery(&window); });
         if (p.isSet(QStringLiteral("open-ph"))) QTimer::singleShot(0, &window, [&] { module.open(true); });
         const int rc = app.exec();
+        demoWindow.reset();
+        demo.reset();
         module.unload();
         hostDb.close();
         db::Database::closeConnection(connection);
-        if (devsim.state() != QProcess::NotRunning) {
-            devsim.terminate();
-            devsim.waitForFinished(2000);
-        }
         return rc;
     } catch (const std::exception& e) {
         if (check) std::fprintf(stderr, "zanto-client: %s\n", e.what());

@@ -24,4 +24,14 @@ QString NomeComputador::nomeClienteRemoto()
     return qEnvironmentVariable("ClientName");
 }
 
+QString NomeComputador::nomeTerminal()
+{
+    const QString cliente = nomeClienteRemoto();
+    const QString t = cliente.trimmed();
+    const bool ausente = t.isEmpty() || t == QLatin1String("Console") || t == QLatin1String("MS Sans Serif") || t.size() < 4
+                         || cliente.contains(QLatin1Char('?')) || cliente.contains(QChar(0x00FF));
+    if (!ausente) return cliente.toUpper();
+    return nome().left(15).toUpper();
+}
+
 } // namespace zanto::platform

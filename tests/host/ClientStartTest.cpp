@@ -114,4 +114,20 @@ TEST(ClientStart, PrintsTheSheetsOfALineAndDayToPdf)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
 }
 
+// --demo with --check: the simulated devices start, the station is pointed at them and the
+// halves of the demo opening are loaded; the client says where they are and exits.
+TEST(ClientStart, DemoStartsTheSimulatedStation)
+{
+    QTemporaryDir dir;
+    const Start s = startClient(dir, QStringLiteral("9ROLE"), QStringLiteral("demo-senha"), {QStringLiteral("--check"), QStringLiteral("--demo")});
+    ASSERT_EQ(s.exitCode, 0) << s.err.toStdString();
+    const QRegularExpression linha(QStringLiteral("demo: .* (/dev/\\S+), .* (/dev/\\S+), .* 127\\.0\\.0\\.1:(\\d+), .* (\\d+) meias"));
+    const auto m = linha.match(s.out);
+    ASSERT_TRUE(m.hasMatch()) << s.out.toStdString();
+    EXPECT_NE(m.captured(1), m.captured(2));
+    EXPECT_GT(m.captured(3).toInt(), 0);
+    EXPECT_GT(m.captured(4).toInt(), 0);
+    EXPECT_TRUE(s.out.contains(QLatin1String("ready")));
+}
+
 } // namespace

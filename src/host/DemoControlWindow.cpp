@@ -1,0 +1,77 @@
+#include "host/DemoControlWindow.h"
+
+#include "host/DemoSession.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zanto::host {
+
+using devices::SimulatedStation;
+
+DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QWidget(parent, Qt::Window), m_session(session)
+{
+    setObjectName(QStringLiteral("DemoControlWindow"));
+    setWindowTitle(tr("Estação simulada"));
+    m_dispositivos = new QLabel(session->describe(), this);
+    m_dispositivos->setObjectName(QStringLiteral("lblDispositivos"));
+    m_dispositivos->setWordWrap(true);
+    m_dispositivos->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_abertura = new QComboBox(this);
+    m_abertura->setObjectName(QStringLiteral("cbxAbertura"));
+    for (const devices::DemoStation::Opening& a : session->openings()) {
+        m_abertura->addItem(tr("%1 — abate de %2").arg(a.chamber, QLocale().toString(a.day, QLocale::ShortFormat)), a.id);
+        if (a.id == session->opening())
+            m_abertura->setCurrentIndex(m_abertura->count() - 1);
+    }
+    m_status = new QLabel(session->statusText(), this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setWordWrap(true);
+    m_avancar = new QPushButton(tr("&Avançar"), this);
+    m_avancar->setObjectName(QStringLiteral("btnAvancar"));
+    m_avancar->setToolTip(tr("Passa já à próxima etapa: etiqueta, pH, peso, balança vazia"));
+    m_pausar = new QPushButton(this);
+    m_pausar->setObjectName(QStringLiteral("btnPausar"));
+    m_quadroRuim = new QPushButton(tr("&Quadro inválido"), this);
+    m_quadroRuim->setObjectName(QStringLiteral("btnQuadroInvalido"));
+    m_quadroRuim->setToolTip(tr("Envia um quadro de balança danificado e uma leitura de pH inválida"));
+    m_recarregar = new QPushButton(tr("&Recarregar meias"), this);
+    m_recarregar->setObjectName(QStringLiteral("btnRecarregar"));
+    m_recarregar->setToolTip(tr("Lê de novo as meias da abertura e recomeça pela primeira ainda não pesada"));
+
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {m_avancar, m_pausar, m_quadroRuim, m_recarregar})
+        botoes->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_dispositivos);
+    auto* campos = new QFormLayout;
+    campos->addRow(tr("Seguir a abertura:"), m_abertura);
+    layout->addLayout(campos);
+    layout->addLayout(botoes);
+    layout->addWidget(m_status);
+
+    SimulatedStation* s = session->station();
+    connect(m_avancar, &QPushButton::clicked, s, &SimulatedStation::step);
+    connect(m_pausar, &QPushButton::clicked, s, [s] { s->setPaused(!s->paused()); });
+    connect(m_quadroRuim, &QPushButton::clicked, s, &SimulatedStation::sendBadFrame);
+    connect(m_recarregar, &QPushButton::clicked, session, &DemoSession::reloadHalves);
+    connect(m_abertura, &QComboBox::activated, this, [this](int i) { m_session->setOpening(m_abertura->itemData(i).toDouble()); });
+    connect(s, &SimulatedStation::pausedChanged, this, &DemoControlWindow::mostrarPausa);
+    connect(session, &DemoSession::statusChanged, this, [this](const QString& texto) {
+        m_status->setText(texto);
+        m_dispositivos->setText(m_session->describe()); // the opening and its count may have changed
+    });
+    mostrarPausa(s->paused());
+}
+
+void DemoControlWindow::mostrarPausa(bool pausado)
+{
+    m_pausar->setText(pausado ? tr("&Continuar") : tr("&Pausar"));
+}
+
+} // namespace zanto::host

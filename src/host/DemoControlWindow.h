@@ -1,0 +1,33 @@
+#pragma once
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace zanto::host {
+
+class DemoSession;
+
+// The small window of `zanto-client --demo`: step, pause or resume the simulated station, send
+// it a bad frame, reload the halves, and see where the walk is.
+class DemoControlWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DemoControlWindow(DemoSession* session, QWidget* parent = nullptr);
+
+private:
+    void mostrarPausa(bool pausado);
+
+    DemoSession* m_session;
+    QLabel* m_dispositivos;
+    QComboBox* m_abertura;
+    QLabel* m_status;
+    QPushButton* m_avancar;
+    QPushButton* m_pausar;
+    QPushButton* m_quadroRuim;
+    QPushButton* m_recarregar;
+};
+
+} // namespace zanto::host

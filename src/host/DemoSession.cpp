@@ -1,0 +1,156 @@
+#include "host/DemoSession.h"
+
+#include "db/DataBase.h"
+#include "db/Database.h"
+#include "devices/DemoStation.h"
+#include "devices/RotinasBanco.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <stdexcept>
+
+namespace zanto::host {
+
+namespace {
+
+using devices::SimulatedStation;
+using Phase = SimulatedStation::Phase;
+
+// The device routines name the module's database; here it is the host's connection, seen
+// only by this thread while the work runs.
+class BancoLocal
+{
+public:
+    explicit BancoLocal(const QString& conexao) : m_db(db::kDataBase, db::Database::Scope::Thread) { m_db.attach(conexao); }
+
+private:
+    db::Database m_db;
+};
+
+} // namespace
+
+DemoSession::DemoSession(const QString& connectionName, int codigoEmpresa, const QString& stationName, QObject* parent)
+    : QObject(parent), m_connection(connectionName), m_empresa(codigoEmpresa), m_estacao(stationName)
+{
+}
+
+DemoSession::~DemoSession()
+{
+    m_station.reset();
+    if (!m_apontada)
+        return;
+    try {
+        BancoLocal banco(m_connection);
+        devices::DemoStation::restoreStation(m_salvo);
+    } catch (const std::exception& e) {
+        qWarning("zanto-client: the station's device parameters could not be put back: %s", e.what());
+    }
+}
+
+void DemoSession::start()
+{
+    if (m_station)
+        return; // a second start would save the pointed columns as the ones to put back
+    BancoLocal banco(m_connection);
+    const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(m_empresa, m_estacao);
+    if (!p.Parametrizado)
+        throw std::runtime_error(tr("A estação \"%1\" não tem parâmetros de balança na empresa %2.")
+                                     .arg(m_estacao).arg(m_empresa).toStdString());
+    m_station = std::make_unique<SimulatedStation>(p);
+    m_station->setPaused(true);
+    if (!m_station->start())
+        throw std::runtime_error(tr("Não foi possível iniciar os dispositivos simulados: %1").arg(m_station->errorString()).toStdString());
+    m_salvo = devices::DemoStation::saveStation(m_estacao);
+    devices::DemoStation::pointStationAt(m_estacao, devices::DemoStation::endpointsOf(*m_station));
+    m_apontada = true;
+    m_aberturas = devices::DemoStation::prepareOpenings(m_empresa);
+    if (!m_aberturas.isEmpty()) {
+        m_opening = m_aberturas.first().id;
+        devices::DemoStation::prepareOpening(m_opening);
+    }
+    carregarMeias();
+    connect(m_station.get(), &SimulatedStation::progress, this, &DemoSession::anunciar);
+    connect(m_station.get(), &SimulatedStation::pausedChanged, this, &DemoSession::anunciar);
+    anunciar();
+}
+
+void DemoSession::reloadHalves()
+{
+    if (!m_station)
+        return;
+    BancoLocal banco(m_connection);
+    carregarMeias();
+    anunciar();
+}
+
+void DemoSession::setOpening(double id)
+{
+    if (!m_station)
+        return;
+    BancoLocal banco(m_connection);
+    devices::DemoStation::prepareOpening(id);
+    m_opening = id;
+    carregarMeias();
+    anunciar();
+}
+
+void DemoSession::carregarMeias()
+{
+    const auto meias = m_opening > 0 ? devices::DemoStation::halvesOfOpening(m_opening) : QList<devices::DemoStation::Half>();
+    m_station->setHalves(devices::DemoStation::pendingHalves(meias));
+}
+
+void DemoSession::anunciar()
+{
+    Q_EMIT statusChanged(statusText());
+}
+
+QString DemoSession::describe() const
+{
+    if (!m_station)
+        return {};
+    return tr("Leitor de etiquetas %1, medidor de pH %2, balança %3:%4, abertura %5, %6 meias a pesar")
+        .arg(m_station->tagReaderPath(), m_station->phMeterPath(), m_station->scaleAddress())
+        .arg(m_station->scalePort())
+        .arg(m_opening, 0, 'f', 0)
+        .arg(m_station->halves().size());
+}
+
+QString DemoSession::phaseText(Phase f)
+{
+    switch (f) {
+    case Phase::Idle: return tr("nenhuma meia a pesar");
+    case Phase::Empty: return tr("balança vazia");
+    case Phase::Tag: return tr("etiqueta lida");
+    case Phase::Ph: return tr("pH medido");
+    case Phase::Rising: return tr("pendurando a meia");
+    case Phase::Plateau: return tr("peso estável");
+    case Phase::Falling: return tr("retirando a meia");
+    case Phase::Finished: return tr("todas as meias passaram");
+    }
+    return {};
+}
+
+QString DemoSession::statusText() const
+{
+    if (!m_station)
+        return {};
+    const SimulatedStation& s = *m_station;
+    QString t;
+    const int i = s.currentHalf();
+    if (i >= 0 && i < s.halves().size()) {
+        const devices::SimulatedHalf& h = s.halves()[i];
+        t = tr("Meia %1 de %2 (%3, pH %4, %5 kg): %6")
+                .arg(i + 1)
+                .arg(s.halves().size())
+                .arg(h.tagCode, QLocale().toString(h.ph, 'f', 2), QLocale().toString(h.weightKg, 'f', 2), phaseText(s.phase()));
+    } else {
+        t = phaseText(s.phase());
+    }
+    if (s.paused())
+        t += tr(" — pausado");
+    return t;
+}
+
+} // namespace zanto::host

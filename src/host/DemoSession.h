@@ -1,0 +1,62 @@
+#pragma once
+#include "devices/DemoStation.h"
+#include "devices/SimulatedStation.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace zanto::host {
+
+// What `zanto-client --demo` runs besides the client: the simulated devices of this station,
+// the station's parameters pointed at them, and the halves they walk: those still to weigh of
+// one opening of the demo line's latest slaughter day (the first at start; the operator may pick
+// another), read when the opening is chosen and on reload. The walk starts paused, so that the
+// operator can open the weighing first.
+class DemoSession : public QObject
+{
+    Q_OBJECT
+public:
+    // connectionName: the host's open Qt connection; stationName: this terminal's name.
+    DemoSession(const QString& connectionName, int codigoEmpresa, const QString& stationName, QObject* parent = nullptr);
+    // Puts the station's device parameters back as they were before start(), so that the client
+    // started without --demo does not look for simulators that are gone.
+    ~DemoSession() override;
+
+    // Starts the simulators, points the station at them and loads the halves (once; a second
+    // call does nothing). Throws std::exception with a message for the operator when the demo
+    // cannot run.
+    void start();
+    // Reads the opening's halves again; the walk restarts at the first half still to weigh.
+    void reloadHalves();
+    // Follows another opening of the demo day (one of openings()), from its first half to weigh.
+    void setOpening(double idHistoricoAberturaCamara);
+
+    devices::SimulatedStation* station() const { return m_station.get(); }
+    double opening() const { return m_opening; }
+    QList<devices::DemoStation::Opening> openings() const { return m_aberturas; }
+    // One line naming the devices, for the console and the window.
+    QString describe() const;
+    // The walk as the status line shows it.
+    QString statusText() const;
+    static QString phaseText(devices::SimulatedStation::Phase phase);
+
+Q_SIGNALS:
+    void statusChanged(const QString& text);
+
+private:
+    void carregarMeias();
+    void anunciar();
+
+    QString m_connection;
+    int m_empresa;
+    QString m_estacao;
+    std::unique_ptr<devices::SimulatedStation> m_station;
+    double m_opening = 0;
+    QList<devices::DemoStation::Opening> m_aberturas;
+    devices::DemoStation::SavedStation m_salvo;
+    bool m_apontada = false;
+};
+
+} // namespace zanto::host
