@@ -313,6 +313,10 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
         btnAbrirPesagem->setEnabled(h);
         btnEstorno->setEnabled(h);
     });
+    connect(m_pesagem, &WeighingController::lampada, this, [this](int dispositivo, bool acesa) {
+        acender(dispositivo == 0 ? ComLed3 : dispositivo == 1 ? ComLedPH : ComLedBalanca, acesa);
+        (dispositivo == 0 ? ComLed3 : dispositivo == 1 ? ComLedPH : ComLedBalanca)->setToolTip(acesa ? tr("Ativo") : tr("Inativo"));
+    });
     connect(m_pesagem, &WeighingController::leitorLimpo, this, [this] {
         if (pnlCodigoBarra->isVisible()) edtCodBar->clear();
     });
@@ -496,7 +500,8 @@ void TF_DigitacaoPHDetalhe::FormShow()
         const bool medidor = p.TerminalPossuiLeitorPH == 1;
         ComLedPH->setVisible(medidor);
         lblLedLeitorPH->setVisible(medidor);
-        habilitarDigitacaoPH(!(medidor && p.TipoLeitorPH == QLatin1String("S")));
+        // With a serial meter the pH is not typed, whether its port opened or not.
+        habilitarDigitacaoPH(!(medidor && m_pesagem->ativarLeitorPH()));
     }
     const bool pesagem = m_pesagem->controlesPesagem();
     for (auto* b : {btnAbrirPesagem, btnEstorno, btnSegundaVia, btnBaixarCarcaca, btnBalanca}) b->setVisible(pesagem);
@@ -662,6 +667,11 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     acender(LedConfirma, false);
     chkPesagemAuto = new QCheckBox(grbPesagem);
     chkPesagemAuto->setObjectName(QStringLiteral("chkPesagemAuto"));
+    // The scale's own link lamp.
+    ComLedBalanca = new QLabel(grbPesagem);
+    ComLedBalanca->setObjectName(QStringLiteral("ComLedBalanca"));
+    ComLedBalanca->setFixedSize(14, 14);
+    acender(ComLedBalanca, false);
     g->addWidget(cmbLinha, 0, 0, 1, 2);
     g->addWidget(lblOrdemProducao, 0, 2);
     g->addWidget(txtOrdemProducao, 0, 3);
@@ -671,6 +681,7 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     g->addWidget(btnConfirma, 2, 0, 1, 2);
     g->addWidget(LedConfirma, 2, 2);
     g->addWidget(chkPesagemAuto, 2, 3);
+    g->addWidget(ComLedBalanca, 1, 2);
     g->setColumnStretch(4, 1);
 }
 
@@ -731,7 +742,7 @@ void TF_DigitacaoPHDetalhe::limparPesagem()
 
 void TF_DigitacaoPHDetalhe::ativarLeitor()
 {
-    pnlCodigoBarra->setVisible(m_pesagem->parametro.TipoLeitor != QLatin1String("S"));
+    pnlCodigoBarra->setVisible(!m_pesagem->ativarLeitor());
 }
 
 void TF_DigitacaoPHDetalhe::habilitarDigitacaoPH(bool habilitar)
@@ -769,6 +780,7 @@ void TF_DigitacaoPHDetalhe::closeEvent(QCloseEvent* e)
     }
     if (cxDBDateEdit2->isEnabled()) cxDBDateEdit2->setFocus();
     framework::TF_DetailGrid5::closeEvent(e);
+    if (e->isAccepted()) m_pesagem->fecharDispositivos();
 }
 
 } // namespace zanto::ph

@@ -60,6 +60,7 @@ public:
     QLabel *lblPesoBruto, *lblTaraPesagem, *lblPesoLiquido, *txtPesoBruto, *txtTara, *txtPesoLiquido, *lblPesagemDesativada;
     QPushButton* btnConfirma;
     QLabel* LedConfirma;
+    QLabel* ComLedBalanca;
     QCheckBox* chkPesagemAuto;
 
     QString v_gerar_estoque_abate;
