@@ -1,5 +1,7 @@
 #include "EstacaoTeste.h"
 #include "devices/NomePorta.h"
+#include "erp/ReferenceDatabase.h"
+#include "framework/TF_VerificaSenha.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
 #include "platform/PseudoTerminal.h"
@@ -19,6 +21,7 @@
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 using namespace zanto;
 using zanto::ph::LabelReversalController;
@@ -239,6 +242,47 @@ TEST_P(WeighingDialogsTest, WriteOffRefusalsPutTheFocusOnTheFieldToMend)
     EXPECT_EQ(d.progressBar->value(), 1);
     EXPECT_EQ(e.gravado(e.idItem(0), "justificativa").toString(), QStringLiteral("Balanca parada"));
     EXPECT_EQ(e.quartos(0), 3);
+}
+
+// The command: the password, then the right, then the dialog.
+TEST_P(WeighingDialogsTest, WriteOffCommandChecksThePasswordAndTheRight)
+{
+    REQUIRE_STATION();
+    // Roles belong to the whole server: a name of its own per run.
+    const QString usuario = QStringLiteral("BX_") + QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
+    erp::UserRights direitos;
+    direitos.companies = {};
+    erp::ReferenceDatabase::addUser(e.db(), usuario, QStringLiteral("segredo"), direitos);
+    auto entrar = [&] {
+        test::quandoModal<framework::TF_VerificaSenha>([&](framework::TF_VerificaSenha* s) {
+            s->Usuario->setText(usuario.toLower());
+            s->Senha->setText(QStringLiteral("segredo"));
+            s->SpeedButton2->click();
+        });
+    };
+
+    // Cancelled: nothing else is asked.
+    test::quandoModal<framework::TF_VerificaSenha>([](framework::TF_VerificaSenha* s) { s->SpeedButton1->click(); });
+    EXPECT_FALSE(ph::TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(e, nullptr));
+
+    // Proven but without the right.
+    entrar();
+    QString texto;
+    test::responderMensagem(QMessageBox::Ok, &texto);
+    EXPECT_FALSE(ph::TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(e, nullptr));
+    EXPECT_EQ(texto, QStringLiteral("Usuário sem permissão para esta operação!"));
+
+    // With the right the dialog opens.
+    e.base->testDb().native(QStringLiteral("INSERT INTO zanto_rh.funcionario (id_funcionario, id_entidade, username, permite_baixa_carcaca_manual) "
+                                           "SELECT 9902, MIN(id_entidade), '%1', 1 FROM zanto_ven.entidade").arg(usuario));
+    entrar();
+    bool mostrado = false;
+    test::quandoModal<ph::TF_DigitacaoPHDetalheBaixaManual>([&](ph::TF_DigitacaoPHDetalheBaixaManual* d) {
+        mostrado = true;
+        d->B_Sair->click();
+    });
+    EXPECT_TRUE(ph::TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(e, nullptr));
+    EXPECT_TRUE(mostrado);
 }
 
 // --- scale choice --------------------------------------------------------------------------------
