@@ -11,7 +11,6 @@ namespace zanto::ph {
 
 namespace {
 
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 bool soDigitos(const QString& t)
 {
@@ -160,7 +159,7 @@ void LabelReversalController::pesquisar(const QString& entrada)
     if (entrada.trimmed().isEmpty()) return;
     const Codigo c = lerCodigo(entrada);
     if (!c.ok) {
-        Q_EMIT mensagem(s("Código de Barras inválido! "));
+        Q_EMIT mensagem(tr("Código de Barras inválido! "));
         return;
     }
     carregarEtiqueta(c.banda, c.idRegistroAbate);
@@ -186,7 +185,7 @@ bool LabelReversalController::carregarEtiqueta(int banda, double idRegistroAbate
     if (q.isEmpty()) {
         limparDetalhes();
         Q_EMIT estadoAlterado();
-        Q_EMIT etiquetaInexistente(s("Número de Etiqueta inexistente!"));
+        Q_EMIT etiquetaInexistente(tr("Número de Etiqueta inexistente!"));
         return false;
     }
     q.first();
@@ -211,24 +210,24 @@ bool LabelReversalController::carregarEtiqueta(int banda, double idRegistroAbate
 
 QString LabelReversalController::perguntaConfirmacao() const
 {
-    return s("Confirma o estorno da ") + (m_modo == Modo::UltimaPesagem ? s("Última Pesagem") : s("Etiqueta Informada")) + QStringLiteral("?");
+    return tr("Confirma o estorno da ") + (m_modo == Modo::UltimaPesagem ? tr("Última Pesagem") : tr("Etiqueta Informada")) + QStringLiteral("?");
 }
 
 QString LabelReversalController::recusa() const
 {
     const db::Query& q = *Q_Etiqueta;
     const QString origem = q.fieldByName(QStringLiteral("origem")).asString();
-    if (origem == QLatin1String("E")) return s("Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!");
-    if (origem == QLatin1String("R")) return s("Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!");
-    if (origem == QLatin1String("G")) return s("Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!");
+    if (origem == QLatin1String("E")) return tr("Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!");
+    if (origem == QLatin1String("R")) return tr("Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!");
+    if (origem == QLatin1String("G")) return tr("Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!");
     if (numero(q.fieldByName(QStringLiteral("etq_lida_desossa"))) > 0)
-        return s("Não é possível fazer o estorno, pois a etiqueta já foi lida na Desossa!");
-    if (numero(q.fieldByName(QStringLiteral("cancelado"))) == 1) return s("Esta etiqueta está cancelada no sistema!");
+        return tr("Não é possível fazer o estorno, pois a etiqueta já foi lida na Desossa!");
+    if (numero(q.fieldByName(QStringLiteral("cancelado"))) == 1) return tr("Esta etiqueta está cancelada no sistema!");
     const double op = numero(q.fieldByName(QStringLiteral("id_tabela_pcp")));
     const double ativa = m_estacao.idTabelaPcp();
     if (op != ativa && op != 0 && ativa != 0)
-        return s("Não é possível estornar! Etiqueta não foi produzida na OP ") + QString::number(ativa, 'g', 15) + s(", pertence a OP ")
-               + QString::number(op, 'g', 15) + s(" do dia ") + texto(q.fieldByName(QStringLiteral("data_producao")));
+        return tr("Não é possível estornar! Etiqueta não foi produzida na OP ") + QString::number(ativa, 'g', 15) + tr(", pertence a OP ")
+               + QString::number(op, 'g', 15) + tr(" do dia ") + texto(q.fieldByName(QStringLiteral("data_producao")));
     return {};
 }
 
@@ -262,7 +261,7 @@ void LabelReversalController::estornar()
         linhas.first();
         linhas.edit();
     }
-    Q_EMIT mensagem(s("Estorno de Etiqueta realizado com sucesso!"));
+    Q_EMIT mensagem(tr("Estorno de Etiqueta realizado com sucesso!"));
 }
 
 } // namespace zanto::ph

@@ -18,7 +18,6 @@ namespace zanto::ph {
 
 namespace {
 
-QString s(const char* t) { return QString::fromUtf8(t); }
 
 double numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
@@ -78,7 +77,7 @@ double ManualWriteOffController::pesoLiquido(double pesoAbate, double percentual
 
 QString ManualWriteOffController::perguntaConfirmacao()
 {
-    return s("Confirma a atualização dos Pesos Resfriados das carcaças selecionadas?");
+    return tr("Confirma a atualização dos Pesos Resfriados das carcaças selecionadas?");
 }
 
 void ManualWriteOffController::gravarJustificativa(const QString& texto, double idItem)
@@ -98,14 +97,14 @@ ManualWriteOffController::Resultado ManualWriteOffController::confirmar(bool sim
 {
     if (!sim) return Resultado::Cancelado;
     if (justificativa.trimmed().isEmpty()) {
-        Q_EMIT mensagem(s("É Necessário Informar uma Justificativa!"), 27);
+        Q_EMIT mensagem(tr("É Necessário Informar uma Justificativa!"), 27);
         return Resultado::JustificativaVazia;
     }
     if (!(percentual >= 0 && percentual <= kQuebraMaxima)) {
-        Q_EMIT mensagem(s("É Necessário Informar a Quebra entre os percentuais de 0 a 90!"), 27);
+        Q_EMIT mensagem(tr("É Necessário Informar a Quebra entre os percentuais de 0 a 90!"), 27);
         return Resultado::PercentualInvalido;
     }
-    if (!baixar(percentual, justificativa)) Q_EMIT mensagem(s("É Necessário Selecionar os Registros para a Baixa!"), 27);
+    if (!baixar(percentual, justificativa)) Q_EMIT mensagem(tr("É Necessário Selecionar os Registros para a Baixa!"), 27);
     return Resultado::Concluido;
 }
 
@@ -151,7 +150,7 @@ bool ManualWriteOffController::baixar(double p, const QString& justificativa)
         if (q.fieldByName(QStringLiteral("SELECIONADO")).asInteger() != 1) continue;
         selecionado = true;
         if (numero(q.fieldByName(QStringLiteral("PESO_LIQUIDO")).value()) > 0 && q.fieldByName(QStringLiteral("TIPO_PESAGEM")).asString() == QLatin1String("B")) {
-            Q_EMIT mensagem(s("Operação não permitida! Existem registros já baixados selecionados!"), 27);
+            Q_EMIT mensagem(tr("Operação não permitida! Existem registros já baixados selecionados!"), 27);
             break;
         }
         const double idItem = q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).asFloat();
@@ -214,7 +213,7 @@ bool ManualWriteOffController::baixar(double p, const QString& justificativa)
         // A refusal of the saving rules has already put the row back as it was.
         if (erro && silencioso && q.state() == db::Query::State::Browse) erro = nullptr;
         if (erro) {
-            if (!silencioso) Q_EMIT mensagem(s("Erro: ") + textoErro(erro), 16);
+            if (!silencioso) Q_EMIT mensagem(tr("Erro: ") + textoErro(erro), 16);
             // The half gets back what the rollback left in the table.
             if (q.state() == db::Query::State::Browse) q.edit();
             const bool eraManual = antes.valor("TIPO_PESAGEM").toString() == QLatin1String("M");
