@@ -123,8 +123,12 @@ TEST_P(WriteOffPercentageTest, FromZeroToNinety)
         EXPECT_EQ(e.quartos(row), 3);
         EXPECT_EQ(e.gravado(e.idItem(row), "tipo_pesagem").toString(), QStringLiteral("M"));
     }
-    if (caso.p == 0) EXPECT_DOUBLE_EQ(e.gravado(e.idItem(0), "peso_liquido").toDouble(), abate0);
-    if (caso.p == 90) EXPECT_NEAR(e.gravado(e.idItem(0), "peso_liquido").toDouble(), abate0 / 10, 0.0006);
+    if (caso.p == 0) {
+        EXPECT_DOUBLE_EQ(e.gravado(e.idItem(0), "peso_liquido").toDouble(), abate0);
+    }
+    if (caso.p == 90) {
+        EXPECT_NEAR(e.gravado(e.idItem(0), "peso_liquido").toDouble(), abate0 / 10, 0.0006);
+    }
     EXPECT_EQ(e.quartos(1), 0);
 }
 
