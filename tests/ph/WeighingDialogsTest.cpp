@@ -148,6 +148,28 @@ TEST_P(WeighingDialogsTest, ReversalAnsweredNoClosesWithOkAndReversesNothing)
     EXPECT_EQ(e.quartos(0), 3);
 }
 
+TEST_P(WeighingDialogsTest, ARefusedReversalIsReportedAndTheDialogStays)
+{
+    REQUIRE_STATION();
+    e.parametro.TipoLeitor = QStringLiteral("T");
+    e.pesar(0);
+    test::ErrosCapturados erros;
+    EstornoSemCaixas d(e);
+    d.resposta = true;
+    d.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(d.SpeedButton2->isEnabled());
+    // Shipped while the dialog was open: the ERP refuses.
+    e.db().exec(QStringLiteral("UPDATE zanto_pcp.lote_entrada SET expedido = 1"));
+    QTest::keyClick(&d, Qt::Key_F5);
+    EXPECT_EQ(erros.mensagens.size(), 1);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.estornado());
+    EXPECT_TRUE(d.mensagens.isEmpty());
+    EXPECT_EQ(e.quartos(0), 3);
+    d.SpeedButton1->click();
+}
+
 TEST_P(WeighingDialogsTest, ReversalF4Cancels)
 {
     REQUIRE_STATION();
