@@ -149,4 +149,215 @@
         <translation>Invert Selection</translation>
     </message>
 </context>
+    <context>
+        <name>zanto::ph::LabelReversalController</name>
+        <message>
+            <source> do dia </source>
+            <translation> of </translation>
+        </message>
+        <message>
+            <source>, pertence a OP </source>
+            <translation>, it belongs to PO </translation>
+        </message>
+        <message>
+            <source>Confirma o estorno da </source>
+            <translation>Confirm the reversal of the </translation>
+        </message>
+        <message>
+            <source>Código de Barras inválido! </source>
+            <translation>Invalid bar code! </translation>
+        </message>
+        <message>
+            <source>Esta etiqueta está cancelada no sistema!</source>
+            <translation>This label is cancelled in the system!</translation>
+        </message>
+        <message>
+            <source>Estorno de Etiqueta realizado com sucesso!</source>
+            <translation>Label reversed successfully!</translation>
+        </message>
+        <message>
+            <source>Etiqueta Informada</source>
+            <translation>Given Label</translation>
+        </message>
+        <message>
+            <source>Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!</source>
+            <translation>Label made at the hook line. Reverse it on the Hook Line Weighing screen!</translation>
+        </message>
+        <message>
+            <source>Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!</source>
+            <translation>Label made by Shipping. Reverse it through Shipping!!</translation>
+        </message>
+        <message>
+            <source>Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!</source>
+            <translation>Label made by Product Reception. Reverse it through Reception!!</translation>
+        </message>
+        <message>
+            <source>Não é possível estornar! Etiqueta não foi produzida na OP </source>
+            <translation>Cannot reverse! The label was not produced under PO </translation>
+        </message>
+        <message>
+            <source>Não é possível fazer o estorno, pois a etiqueta já foi lida na Desossa!</source>
+            <translation>Cannot reverse: the label has already been read at Deboning!</translation>
+        </message>
+        <message>
+            <source>Número de Etiqueta inexistente!</source>
+            <translation>Label number does not exist!</translation>
+        </message>
+        <message>
+            <source>Última Pesagem</source>
+            <translation>Last Weighing</translation>
+        </message>
+    </context>
+    <context>
+        <name>zanto::ph::ManualWriteOffController</name>
+        <message>
+            <source>Confirma a atualização dos Pesos Resfriados das carcaças selecionadas?</source>
+            <translation>Confirm updating the cold weights of the selected carcasses?</translation>
+        </message>
+        <message>
+            <source>Erro: </source>
+            <translation>Error: </translation>
+        </message>
+        <message>
+            <source>Operação não permitida! Existem registros já baixados selecionados!</source>
+            <translation>Operation not allowed! Records already weighed are selected!</translation>
+        </message>
+        <message>
+            <source>É Necessário Informar a Quebra entre os percentuais de 0 a 90!</source>
+            <translation>The shrink must be between 0 and 90 percent!</translation>
+        </message>
+        <message>
+            <source>É Necessário Informar uma Justificativa!</source>
+            <translation>A justification is required!</translation>
+        </message>
+        <message>
+            <source>É Necessário Selecionar os Registros para a Baixa!</source>
+            <translation>Select the records to write off!</translation>
+        </message>
+    </context>
+    <context>
+        <name>zanto::ph::TF_DigitacaoPHDetalheEstorno</name>
+        <message>
+            <source>&lt;F2&gt; Última Pesagem</source>
+            <translation>&lt;F2&gt; Last Weighing</translation>
+        </message>
+        <message>
+            <source>&lt;F3&gt; Etiqueta</source>
+            <translation>&lt;F3&gt; Label</translation>
+        </message>
+        <message>
+            <source>&lt;F4&gt; &amp;Cancel</source>
+            <translation>&lt;F4&gt; &amp;Cancel</translation>
+        </message>
+        <message>
+            <source>&lt;F5&gt; &amp;OK</source>
+            <translation>&lt;F5&gt; &amp;OK</translation>
+        </message>
+        <message>
+            <source>&lt;F8&gt; Con&amp;figurar</source>
+            <translation>&lt;F8&gt; Con&amp;figure</translation>
+        </message>
+        <message>
+            <source>Data Produção:</source>
+            <translation>Production date:</translation>
+        </message>
+        <message>
+            <source>Detalhes da Etiqueta</source>
+            <translation>Label Details</translation>
+        </message>
+        <message>
+            <source>Estorno Pesagem</source>
+            <translation>Weighing Reversal</translation>
+        </message>
+        <message>
+            <source>Forma de Entrada</source>
+            <translation>Entry Mode</translation>
+        </message>
+        <message>
+            <source>Leitor</source>
+            <translation>Reader</translation>
+        </message>
+        <message>
+            <source>Lote:</source>
+            <translation>Lot:</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>Manual</translation>
+        </message>
+        <message>
+            <source>Número de Série:</source>
+            <translation>Serial number:</translation>
+        </message>
+        <message>
+            <source>Peso Bruto:</source>
+            <translation>Gross weight:</translation>
+        </message>
+        <message>
+            <source>Peso Líquido:</source>
+            <translation>Net weight:</translation>
+        </message>
+        <message>
+            <source>Pesquisar</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>Produto:</source>
+            <translation>Product:</translation>
+        </message>
+        <message>
+            <source>Quantidade:</source>
+            <translation>Quantity:</translation>
+        </message>
+        <message>
+            <source>Tara:</source>
+            <translation>Tare:</translation>
+        </message>
+        <message>
+            <source>Usuário:</source>
+            <translation>User:</translation>
+        </message>
+    </context>
+    <context>
+        <name>zanto::ph::TF_DigitacaoPHDetalheBaixaManual</name>
+        <message>
+            <source>% Quebra</source>
+            <translation>% Shrink</translation>
+        </message>
+        <message>
+            <source>&amp;Cancelar</source>
+            <translation>&amp;Cancel</translation>
+        </message>
+        <message>
+            <source>&amp;Ok</source>
+            <translation>&amp;Ok</translation>
+        </message>
+        <message>
+            <source>Baixa de Carcaça Manual</source>
+            <translation>Manual Carcass Write-off</translation>
+        </message>
+        <message>
+            <source>Confirmar</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Justificativa</source>
+            <translation>Justification</translation>
+        </message>
+        <message>
+            <source>Usuário sem permissão para esta operação!</source>
+            <translation>User not allowed to do this!</translation>
+        </message>
+    </context>
+    <context>
+        <name>zanto::ph::TF_DigitacaoPHDetalheBalanca</name>
+        <message>
+            <source>Balança</source>
+            <translation>Scale</translation>
+        </message>
+        <message>
+            <source>Configuração Balança</source>
+            <translation>Scale Settings</translation>
+        </message>
+    </context>
 </TS>

@@ -149,4 +149,215 @@
         <translation>Invertir Selección</translation>
     </message>
 </context>
+    <context>
+        <name>zanto::ph::LabelReversalController</name>
+        <message>
+            <source> do dia </source>
+            <translation> del día </translation>
+        </message>
+        <message>
+            <source>, pertence a OP </source>
+            <translation>, pertenece a la OP </translation>
+        </message>
+        <message>
+            <source>Confirma o estorno da </source>
+            <translation>¿Confirma el reverso de la </translation>
+        </message>
+        <message>
+            <source>Código de Barras inválido! </source>
+            <translation>¡Código de barras inválido! </translation>
+        </message>
+        <message>
+            <source>Esta etiqueta está cancelada no sistema!</source>
+            <translation>¡Esta etiqueta está cancelada en el sistema!</translation>
+        </message>
+        <message>
+            <source>Estorno de Etiqueta realizado com sucesso!</source>
+            <translation>¡Reverso de etiqueta realizado con éxito!</translation>
+        </message>
+        <message>
+            <source>Etiqueta Informada</source>
+            <translation>Etiqueta Informada</translation>
+        </message>
+        <message>
+            <source>Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!</source>
+            <translation>Etiqueta generada en la Gancheira. ¡Efectúe el reverso en la pantalla de Pesaje Gancheira!</translation>
+        </message>
+        <message>
+            <source>Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!</source>
+            <translation>Etiqueta generada por Expedición. ¡¡Efectúe el reverso por Expedición!!</translation>
+        </message>
+        <message>
+            <source>Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!</source>
+            <translation>Etiqueta generada por Recepción de Producto. ¡¡Efectúe el reverso por Recepción!!</translation>
+        </message>
+        <message>
+            <source>Não é possível estornar! Etiqueta não foi produzida na OP </source>
+            <translation>¡No es posible el reverso! La etiqueta no fue producida en la OP </translation>
+        </message>
+        <message>
+            <source>Não é possível fazer o estorno, pois a etiqueta já foi lida na Desossa!</source>
+            <translation>¡No es posible el reverso, la etiqueta ya fue leída en el Deshuese!</translation>
+        </message>
+        <message>
+            <source>Número de Etiqueta inexistente!</source>
+            <translation>¡Número de etiqueta inexistente!</translation>
+        </message>
+        <message>
+            <source>Última Pesagem</source>
+            <translation>Último Pesaje</translation>
+        </message>
+    </context>
+    <context>
+        <name>zanto::ph::ManualWriteOffController</name>
+        <message>
+            <source>Confirma a atualização dos Pesos Resfriados das carcaças selecionadas?</source>
+            <translation>¿Confirma la actualización de los pesos enfriados de las canales seleccionadas?</translation>
+        </message>
+        <message>
+            <source>Erro: </source>
+            <translation>Error: </translation>
+        </message>
+        <message>
+            <source>Operação não permitida! Existem registros já baixados selecionados!</source>
+            <translation>¡Operación no permitida! ¡Hay registros ya pesados seleccionados!</translation>
+        </message>
+        <message>
+            <source>É Necessário Informar a Quebra entre os percentuais de 0 a 90!</source>
+            <translation>¡Es necesario informar la merma entre 0 y 90 por ciento!</translation>
+        </message>
+        <message>
+            <source>É Necessário Informar uma Justificativa!</source>
+            <translation>¡Es necesario informar una justificación!</translation>
+        </message>
+        <message>
+            <source>É Necessário Selecionar os Registros para a Baixa!</source>
+            <translation>¡Es necesario seleccionar los registros para la baja!</translation>
+        </message>
+    </context>
+    <context>
+        <name>zanto::ph::TF_DigitacaoPHDetalheEstorno</name>
+        <message>
+            <source>&lt;F2&gt; Última Pesagem</source>
+            <translation>&lt;F2&gt; Último Pesaje</translation>
+        </message>
+        <message>
+            <source>&lt;F3&gt; Etiqueta</source>
+            <translation>&lt;F3&gt; Etiqueta</translation>
+        </message>
+        <message>
+            <source>&lt;F4&gt; &amp;Cancel</source>
+            <translation>&lt;F4&gt; &amp;Cancelar</translation>
+        </message>
+        <message>
+            <source>&lt;F5&gt; &amp;OK</source>
+            <translation>&lt;F5&gt; &amp;OK</translation>
+        </message>
+        <message>
+            <source>&lt;F8&gt; Con&amp;figurar</source>
+            <translation>&lt;F8&gt; Con&amp;figurar</translation>
+        </message>
+        <message>
+            <source>Data Produção:</source>
+            <translation>Fecha producción:</translation>
+        </message>
+        <message>
+            <source>Detalhes da Etiqueta</source>
+            <translation>Detalles de la Etiqueta</translation>
+        </message>
+        <message>
+            <source>Estorno Pesagem</source>
+            <translation>Reverso de Pesaje</translation>
+        </message>
+        <message>
+            <source>Forma de Entrada</source>
+            <translation>Forma de Entrada</translation>
+        </message>
+        <message>
+            <source>Leitor</source>
+            <translation>Lector</translation>
+        </message>
+        <message>
+            <source>Lote:</source>
+            <translation>Lote:</translation>
+        </message>
+        <message>
+            <source>Manual</source>
+            <translation>Manual</translation>
+        </message>
+        <message>
+            <source>Número de Série:</source>
+            <translation>Número de serie:</translation>
+        </message>
+        <message>
+            <source>Peso Bruto:</source>
+            <translation>Peso bruto:</translation>
+        </message>
+        <message>
+            <source>Peso Líquido:</source>
+            <translation>Peso neto:</translation>
+        </message>
+        <message>
+            <source>Pesquisar</source>
+            <translation>Buscar</translation>
+        </message>
+        <message>
+            <source>Produto:</source>
+            <translation>Producto:</translation>
+        </message>
+        <message>
+            <source>Quantidade:</source>
+            <translation>Cantidad:</translation>
+        </message>
+        <message>
+            <source>Tara:</source>
+            <translation>Tara:</translation>
+        </message>
+        <message>
+            <source>Usuário:</source>
+            <translation>Usuario:</translation>
+        </message>
+    </context>
+    <context>
+        <name>zanto::ph::TF_DigitacaoPHDetalheBaixaManual</name>
+        <message>
+            <source>% Quebra</source>
+            <translation>% Merma</translation>
+        </message>
+        <message>
+            <source>&amp;Cancelar</source>
+            <translation>&amp;Cancelar</translation>
+        </message>
+        <message>
+            <source>&amp;Ok</source>
+            <translation>&amp;Ok</translation>
+        </message>
+        <message>
+            <source>Baixa de Carcaça Manual</source>
+            <translation>Baja Manual de Canal</translation>
+        </message>
+        <message>
+            <source>Confirmar</source>
+            <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Justificativa</source>
+            <translation>Justificación</translation>
+        </message>
+        <message>
+            <source>Usuário sem permissão para esta operação!</source>
+            <translation>¡Usuario sin permiso para esta operación!</translation>
+        </message>
+    </context>
+    <context>
+        <name>zanto::ph::TF_DigitacaoPHDetalheBalanca</name>
+        <message>
+            <source>Balança</source>
+            <translation>Balanza</translation>
+        </message>
+        <message>
+            <source>Configuração Balança</source>
+            <translation>Configuración Balanza</translation>
+        </message>
+    </context>
 </TS>

@@ -1,0 +1,130 @@
+#include "ph/TF_DigitacaoPHDetalheBaixaManual.h"
+#include "framework/TF_MensagemPadrao.h"
+#include "framework/TF_VerificaSenha.h"
+#include "framework/TNumEdit.h"
+#include "framework/TSpeedButton.h"
+#include "framework/TToolBarPanel.h"
+#include "framework/TratadorErros.h"
+#include "ph/ManualWriteOffController.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+namespace zanto::ph {
+
+using framework::TratadorErros;
+
+TF_DigitacaoPHDetalheBaixaManual::TF_DigitacaoPHDetalheBaixaManual(EstacaoPesagem& estacao, QWidget* parent)
+    : framework::TF_Single_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_DigitacaoPHDetalheBaixaManual"));
+    m_controle = new ManualWriteOffController(estacao, this);
+    btnConfirmar = Panel_ToolBar()->addButton(QStringLiteral("btnConfirmar"), {}, {}, QStyle::SP_DialogApplyButton);
+    // "&Ok" first, "&Cancelar" after it.
+    if (auto* l = qobject_cast<QBoxLayout*>(Panel_ToolBar()->toolBar()->layout())) {
+        l->removeWidget(btnConfirmar);
+        l->insertWidget(0, btnConfirmar);
+    }
+    connect(btnConfirmar, &QToolButton::clicked, this, [this] { btnConfirmarClick(); });
+
+    auto* g = new QGridLayout(clientArea());
+    lblPercQuebra = new QLabel(clientArea());
+    lblPercQuebra->setObjectName(QStringLiteral("lblPercQuebra"));
+    edtPercQuebra = new framework::TNumEdit(QStringLiteral("edtPercQuebra"), clientArea());
+    edtPercQuebra->setDecimals(2);
+    edtPercQuebra->setShowSeparator(true);
+    edtPercQuebra->setAlignment(Qt::AlignRight);
+    lblJustificativa = new QLabel(clientArea());
+    lblJustificativa->setObjectName(QStringLiteral("lblJustificativa"));
+    edtJustificativa = new QPlainTextEdit(clientArea());
+    edtJustificativa->setObjectName(QStringLiteral("edtJustificativa"));
+    edtJustificativa->setTabChangesFocus(true);
+    progressBar = new QProgressBar(clientArea());
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setVisible(false);
+    g->addWidget(lblPercQuebra, 0, 0);
+    g->addWidget(edtPercQuebra, 0, 1);
+    g->addWidget(lblJustificativa, 1, 0, Qt::AlignTop);
+    g->addWidget(edtJustificativa, 1, 1);
+    g->addWidget(progressBar, 2, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(1, 1);
+
+    connect(m_controle, &ManualWriteOffController::mensagem, this, [this](const QString& t, int tamanho) { mostrarMensagem(t, tamanho); });
+    connect(m_controle, &ManualWriteOffController::progresso, this, [this](int feitos, int total) {
+        progressBar->setVisible(true);
+        progressBar->setMaximum(total);
+        progressBar->setValue(feitos);
+    });
+    resize(520, 300);
+    TF_DigitacaoPHDetalheBaixaManual::traduzir();
+}
+
+void TF_DigitacaoPHDetalheBaixaManual::traduzir()
+{
+    TF_Single_Form5::traduzir();
+    setWindowTitle(tr("Baixa de Carcaça Manual"));
+    btnConfirmar->setText(tr("&Ok"));
+    btnConfirmar->setToolTip(tr("Confirmar"));
+    B_Sair->setText(tr("&Cancelar"));
+    lblPercQuebra->setText(tr("% Quebra"));
+    lblJustificativa->setText(tr("Justificativa"));
+}
+
+void TF_DigitacaoPHDetalheBaixaManual::btnConfirmarClick()
+{
+    // What is being typed counts.
+    if (QWidget* w = focusWidget()) w->clearFocus();
+    const bool sim = perguntar(ManualWriteOffController::perguntaConfirmacao());
+    auto resultado = ManualWriteOffController::Resultado::Cancelado;
+    bool escapou = true;
+    TratadorErros::executar(this, [&] {
+        resultado = m_controle->confirmar(sim, edtPercQuebra->Value(), edtJustificativa->toPlainText());
+        escapou = false;
+    });
+    using R = ManualWriteOffController::Resultado;
+    if (!escapou && resultado == R::JustificativaVazia) edtJustificativa->setFocus();
+    else if (!escapou && resultado == R::PercentualInvalido) edtPercQuebra->setFocus();
+    else if (escapou || resultado == R::Concluido) {
+        // Closes also when an error escaped the loop.
+        m_executada = !escapou;
+        done(QDialog::Accepted);
+    }
+}
+
+void TF_DigitacaoPHDetalheBaixaManual::B_SairClick()
+{
+    TF_Single_Form5::B_SairClick();
+    TratadorErros::executar(this, [this] { m_controle->cancelar(); });
+}
+
+void TF_DigitacaoPHDetalheBaixaManual::mostrarMensagem(const QString& texto, int tamanhoFonte)
+{
+    framework::mensagemPadrao(texto, tamanhoFonte, true);
+}
+
+bool TF_DigitacaoPHDetalheBaixaManual::perguntar(const QString& texto)
+{
+    return QMessageBox::question(this, windowTitle(), texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(EstacaoPesagem& estacao, QWidget* parent)
+{
+    framework::TF_VerificaSenha senha(parent);
+    senha.exec();
+    if (!senha.Conectou) return false;
+    if (!ManualWriteOffController::usuarioPermiteBaixaManual(senha.Usuario->text().toUpper())) {
+        QMessageBox::critical(parent, tr("Baixa de Carcaça Manual"), tr("Usuário sem permissão para esta operação!"), QMessageBox::Ok);
+        return false;
+    }
+    TF_DigitacaoPHDetalheBaixaManual dialogo(estacao, parent);
+    dialogo.exec();
+    return true;
+}
+
+} // namespace zanto::ph

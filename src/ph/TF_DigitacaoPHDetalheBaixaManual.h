@@ -1,0 +1,50 @@
+#pragma once
+#include "framework/TF_Single_Form5.h"
+
+class QPlainTextEdit;
+class QProgressBar;
+class QLabel;
+
+namespace zanto::framework { class TNumEdit; class TSpeedButton; }
+
+namespace zanto::ph {
+
+class EstacaoPesagem;
+class ManualWriteOffController;
+
+// "Baixa de Carcaça Manual": the marked halves get their cold weight from the slaughter-line
+// weight less the shrink typed here, with a justification. baixaExecutada() tells whether the
+// write-off ran over the marks (the dialog then closes).
+class TF_DigitacaoPHDetalheBaixaManual : public framework::TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_DigitacaoPHDetalheBaixaManual(EstacaoPesagem& estacao, QWidget* parent = nullptr);
+
+    // The command of the entry form after its reader is closed: the password check, the
+    // right, and the dialog. True when the dialog was shown. The caller reopens its reader and
+    // resets its weighing display afterwards.
+    static bool btnBaixarCarcacaClick(EstacaoPesagem& estacao, QWidget* parent);
+
+    ManualWriteOffController* controle() const { return m_controle; }
+    bool baixaExecutada() const { return m_executada; }
+
+    framework::TSpeedButton* btnConfirmar;
+    framework::TNumEdit* edtPercQuebra;
+    QPlainTextEdit* edtJustificativa;
+    QLabel *lblPercQuebra, *lblJustificativa;
+    QProgressBar* progressBar;
+
+    void btnConfirmarClick();
+    void B_SairClick() override;
+
+protected:
+    void traduzir() override;
+    virtual void mostrarMensagem(const QString& texto, int tamanhoFonte);
+    virtual bool perguntar(const QString& texto);
+
+private:
+    ManualWriteOffController* m_controle;
+    bool m_executada = false;
+};
+
+} // namespace zanto::ph

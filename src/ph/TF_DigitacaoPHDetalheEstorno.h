@@ -1,0 +1,75 @@
+#pragma once
+#include "framework/TFilter5.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSerialPort;
+
+namespace zanto::devices { class DataPacket; }
+namespace zanto::framework { class TF_ImpressaoEtiquetasMensagem; class TSpeedButton; }
+
+namespace zanto::ph {
+
+class EstacaoPesagem;
+class LabelReversalController;
+
+// "Estorno Pesagem": reverses the weighing of one half of the open chamber opening. Closes with
+// the OK result after OK (whatever the answer), with Cancel otherwise; estornado() tells whether
+// a half was reversed (the entry rows have then been reloaded).
+class TF_DigitacaoPHDetalheEstorno : public framework::TFilter5 {
+    Q_OBJECT
+public:
+    explicit TF_DigitacaoPHDetalheEstorno(EstacaoPesagem& estacao, QWidget* parent = nullptr);
+    ~TF_DigitacaoPHDetalheEstorno() override;
+
+    LabelReversalController* controle() const { return m_controle; }
+    bool estornado() const { return m_estornado; }
+
+    QRadioButton *rdbEntradaLeitor, *rdbEntradaManual, *rdbUltimaPesagem, *rdbEtiqueta;
+    QLineEdit* edtEtiqueta;
+    QPushButton* btnPesquisar;
+    framework::TSpeedButton* btnConfigurar;
+    QGroupBox *GroupBox1, *GroupBox2, *grbDetalhes;
+    QLabel *lblProduto, *lblLote, *lblDataProducao, *lblQuantidade, *lblSerie, *lblPesoBruto, *lblTara, *lblPesoLiquido, *lblUsuario;
+    QSerialPort* ComPortLeitor;
+    devices::DataPacket* ComDataPacketLeitor;
+    framework::TF_ImpressaoEtiquetasMensagem* F_ImpressaoEtiquetasMensagem;
+    // The last code from the reader.
+    QString CodBarra;
+
+    void abrirLeitor();
+    void aplicarCodigoLido();
+    void edtEtiquetaExit();
+    void btnConfigurarClick() {}
+    void ComDataPacketLeitorPacket(const QString& texto);
+
+public Q_SLOTS:
+    void SpeedButton2Click() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void traduzir() override;
+    // How the operator is told and asked; tests keep the texts instead.
+    virtual void mostrarMensagem(const QString& texto);
+    virtual void mostrarEtiquetaInexistente(const QString& texto);
+    virtual bool perguntar(const QString& texto);
+
+private:
+    void atualizarTela();
+    void fecharLeitor();
+
+    EstacaoPesagem& m_estacao;
+    LabelReversalController* m_controle;
+    QButtonGroup *m_entrada, *m_modo;
+    QList<QLabel*> m_rotulos;
+    bool m_estornado = false;
+    bool m_atualizando = false;
+};
+
+} // namespace zanto::ph
