@@ -10,6 +10,10 @@
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
 #include "ph/WeighingController.h"
+#include "ph/TF_DigitacaoPHDetalheBaixaManual.h"
+#include "ph/TF_DigitacaoPHDetalheBalanca.h"
+#include "ph/TF_DigitacaoPHDetalheEstorno.h"
+#include "devices/ScaleItems.h"
 #include "framework/SomErro.h"
 #include "framework/TF_MensagemPadrao.h"
 
@@ -111,6 +115,9 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
         b->setEnabled(false);
     }
     connect(btnAbrirPesagem, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnAbrirPesagemClick(); }); });
+    connect(btnEstorno, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnEstornoClick(); }); });
+    connect(btnBaixarCarcaca, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnBaixarCarcacaClick(); }); });
+    connect(btnBalanca, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnBalancaClick(); }); });
     B_Novo->setVisible(false);
 
     auto* lay = new QVBoxLayout(clientArea());
@@ -732,6 +739,66 @@ void TF_DigitacaoPHDetalhe::btnAbrirPesagemClick()
 void TF_DigitacaoPHDetalhe::btnConfirmaClick()
 {
     m_pesagem->btnConfirmaClick();
+}
+
+// A dialog of the form holds the station: the tag reader is its own, no weighing is confirmed,
+// and afterwards (also after an error) the reader is back and the display reset.
+void TF_DigitacaoPHDetalhe::comEstacaoSuspensa(const std::function<void()>& dialogo)
+{
+    m_pesagem->suspender();
+    try {
+        dialogo();
+    } catch (...) {
+        m_pesagem->retomar();
+        ativarLeitor();
+        throw;
+    }
+    m_pesagem->retomar();
+    ativarLeitor();
+}
+
+void TF_DigitacaoPHDetalhe::btnEstornoClick()
+{
+    if (!btnEstorno->isVisible() || !btnEstorno->isEnabled()) return;
+    comEstacaoSuspensa([this] {
+        TF_DigitacaoPHDetalheEstorno dialogo(*m_pesagem, this);
+        dialogo.exec();
+    });
+}
+
+void TF_DigitacaoPHDetalhe::btnBaixarCarcacaClick()
+{
+    if (!btnBaixarCarcaca->isVisible() || !btnBaixarCarcaca->isEnabled()) return;
+    m_controle->atualizandoPH = false;
+    try {
+        comEstacaoSuspensa([this] { TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(*m_pesagem, this); });
+    } catch (...) {
+        m_controle->atualizandoPH = true;
+        throw;
+    }
+    m_controle->atualizandoPH = true;
+}
+
+void TF_DigitacaoPHDetalhe::btnBalancaClick()
+{
+    if (!m_pesagem->maquina.aberta()) {
+        QMessageBox::warning(this, windowTitle(), tr("É Necessário Abrir a Pesagem!"), QMessageBox::Ok);
+        return;
+    }
+    const QString antes = m_pesagem->balanca;
+    const auto reconfigurar = [this, antes] {
+        if (m_pesagem->balanca != antes) m_pesagem->configurarBalanca();
+    };
+    try {
+        TF_DigitacaoPHDetalheBalanca dialogo(m_pesagem->Q_Parametro_Balanca, antes,
+                                             [](const QString& chave) { devices::ScaleItems::gravarBalancaLembrada(chave); }, this);
+        dialogo.exec();
+        m_pesagem->balanca = dialogo.balanca();
+    } catch (...) {
+        reconfigurar();
+        throw;
+    }
+    reconfigurar();
 }
 
 void TF_DigitacaoPHDetalhe::limparPesagem()

@@ -2,6 +2,7 @@
 #include "framework/TF_DetailGrid5.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 
 class QCheckBox;
@@ -73,6 +74,10 @@ public:
     void SpeedButton2Click();
     void btnAbrirPesagemClick();
     void btnConfirmaClick();
+    // F2, F4 and F6.
+    void btnEstornoClick();
+    void btnBaixarCarcacaClick();
+    void btnBalancaClick();
     void limparPesagem();
     // Shows the bar-code panel for a keyboard reader (a serial reader has no panel).
     void ativarLeitor();
@@ -94,6 +99,7 @@ private:
     void mostrarPesagem();
     void mostrarLinhas();
     void tocarSom(int qual);
+    void comEstacaoSuspensa(const std::function<void()>& dialogo);
     void proximaCelulaAposPH(QWidget* editor);
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -19,6 +19,11 @@ QList<QPointer<QTimer>>& pendentes()
     static QList<QPointer<QTimer>> p;
     return p;
 }
+QPointer<QTimer>& vigiaAtual()
+{
+    static QPointer<QTimer> v;
+    return v;
+}
 class Limpeza : public ::testing::EmptyTestEventListener {
     // A dialog left open by a failing test would block it for good: after a while every
     // modal window is closed and the test fails instead.
@@ -35,6 +40,7 @@ class Limpeza : public ::testing::EmptyTestEventListener {
             }
         });
         m_vigia->start(20000);
+        vigiaAtual() = m_vigia;
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
@@ -47,6 +53,11 @@ class Limpeza : public ::testing::EmptyTestEventListener {
 };
 const bool g_limpeza = (::testing::UnitTest::GetInstance()->listeners().Append(new Limpeza), true);
 } // namespace
+
+void prazoJanelasModais(int ms)
+{
+    if (QTimer* v = vigiaAtual()) v->start(ms);
+}
 
 void quandoModal(std::function<bool(QWidget*)> aceita, std::function<void(QWidget*)> acao)
 {

@@ -16,6 +16,9 @@ namespace zanto::test {
 // test can drive a dialog that is shown with exec(). Gives up after a few seconds.
 void quandoModal(std::function<bool(QWidget*)> aceita, std::function<void(QWidget*)> acao);
 
+// A test that keeps a modal window open on purpose for longer than the usual watchdog allows.
+void prazoJanelasModais(int ms);
+
 template <class T>
 void quandoModal(std::function<void(T*)> acao)
 {
