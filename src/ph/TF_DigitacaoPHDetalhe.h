@@ -16,6 +16,7 @@ namespace zanto::framework { class TDBEdit; class TDBGrid; class TSpeedButton; }
 
 namespace zanto::ph {
 
+class AnomalyPanel;
 class CarcassEntryController;
 class ChamberOpeningController;
 
@@ -41,6 +42,7 @@ public:
     framework::TDBGrid* cxGrid1DBTableView1;
     QToolButton *btnMarcarTodos, *btnDesmarcarTodos, *btnInverterTodos;
     QLabel* lblMensagem;
+    AnomalyPanel* anomalias;   // the "Desclassificação" group
 
     QString v_gerar_estoque_abate;
     QString nomeTerminal;
