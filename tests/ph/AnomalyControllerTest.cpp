@@ -16,7 +16,7 @@ namespace {
 
 db::Param num(const char* n, double v) { return db::Param(QString::fromLatin1(n), db::FieldType::Float, v); }
 
-// The first opening of the demo day (four carcasses per chamber: seven halves in it), its
+// The first opening of the demo day (four carcasses per chamber: eight halves in it), its
 // halves read by the entry controller and the anomalies of its current half.
 struct Anomalias {
     std::unique_ptr<BaseFramework> base;
@@ -48,7 +48,7 @@ struct Anomalias {
         QObject::connect(c.get(), &AnomalyController::progressoIniciado, [this](int m) { progressoMaximo = m; });
         QObject::connect(c.get(), &AnomalyController::progresso, [this](int v) { progresso << v; });
         itens->abrirItens();
-        ASSERT_EQ(q().recordCount(), 7);
+        ASSERT_EQ(q().recordCount(), 8);
         c->lerParametros(lista->Q_LinhaProducao->fieldByName(QStringLiteral("codigo_empresa")).value());
         ASSERT_EQ(c->utilizaDesclassificacaoBanda(), utilizaBanda);
         c->abrirAnomaliasDaLinhaAtual();
