@@ -46,6 +46,8 @@ void usar(const Backend& b)
     g_dataBase.reset();
     g_dataBase = std::make_unique<db::Database>(QString(db::kDataBase));
     g_dataBase->attach(b.connection);
+    // The screens run as the demo's administrator, who may see both companies.
+    g_dataBase->session().user = QStringLiteral("ZANTO");
     g_ativo = &b;
 }
 
@@ -65,11 +67,6 @@ void preparar(Backend& b, const db::ConnectionUrl& url, bool create, int carcaca
         o.slaughterDate = kDia;
         o.previousDay = false;
         erp::ReferenceDatabase::seedDemo(d, o);
-        const QString u = d.session().user.toUpper();
-        d.exec(QStringLiteral("DELETE FROM zanto.usuario_empresa WHERE username = :u"), {db::Param(QStringLiteral("u"), db::FieldType::String, u)});
-        for (int emp : {1, 2})
-            d.exec(QStringLiteral("INSERT INTO zanto.usuario_empresa (username, codigo_empresa) VALUES (:u, :e)"),
-                   {db::Param(QStringLiteral("u"), db::FieldType::String, u), db::Param(QStringLiteral("e"), db::FieldType::Float, emp)});
     }
     usar(b);
     db::Query mainTable(db::kDataBase);
@@ -177,12 +174,52 @@ void gravarPh(benchmark::State& state, const Backend& b)
         state.SkipWithError("the rows did not come back at the same position");
 }
 
+// The least a saved pH costs: the bare update committed, then the bare fetch of the rows.
+void gravarNu(benchmark::State& state, const Backend& b)
+{
+    if (!pronto(state, b)) return;
+    Tela t;
+    t.itens->abrirItens();
+    db::Query& q = *t.itens->Q_Historico_Abertura_Camara_Item;
+    q.moveTo(q.recordCount() / 2);
+    const double id = q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).asFloat();
+    const QString nativo = sqlNativo(q.sqlText());
+    QSqlDatabase c = QSqlDatabase::database(b.connection, false);
+    const QString update = sqlNativo(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET valor_ph = :ph WHERE id_hist_abertura_camara_item = :id"));
+    int n = 0;
+    for (auto _ : state) {
+        c.transaction();
+        QSqlQuery u(c);
+        u.prepare(update);
+        u.addBindValue((++n % 2) ? 5.61 : 5.72);
+        u.addBindValue(id);
+        u.exec();
+        c.commit();
+        benchmark::DoNotOptimize(buscarNu(nativo, {b.aberturas.first()}));
+    }
+}
+
 void mapaPdf(benchmark::State& state, const Backend& b)
 {
     if (!pronto(state, b)) return;
     const QString pdf = g_dir->filePath(QStringLiteral("mapa.pdf"));
     for (auto _ : state) ph::gravarPlanilhasPdf(QStringLiteral("filled"), b.idLinha, kDia, pdf);
     if (QFileInfo(pdf).size() < 10000) state.SkipWithError("no PDF written");
+}
+
+// The same map's queries and data without painting: where the PDF's time goes.
+void mapaSemPdf(benchmark::State& state, const Backend& b)
+{
+    if (!pronto(state, b)) return;
+    module::limparClausulaIn(0);
+    for (double id : b.aberturas) module::inserirClausulaIn(0, id);
+    for (auto _ : state) {
+        ph::ChamberOpeningReports r;
+        r.preenchido = 1;
+        r.idLinhaProducao = b.idLinha;
+        r.dataAbate = kDia;
+        r.executar(r.bkpSQL, {}, [](report::Report& rel) { benchmark::DoNotOptimize(&rel); });
+    }
 }
 
 void diaNu(benchmark::State& state, const Backend& b)
@@ -200,12 +237,16 @@ void diaNu(benchmark::State& state, const Backend& b)
 BENCHMARK_CAPTURE(abrirItens, sqlite, g_chamberSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(itensNu, sqlite, g_chamberSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gravarPh, sqlite, g_chamberSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gravarNu, sqlite, g_chamberSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(abrirItens, postgres, g_chamberPg)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(itensNu, postgres, g_chamberPg)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gravarPh, postgres, g_chamberPg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(gravarNu, postgres, g_chamberPg)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mapaPdf, sqlite, g_daySqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mapaSemPdf, sqlite, g_daySqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(diaNu, sqlite, g_daySqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mapaPdf, postgres, g_dayPg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mapaSemPdf, postgres, g_dayPg)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(diaNu, postgres, g_dayPg)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
