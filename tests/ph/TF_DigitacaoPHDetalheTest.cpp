@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -296,6 +297,59 @@ TEST_P(DetalheTelaTest, AnomaliesFollowTheCurrentHalfAndComeAndGoWithTheButtons)
         EXPECT_EQ(g->currentIndex().row(), 0);
         EXPECT_EQ(g->model()->index(0, status).data().toString(), QStringLiteral("NR"));
         EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
+    });
+}
+
+// With two halves marked the group asks first: No changes nothing, Yes acts on every marked half.
+TEST_P(DetalheTelaTest, AnomaliesOfMarkedHalvesAskFirst)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        ph::AnomalyPanel* p = d->anomalias;
+        auto* g = d->cxGrid1DBTableView1;
+        const int marca = d->colunaDe(QStringLiteral("SELECIONADO"));
+        for (int linha : {0, 1}) {
+            const QRect r = g->visualRect(g->model()->index(linha, marca));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        ASSERT_EQ(d->controle()->selecionados().size(), 2);
+        auto escolherHem = [] {
+            test::quandoModal<framework::TF_PesquisaMultiplaSelecao>([](framework::TF_PesquisaMultiplaSelecao* m) {
+                auto* modelo = m->cxGrid1DBTableView1->model();
+                for (int r = 0; r < modelo->rowCount(); ++r)
+                    if (modelo->index(r, 1).data().toString() == QLatin1String("HEM")) modelo->setData(modelo->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+                QTest::mouseClick(m->B_OK, Qt::LeftButton);
+            });
+        };
+        QString pergunta;
+        escolherHem();
+        test::responderMensagem(QMessageBox::No, &pergunta);
+        QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
+        EXPECT_EQ(pergunta, QStringLiteral("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"));
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
+        EXPECT_EQ(d->controle()->selecionados().size(), 2);
+
+        escolherHem();
+        test::responderMensagem(QMessageBox::Yes);
+        QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
+        // The first company disqualifies per half: one anomaly for each marked half.
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia"), QStringLiteral("motivo_desclassificacao = 'HEM'")), 2);
+        EXPECT_TRUE(d->controle()->selecionados().isEmpty());
+        QTRY_COMPARE(p->grdAnomalias->model()->rowCount(), 1);
+
+        for (int linha : {0, 1}) {
+            const QRect r = g->visualRect(g->model()->index(linha, marca));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        test::responderMensagem(QMessageBox::No, &pergunta);
+        QTest::mouseClick(p->btnExcluiAnomalia, Qt::LeftButton);
+        EXPECT_EQ(pergunta, QStringLiteral("Deseja Excluir esta Anomalia para todos os resgistros selecionados ?"));
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 2);
+        test::responderMensagem(QMessageBox::Yes);
+        QTest::mouseClick(p->btnExcluiAnomalia, Qt::LeftButton);
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
+        EXPECT_FALSE(p->Gauge1->isVisible());
     });
 }
 
