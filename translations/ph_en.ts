@@ -101,6 +101,94 @@
         <translation>Carcass pH Entry Details</translation>
     </message>
     <message>
+        <source>F1-&amp;Abrir Pesagem</source>
+        <translation>F1-&amp;Open Weighing</translation>
+    </message>
+    <message>
+        <source>Abrir Pesagem</source>
+        <translation>Open Weighing</translation>
+    </message>
+    <message>
+        <source>F2-&amp;E&amp;storno</source>
+        <translation>F2-&amp;Reversal</translation>
+    </message>
+    <message>
+        <source>Estorno</source>
+        <translation>Reversal</translation>
+    </message>
+    <message>
+        <source>F3-2a &amp;Via Etq. Garrão</source>
+        <translation>F3-Hock Label &amp;Copy</translation>
+    </message>
+    <message>
+        <source>2a Via Etiqueta</source>
+        <translation>Label Copy</translation>
+    </message>
+    <message>
+        <source>F4-Baixar &amp;Carcaça</source>
+        <translation>F4-Write Off &amp;Carcass</translation>
+    </message>
+    <message>
+        <source>Baixar Carcaça</source>
+        <translation>Write Off Carcass</translation>
+    </message>
+    <message>
+        <source>F6-Balança</source>
+        <translation>F6-Scale</translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Data Abate</source>
+        <translation>Slaughter Date</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Chamber</translation>
+    </message>
+    <message>
+        <source>Fechamento</source>
+        <translation>Closing</translation>
+    </message>
+    <message>
+        <source>Abertura</source>
+        <translation>Opening</translation>
+    </message>
+    <message>
+        <source>Coleta</source>
+        <translation>Collection</translation>
+    </message>
+    <message>
+        <source>Fiscal</source>
+        <translation>Inspector</translation>
+    </message>
+    <message>
+        <source>Mensagem de Leitura</source>
+        <translation>Reading Message</translation>
+    </message>
+    <message>
+        <source>Nº D.I.A.</source>
+        <translation>D.I.A. No.</translation>
+    </message>
+    <message>
+        <source>pH</source>
+        <translation>pH</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Data inválida: %1</source>
+        <translation>Invalid date: %1</translation>
+    </message>
+    <message>
         <source>Itens</source>
         <translation>Items</translation>
     </message>
@@ -360,4 +448,43 @@
             <translation>Scale Settings</translation>
         </message>
     </context>
+<context>
+    <name>zanto::ph::AnomalyPanel</name>
+    <message>
+        <source>Incluir Anomalia</source>
+        <translation>Add Anomaly</translation>
+    </message>
+    <message>
+        <source>Excluir Anomalia</source>
+        <translation>Remove Anomaly</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Chamber</translation>
+    </message>
+    <message>
+        <source>PH</source>
+        <translation>pH</translation>
+    </message>
+    <message>
+        <source>Ponto </source>
+        <translation>Point </translation>
+    </message>
+    <message>
+        <source>Motivo Desclassificação</source>
+        <translation>Disqualification Reason</translation>
+    </message>
+    <message>
+        <source>Resultado Desclassificação</source>
+        <translation>Disqualification Result</translation>
+    </message>
+    <message>
+        <source>Deseja inserir esta Anomalia para todos os resgistros selecionados ?</source>
+        <translation>Add this anomaly to every selected record?</translation>
+    </message>
+    <message>
+        <source>Deseja Excluir esta Anomalia para todos os resgistros selecionados ?</source>
+        <translation>Remove this anomaly from every selected record?</translation>
+    </message>
+</context>
 </TS>

@@ -101,6 +101,94 @@
         <translation>Detalles de la Digitación de PH</translation>
     </message>
     <message>
+        <source>F1-&amp;Abrir Pesagem</source>
+        <translation>F1-&amp;Abrir Pesaje</translation>
+    </message>
+    <message>
+        <source>Abrir Pesagem</source>
+        <translation>Abrir Pesaje</translation>
+    </message>
+    <message>
+        <source>F2-&amp;E&amp;storno</source>
+        <translation>F2-&amp;Reversión</translation>
+    </message>
+    <message>
+        <source>Estorno</source>
+        <translation>Reversión</translation>
+    </message>
+    <message>
+        <source>F3-2a &amp;Via Etq. Garrão</source>
+        <translation>F3-&amp;Copia Etiq. Garrón</translation>
+    </message>
+    <message>
+        <source>2a Via Etiqueta</source>
+        <translation>Copia de Etiqueta</translation>
+    </message>
+    <message>
+        <source>F4-Baixar &amp;Carcaça</source>
+        <translation>F4-Dar de Baja &amp;Canal</translation>
+    </message>
+    <message>
+        <source>Baixar Carcaça</source>
+        <translation>Dar de Baja Canal</translation>
+    </message>
+    <message>
+        <source>F6-Balança</source>
+        <translation>F6-Balanza</translation>
+    </message>
+    <message>
+        <source>Balança</source>
+        <translation>Balanza</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Data Abate</source>
+        <translation>Fecha de Faena</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Fechamento</source>
+        <translation>Cierre</translation>
+    </message>
+    <message>
+        <source>Abertura</source>
+        <translation>Apertura</translation>
+    </message>
+    <message>
+        <source>Coleta</source>
+        <translation>Recolección</translation>
+    </message>
+    <message>
+        <source>Fiscal</source>
+        <translation>Inspector</translation>
+    </message>
+    <message>
+        <source>Mensagem de Leitura</source>
+        <translation>Mensaje de Lectura</translation>
+    </message>
+    <message>
+        <source>Nº D.I.A.</source>
+        <translation>Nº D.I.A.</translation>
+    </message>
+    <message>
+        <source>pH</source>
+        <translation>pH</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Data inválida: %1</source>
+        <translation>Fecha inválida: %1</translation>
+    </message>
+    <message>
         <source>Itens</source>
         <translation>Ítems</translation>
     </message>
@@ -360,4 +448,43 @@
             <translation>Configuración Balanza</translation>
         </message>
     </context>
+<context>
+    <name>zanto::ph::AnomalyPanel</name>
+    <message>
+        <source>Incluir Anomalia</source>
+        <translation>Incluir Anomalía</translation>
+    </message>
+    <message>
+        <source>Excluir Anomalia</source>
+        <translation>Excluir Anomalía</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>PH</source>
+        <translation>pH</translation>
+    </message>
+    <message>
+        <source>Ponto </source>
+        <translation>Punto </translation>
+    </message>
+    <message>
+        <source>Motivo Desclassificação</source>
+        <translation>Motivo de Descalificación</translation>
+    </message>
+    <message>
+        <source>Resultado Desclassificação</source>
+        <translation>Resultado de Descalificación</translation>
+    </message>
+    <message>
+        <source>Deseja inserir esta Anomalia para todos os resgistros selecionados ?</source>
+        <translation>¿Desea insertar esta anomalía en todos los registros seleccionados?</translation>
+    </message>
+    <message>
+        <source>Deseja Excluir esta Anomalia para todos os resgistros selecionados ?</source>
+        <translation>¿Desea excluir esta anomalía de todos los registros seleccionados?</translation>
+    </message>
+</context>
 </TS>

@@ -343,6 +343,21 @@ void setarPortaSerialBalanca(Database& db, const QVariantList& a)
     if (n == 0) throw DbError(QStringLiteral("Balança %1 não encontrada.").arg(id), DbError::Kind::Routine);
 }
 
+// A new anomaly reclassifies the halves of its carcass and the carcass itself, as a removal
+// does through classifica_ph.
+QStringList anomalyClassificationStatements(db::DialectKind kind)
+{
+    const db::Dialect& d = db::Dialect::get(kind);
+    return {d.translate(classificationStatement(QStringLiteral("id_registro_abate = NEW.id_registro_abate")))->sql,
+            d.translate(QStringLiteral(
+                            "UPDATE zanto_pec.registro_abate SET resultado_classificacao = CASE "
+                            "WHEN EXISTS (SELECT 1 FROM zanto_pec.historico_anomalia a WHERE a.id_registro_abate = registro_abate.id_registro_abate) THEN 'NE' "
+                            "WHEN EXISTS (SELECT 1 FROM zanto_pec.historico_abertura_camara_item i WHERE i.id_registro_abate = registro_abate.id_registro_abate "
+                            "AND i.resultado_classificacao = 'PH') THEN 'PH' "
+                            "ELSE 'EX' END, data_classificacao = SYSDATE WHERE id_registro_abate = NEW.id_registro_abate"))
+                ->sql};
+}
+
 // --- SQLite per-connection objects ---------------------------------------------------------------
 
 void prepareSqliteConnection(const QSqlDatabase& c)
@@ -360,6 +375,15 @@ void prepareSqliteConnection(const QSqlDatabase& c)
     q.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.tg_classifica_item"));
     if (!q.exec(QStringLiteral("CREATE TEMP TRIGGER tg_classifica_item AFTER UPDATE OF valor_ph ON historico_abertura_camara_item "
                                "FOR EACH ROW BEGIN ") + body + QStringLiteral("; END")))
+        throw DbError(q.lastError().text());
+    QStringList anomalia = anomalyClassificationStatements(db::DialectKind::Sqlite);
+    for (QString& st : anomalia) {
+        st.replace(QLatin1String("UPDATE zanto_pec.historico_abertura_camara_item"), QLatin1String("UPDATE historico_abertura_camara_item"));
+        st.replace(QLatin1String("UPDATE zanto_pec.registro_abate"), QLatin1String("UPDATE registro_abate"));
+    }
+    q.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.tg_classifica_anomalia"));
+    if (!q.exec(QStringLiteral("CREATE TEMP TRIGGER tg_classifica_anomalia AFTER INSERT ON historico_anomalia "
+                               "FOR EACH ROW BEGIN ") + anomalia.join(QStringLiteral("; ")) + QStringLiteral("; END")))
         throw DbError(q.lastError().text());
 }
 
@@ -450,6 +474,11 @@ QStringList postgresObjects()
         << QStringLiteral("DROP TRIGGER IF EXISTS tg_classifica_item ON zanto_pec.historico_abertura_camara_item")
         << QStringLiteral("CREATE TRIGGER tg_classifica_item AFTER UPDATE OF valor_ph ON zanto_pec.historico_abertura_camara_item "
                           "FOR EACH ROW EXECUTE FUNCTION zanto_pec.tg_classifica_item()");
+    out << QStringLiteral("CREATE OR REPLACE FUNCTION zanto_pec.tg_classifica_anomalia() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN ")
+               + anomalyClassificationStatements(db::DialectKind::Postgres).join(QStringLiteral("; ")) + QStringLiteral("; RETURN NULL; END $f$")
+        << QStringLiteral("DROP TRIGGER IF EXISTS tg_classifica_anomalia ON zanto_pec.historico_anomalia")
+        << QStringLiteral("CREATE TRIGGER tg_classifica_anomalia AFTER INSERT ON zanto_pec.historico_anomalia "
+                          "FOR EACH ROW EXECUTE FUNCTION zanto_pec.tg_classifica_anomalia()");
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "erp/ReferenceDatabase.h"
+#include "db/Query.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "erp/Auth.h"
@@ -290,6 +291,107 @@ void ReferenceDatabase::setRolePassword(Database& db, const QString& role, const
 
 // --- demo plant ---------------------------------------------------------------------------------
 
+namespace {
+
+// What the previous day of the first company needs from the rest of the plant.
+struct PreviousDay {
+    double linha = 0, ordemTendal = 0, fornecedor = 0, boi = 0, destMi = 0, destUe = 0;
+    QVector<QPair<double, double>> enderecos;
+};
+
+Params ids(std::initializer_list<std::pair<const char*, double>> l)
+{
+    Params p;
+    for (const auto& [n, v] : l) p.add(Param(QString::fromLatin1(n), FieldType::Float, v));
+    return p;
+}
+
+// Eight carcasses of the first company, slaughtered the day before and already worked through
+// the server routines: six hang in a maturation chamber still closed where the last halves lack
+// their pH; two hang in a chamber opened this morning, weighed and quartered, one with its
+// quarters shipped and one with them deboned. Three anomalies were recorded by hand.
+void seedPreviousDay(Database& db, Seeder& s, const PreviousDay& d, const QDate& ontem)
+{
+    const double oc = s.insertWithId("zanto_pec.ordem_compra_gado", "id_ordem_compra_gado", "zanto_pec.sq_ordem_compra_gado",
+                                     {{"codigo_empresa", 1}, {"numero_ordem", 999}, {"id_linha_producao", d.linha},
+                                      {"id_entidade_fornecedor", d.fornecedor}, {"data_abate", at(ontem, 0)}});
+    const double la = s.insertWithId("zanto_pec.lote_abate", "id_lote_abate", "zanto_pec.sq_lote_abate",
+                                     {{"id_ordem_compra_gado", oc}, {"sequencia", 1}, {"data_abate", at(ontem, 0)}});
+    const double dia = s.insertWithId("zanto_pec.dia", "id_dia", "zanto_pec.sq_dia", {{"codigo_empresa", 1}, {"numero_dia", 100}, {"data", at(ontem, 0)}});
+    QVector<double> carcacas;
+    for (int n = 0; n < 8; ++n) {
+        const auto& end = d.enderecos[n < 6 ? 0 : 1];
+        const double cp = s.insertWithId("zanto_pec.carcaca_pesagem", "id_carcaca_pesagem", "zanto_pec.sq_carcaca_pesagem",
+                                         {{"codigo_empresa", 1}, {"peso1", 121.5 + n}, {"peso2", 120.75 + n}, {"data_pesagem", at(ontem, 8, n)},
+                                          {"usuario", QStringLiteral("ZANTO")}});
+        carcacas << s.insertWithId("zanto_pec.registro_abate", "id_registro_abate", "zanto_pec.sq_registro_abate",
+                                   {{"codigo_empresa", 1}, {"id_lote_abate", la}, {"id_dia", dia}, {"id_especie", d.boi}, {"sequencia_abate", n + 1},
+                                    {"data_abate", at(ontem, 8, n)}, {"cracha", QStringLiteral("%1").arg(4000 + n)},
+                                    {"numero_brinco", QStringLiteral("BR%1").arg(90000 + n)}, {"sexo", QStringLiteral("M")},
+                                    {"id_carcaca_pesagem", cp}, {"id_endereco_almoxarifado", end.first}, {"id_endereco_almoxarifado_b", end.first},
+                                    {"id_destino_origem_final", n % 3 == 0 ? d.destUe : d.destMi}, {"resultado_classificacao", QStringLiteral("EX")}});
+    }
+    struct A { int carcaca; const char* banda; const char* motivo; const char* ponto; };
+    for (const A& a : {A{0, "A", "HEM", "CAM"}, A{1, "B", "PHA", "PH"}, A{6, "A", "CONT", "CAM"}})
+        s.insertWithId("zanto_pec.historico_anomalia", "id_historico_anomalia", "zanto_pec.sq_historico_anomalia",
+                       {{"id_registro_abate", carcacas[a.carcaca]}, {"motivo_desclassificacao", QString::fromLatin1(a.motivo)},
+                        {"resultado_classificacao", QStringLiteral("NE")}, {"ponto_controle", QString::fromLatin1(a.ponto)},
+                        {"banda", QString::fromLatin1(a.banda)}, {"manual", 1}, {"usuario_criacao", QStringLiteral("INSPETOR")},
+                        {"data_criacao", at(ontem, 20)}});
+
+    db.exec(QStringLiteral("begin zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_historico_abertura_camara(:id_linha_producao, :data_abate); end;"),
+            {Param(QStringLiteral("id_linha_producao"), FieldType::Float, d.linha), Param(QStringLiteral("data_abate"), FieldType::DateTime, at(ontem, 0))});
+    db::Query h(db.databaseName());
+    h.sql() << QStringLiteral("SELECT id_historico_abertura_camara FROM zanto_pec.historico_abertura_camara WHERE id_linha_producao = :l AND data_abate = :d")
+            << QStringLiteral("ORDER BY sequencia_fechamento");
+    h.paramByName(QStringLiteral("l")).setAsFloat(d.linha);
+    h.paramByName(QStringLiteral("d")).setAsDateTime(at(ontem, 0));
+    h.open();
+    QVector<double> aberturas;
+    for (h.first(); !h.eof(); h.next()) aberturas << h.field(0).asFloat();
+    if (aberturas.size() != 2) throw DbError(QStringLiteral("The previous demo day expected two chamber openings."));
+    for (double a : aberturas)
+        db.exec(QStringLiteral("begin zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_hist_abertura_camara_item(:id); end;"), ids({{"id", a}}));
+    // The maturation chamber: closed last evening, not opened, collection under way.
+    db.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET maturacao = 1, maturada = 0, data_fechamento_camara = :f, "
+                           "sequencia_fechamento = 1, data_inicio_coleta = :i, data_fim_coleta = :i WHERE id_historico_abertura_camara = :id"),
+            {Param(QStringLiteral("f"), FieldType::DateTime, at(ontem, 18)), Param(QStringLiteral("i"), FieldType::DateTime, at(ontem.addDays(1), 6)),
+             Param(QStringLiteral("id"), FieldType::Float, aberturas[0])});
+    // The other one was opened this morning.
+    db.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET data_fechamento_camara = :f, data_abertura_camara = :a, sequencia_abertura = 1, "
+                           "data_inicio_coleta = :a, data_fim_coleta = :a WHERE id_historico_abertura_camara = :id"),
+            {Param(QStringLiteral("f"), FieldType::DateTime, at(ontem, 18)), Param(QStringLiteral("a"), FieldType::DateTime, at(ontem.addDays(1), 5)),
+             Param(QStringLiteral("id"), FieldType::Float, aberturas[1])});
+    // pH of the first four carcasses of the maturation chamber; the last two still lack it.
+    for (int n = 0; n < 8; ++n) {
+        if (n == 4 || n == 5) continue;
+        for (int banda = 1; banda <= 2; ++banda)
+            db.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET valor_ph = :ph WHERE id_registro_abate = :r AND banda = :b"),
+                    ids({{"ph", 5.45 + 0.1 * n + 0.05 * banda}, {"r", carcacas[n]}, {"b", banda}}));
+    }
+    // Half A of carcasses 7 and 8 weighed and quartered; then one's quarters shipped, the other's deboned.
+    for (int n : {6, 7}) {
+        const double item = db.selectValue(QStringLiteral("SELECT id_hist_abertura_camara_item FROM zanto_pec.historico_abertura_camara_item "
+                                                          "WHERE id_registro_abate = :r AND banda = 1"),
+                                           ids({{"r", carcacas[n]}})).toDouble();
+        db.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET id_tabela_pcp_tendal = :t, usuario_pesagem = 'OPERADOR', "
+                               "tipo_pesagem = 'B', nome_terminal = 'TENDAL1' WHERE id_hist_abertura_camara_item = :i"),
+                ids({{"t", d.ordemTendal}, {"i", item}}));
+        db.exec(QStringLiteral("begin zanto_pcp.pkg_quarteio.gera_quarteio_aut_abert_camara(:i, :bruto, :liquido, :tara, :r, 1); end;"),
+                ids({{"i", item}, {"bruto", 119.85 + n}, {"liquido", 119.0 + n}, {"tara", 0.85}, {"r", carcacas[n]}}));
+        db.exec(QStringLiteral("UPDATE zanto_pcp.lote_entrada SET %1 = 1 WHERE id_lote_entrada IN "
+                               "(SELECT q.id_lote_entrada FROM zanto_pcp.quarteio q WHERE q.id_registro_abate = :r)")
+                    .arg(n == 6 ? QStringLiteral("expedido") : QStringLiteral("cancelado")),
+                ids({{"r", carcacas[n]}}));
+    }
+    // The classification the server keeps, whatever triggers this connection has.
+    for (double r : carcacas)
+        db.exec(QStringLiteral("begin zanto_pec.pkg_registro_abate.classifica_ph(:r, 0); end;"), ids({{"r", r}}));
+}
+
+} // namespace
+
+
 QStringList ReferenceDatabase::demoUsers()
 {
     return {QStringLiteral("ZANTO"), QStringLiteral("SUPERVISOR"), QStringLiteral("OPERADOR"), QStringLiteral("INSPETOR")};
@@ -318,7 +420,7 @@ void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
     const QDate day = o.slaughterDate;
     db.startTransaction();
     try {
-        s.insert("zanto.config_zanto", {{"id_config_zanto", 1}, {"gerar_estoque_abate", QStringLiteral("A")},
+        s.insert("zanto.config_zanto", {{"id_config_zanto", 1}, {"gerar_estoque_abate", o.coldWeighing ? QVariant(QStringLiteral("A")) : QVariant(QStringLiteral("N"))},
                                         {"utiliza_peso_abate_quarteio", o.slaughterLineWeights ? 1 : 0}});
         // Companies.
         s.insert("zanto_fis.empresa", {{"codigo_empresa", 1}, {"razao_social", QStringLiteral("Frigorífico Modelo Ltda")},
@@ -407,6 +509,7 @@ void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
                                                  {{"codigo_entidade", 900}, {"nome", QStringLiteral("Fazenda Boa Vista")}, {"ativo", 1}});
 
         // Lines, chambers, orders and carcasses of each company.
+        PreviousDay ontem;
         int seqAbateGlobal = 0;
         for (int emp = 1; emp <= 2; ++emp) {
             const double linhaM = s.insertWithId("zanto_pcp.linha_producao", "id_linha_producao", "zanto_pcp.sq_linha_producao",
@@ -426,6 +529,14 @@ void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
                            {{"id_tabela_pcp", ordem}, {"situacao", QStringLiteral("A")}, {"data_inicio", at(day, 6)}, {"usuario", QStringLiteral("ZANTO")}});
             const double dia = s.insertWithId("zanto_pec.dia", "id_dia", "zanto_pec.sq_dia",
                                               {{"codigo_empresa", emp}, {"numero_dia", 100 + emp}, {"data", at(day, 0)}});
+            if (emp == 1) {
+                ontem.linha = linhaM;
+                ontem.ordemTendal = ordem;
+                ontem.fornecedor = fornecedor;
+                ontem.boi = boi;
+                ontem.destMi = destMi;
+                ontem.destUe = destUe;
+            }
             // Chambers with two rail addresses each.
             const int camaras = emp == 1 ? 3 : 2;
             QVector<QPair<double, double>> enderecos;
@@ -439,6 +550,7 @@ void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
                                                  {{"id_camara", cam}, {"codigo", QStringLiteral("C%1-T2").arg(emp * 10 + c)}, {"ativo", 1}});
                 enderecos.push_back({e1, e2});
             }
+            if (emp == 1) ontem.enderecos = enderecos;
             // Two purchase orders, one slaughter lot each; carcasses fill the chambers in turn.
             int seqAbate = 0;
             for (int lote = 1; lote <= 2; ++lote) {
@@ -447,14 +559,19 @@ void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
                                                   {"id_entidade_fornecedor", fornecedor}, {"data_abate", at(day, 0)}});
                 const double la = s.insertWithId("zanto_pec.lote_abate", "id_lote_abate", "zanto_pec.sq_lote_abate",
                                                  {{"id_ordem_compra_gado", oc}, {"sequencia", lote}, {"data_abate", at(day, 0)}});
-                const int porLote = (o.carcassesPerChamber * camaras + 1) / 2;
-                for (int k = 0; k < porLote && seqAbate < o.carcassesPerChamber * camaras; ++k) {
+                const int total = o.carcassesPerChamber * camaras;
+                const int porLote = (total + 1) / 2;
+                for (int k = 0; k < porLote && seqAbate < total; ++k) {
                     const int n = seqAbate++;
                     ++seqAbateGlobal;
                     const int c = n % camaras;
-                    // Every seventh carcass hangs its half B in the next chamber.
+                    // Every seventh carcass trades its half B with the next carcass, which hangs in
+                    // the next chamber: a chamber keeps twice as many halves as carcasses.
+                    int cB = c;
+                    if (n % 7 == 6 && n + 1 < total) cB = (n + 1) % camaras;
+                    else if (n % 7 == 0 && n > 0) cB = (n - 1) % camaras;
                     const auto& endA = enderecos[c];
-                    const auto& endB = (n % 7 == 6) ? enderecos[(c + 1) % camaras] : enderecos[c];
+                    const auto& endB = enderecos[cB];
                     const double p1 = 118.0 + (seqAbateGlobal * 37 % 29) + 0.125 * (n % 8);
                     const double p2 = p1 - 1.5 + 0.25 * (n % 5);
                     const double cp = s.insertWithId("zanto_pec.carcaca_pesagem", "id_carcaca_pesagem", "zanto_pec.sq_carcaca_pesagem",
@@ -477,6 +594,8 @@ void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
                                 {"motivo", QStringLiteral("Tuberculose")}});
             }
         }
+
+        if (o.previousDay) seedPreviousDay(db, s, ontem, day.addDays(-1));
 
         // Devices of the local station: a network scale on the loopback and a keyboard tag reader.
         for (int emp = 1; emp <= 2; ++emp) {

@@ -23,6 +23,13 @@ struct DemoOptions {
     QString stationName;
     // Weight of a half taken from the slaughter line instead of the scale.
     bool slaughterLineWeights = false;
+    // GERAR_ESTOQUE_ABATE "A": the halves are weighed at the chamber opening. The setting is
+    // one row for the whole system, so the demo has it on or off for both companies.
+    bool coldWeighing = true;
+    // The day before the slaughter date, already worked: a maturation chamber whose halves
+    // partly lack their pH, a half whose quarters were shipped, one whose quarters were
+    // deboned, and anomalies recorded by hand.
+    bool previousDay = true;
     int scalePort = 9101;
 };
 

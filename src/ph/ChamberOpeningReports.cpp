@@ -297,7 +297,15 @@ ChamberOpeningReports::~ChamberOpeningReports() = default;
 void ChamberOpeningReports::abrirItens(int linhaCabecalho)
 {
     m_linhaCabecalho = linhaCabecalho;
-    reabrir(*Q_RelatorioItem, linhaCabecalho);
+    // Read once per opening and run: the page count pass and the printing pass show the same rows.
+    const double id = m_relatorio.value(linhaCabecalho, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble();
+    std::unique_ptr<db::Query>& q = m_itensPorAbertura[id];
+    if (!q) {
+        q = std::make_unique<db::Query>(db::kDataBase);
+        q->sql() = Q_RelatorioItem->sql();
+        reabrir(*q, linhaCabecalho);
+    }
+    m_itens = report::QueryDataSource(q.get());
 }
 
 void ChamberOpeningReports::reabrir(db::Query& q, int linhaMestre)
@@ -590,6 +598,8 @@ void ChamberOpeningReports::executar(const QStringList& sql, const SheetPrintOpt
 
     Q_RelatorioItem->sql() = sql;
     Q_RelatorioItem->close();
+    m_itens = report::QueryDataSource(Q_RelatorioItem.get());
+    m_itensPorAbertura.clear();
     // Every line: a marker may sit anywhere in the text.
     if (o.checagem) {
         module::substituirNoSQL(*Q_RelatorioItem, QStringLiteral("/*FILTRO*/"), QStringLiteral("ORDER BY lote, sequencia_abate"));

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <memory>
 
 namespace zanto::ph {
@@ -58,6 +59,8 @@ private:
     QVariant valorCabecalho(const QString& campo) const;
 
     report::QueryDataSource m_relatorio, m_itens, m_total, m_lotes;
+    // The halves of each opening read in this run: both passes of the engine print them.
+    std::map<double, std::unique_ptr<db::Query>> m_itensPorAbertura;
     std::shared_ptr<report::Report> m_subItens1, m_subTotal1, m_subLotes, m_subItens2, m_subTotal2;
     int m_tagImage1 = 0;
     int m_tagImage2 = 0;

@@ -7,6 +7,7 @@
 #include "framework/TSpeedButton.h"
 #include "framework/TToolBarPanel.h"
 #include "framework/TratadorErros.h"
+#include "ph/AnomalyPanel.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
 #include "ph/WeighingController.h"
@@ -275,15 +276,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     GroupBox2 = new QGroupBox(clientArea());
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     lay->addWidget(GroupBox2, 1);
+    anomalias = new AnomalyPanel(m_controle, GroupBox2);
 
     lblMensagem = new QLabel(clientArea());
     lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
     lblMensagem->setStyleSheet(QStringLiteral("QLabel { background: black; color: yellow; font-weight: bold; }"));
     lblMensagem->setVisible(false);
-    Gauge1 = new QProgressBar(clientArea());
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setVisible(false);
-    lay->addWidget(Gauge1);
     lay->addWidget(lblMensagem);
 
     connect(m_controle, &CarcassEntryController::aviso, this,
@@ -490,6 +488,7 @@ void TF_DigitacaoPHDetalhe::FormShow()
     dbtCamara->setEnabled(false);
     m_rotulos[2]->setEnabled(false);
     m_controle->abrirItens();
+    anomalias->abrir(linhas->active() && !linhas->isEmpty() ? linhas->fieldByName(QStringLiteral("codigo_empresa")).value() : QVariant());
     pnlCodigoBarra->setVisible(false);
     nomeTerminal = module::obterNomeTerminal();
     const QVariant empresa = linhas->active() && !linhas->isEmpty() ? linhas->fieldByName(QStringLiteral("codigo_empresa")).value() : QVariant();

@@ -20,6 +20,7 @@ namespace zanto::framework { class TDBEdit; class TDBGrid; class TNumEdit; class
 
 namespace zanto::ph {
 
+class AnomalyPanel;
 class CarcassEntryController;
 class ChamberOpeningController;
 class WeighingController;
@@ -47,7 +48,6 @@ public:
     framework::TDBGrid* cxGrid1DBTableView1;
     QToolButton *btnMarcarTodos, *btnDesmarcarTodos, *btnInverterTodos;
     QLabel* lblMensagem;
-    QProgressBar* Gauge1;
     // Bar-code panel (keyboard reader or typing).
     QLabel* Label28;
     QLineEdit* edtCodBar;
@@ -63,6 +63,7 @@ public:
     QLabel* LedConfirma;
     QLabel* ComLedBalanca;
     QCheckBox* chkPesagemAuto;
+    AnomalyPanel* anomalias;   // the "Desclassificação" group
 
     QString v_gerar_estoque_abate;
     QString nomeTerminal;

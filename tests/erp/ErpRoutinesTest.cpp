@@ -529,6 +529,7 @@ TEST_P(ErpTest, DemoSeedIsDeterministicAcrossDatabases)
     opt.slaughterDate = kDay;
     opt.carcassesPerChamber = 3;
     opt.stationName = QStringLiteral("TESTE");
+    opt.previousDay = false; // as the fixture seeds it
     erp::ReferenceDatabase::seedDemo(o, opt);
     EXPECT_EQ(digest(*db), digest(o));
     EXPECT_THROW(erp::ReferenceDatabase::seedDemo(o, opt), DbError); // never seeds twice

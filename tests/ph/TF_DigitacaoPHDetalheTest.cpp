@@ -2,8 +2,11 @@
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TF_PesquisaMultiplaSelecao.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
+#include "ph/AnomalyController.h"
+#include "ph/AnomalyPanel.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHDetalhe.h"
@@ -17,7 +20,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace zanto;
@@ -294,6 +300,118 @@ TEST_P(DetalheTelaTest, InspectorFromTheSearchOnF3AndByTypedCode)
         EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("NOME_ENTIDADE")).asString(), nome);
         test::responderMensagem(QMessageBox::No);
         d->B_Sair->click();
+    });
+}
+
+// The anomaly group follows the current half, adds the motives ticked in the search and
+// removes the current anomaly, and the half's status follows.
+TEST_P(DetalheTelaTest, AnomaliesFollowTheCurrentHalfAndComeAndGoWithTheButtons)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        ph::AnomalyPanel* p = d->anomalias;
+        EXPECT_EQ(p->RBCamara->text(), QStringLiteral("Câmara"));
+        EXPECT_EQ(p->RbPH->text(), QStringLiteral("PH"));
+        EXPECT_TRUE(p->RBCamara->isChecked());
+        EXPECT_FALSE(p->Gauge1->isVisible());
+        QAbstractItemModel* am = p->grdAnomalias->model();
+        EXPECT_EQ(am->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Ponto "));
+        EXPECT_EQ(am->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Motivo Desclassificação"));
+        EXPECT_EQ(am->rowCount(), 0);
+        auto* g = d->cxGrid1DBTableView1;
+        const int status = d->colunaDe(QStringLiteral("RESULTADO_CLASSIFICACAO"));
+        ASSERT_EQ(g->currentIndex().row(), 0);
+        EXPECT_EQ(g->model()->index(0, status).data().toString(), QStringLiteral("NR"));
+
+        QStringList oferecidos;
+        test::quandoModal<framework::TF_PesquisaMultiplaSelecao>([&oferecidos](framework::TF_PesquisaMultiplaSelecao* m) {
+            EXPECT_FALSE(m->Panel2->isVisible());
+            EXPECT_FALSE(m->ToolButton2->isVisible());
+            auto* modelo = m->cxGrid1DBTableView1->model();
+            for (int r = 0; r < modelo->rowCount(); ++r) {
+                oferecidos << modelo->index(r, 1).data().toString();
+                if (modelo->index(r, 1).data().toString() == QLatin1String("HEM")) modelo->setData(modelo->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+            }
+            QTest::mouseClick(m->B_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
+        oferecidos.sort();
+        EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("ABS"), QStringLiteral("CONT"), QStringLiteral("FRAT"), QStringLiteral("HEM")}));
+        ASSERT_EQ(am->rowCount(), 1);
+        EXPECT_EQ(am->index(0, 0).data().toString(), QStringLiteral("CAM"));
+        EXPECT_EQ(am->index(0, 1).data().toString(), QStringLiteral("HEM"));
+        EXPECT_EQ(am->index(0, 2).data().toString(), QStringLiteral("NE"));
+        EXPECT_EQ(g->model()->index(0, status).data().toString(), QStringLiteral("NE"));
+
+        // The next half (half B of the same carcass: anomalies per band here) has none.
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Down);
+        ASSERT_EQ(g->currentIndex().row(), 1);
+        QTRY_COMPARE(am->rowCount(), 0);
+        QTest::keyClick(g, Qt::Key_Up);
+        QTRY_COMPARE(am->rowCount(), 1);
+
+        QTest::mouseClick(p->RbPH, Qt::LeftButton, {}, QPoint(6, p->RbPH->height() / 2));
+        EXPECT_EQ(p->controle()->pontoControle(), QStringLiteral("PH"));
+        QTest::mouseClick(p->btnExcluiAnomalia, Qt::LeftButton);
+        EXPECT_EQ(am->rowCount(), 0);
+        EXPECT_EQ(g->currentIndex().row(), 0);
+        EXPECT_EQ(g->model()->index(0, status).data().toString(), QStringLiteral("NR"));
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
+    });
+}
+
+// With two halves marked the group asks first: No changes nothing, Yes acts on every marked half.
+TEST_P(DetalheTelaTest, AnomaliesOfMarkedHalvesAskFirst)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        ph::AnomalyPanel* p = d->anomalias;
+        auto* g = d->cxGrid1DBTableView1;
+        const int marca = d->colunaDe(QStringLiteral("SELECIONADO"));
+        for (int linha : {0, 1}) {
+            const QRect r = g->visualRect(g->model()->index(linha, marca));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        ASSERT_EQ(d->controle()->selecionados().size(), 2);
+        auto escolherHem = [] {
+            test::quandoModal<framework::TF_PesquisaMultiplaSelecao>([](framework::TF_PesquisaMultiplaSelecao* m) {
+                auto* modelo = m->cxGrid1DBTableView1->model();
+                for (int r = 0; r < modelo->rowCount(); ++r)
+                    if (modelo->index(r, 1).data().toString() == QLatin1String("HEM")) modelo->setData(modelo->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+                QTest::mouseClick(m->B_OK, Qt::LeftButton);
+            });
+        };
+        QString pergunta;
+        escolherHem();
+        test::responderMensagem(QMessageBox::No, &pergunta);
+        QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
+        EXPECT_EQ(pergunta, QStringLiteral("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"));
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
+        EXPECT_EQ(d->controle()->selecionados().size(), 2);
+
+        escolherHem();
+        test::responderMensagem(QMessageBox::Yes);
+        QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
+        // The first company disqualifies per half: one anomaly for each marked half.
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia"), QStringLiteral("motivo_desclassificacao = 'HEM'")), 2);
+        EXPECT_TRUE(d->controle()->selecionados().isEmpty());
+        QTRY_COMPARE(p->grdAnomalias->model()->rowCount(), 1);
+
+        for (int linha : {0, 1}) {
+            const QRect r = g->visualRect(g->model()->index(linha, marca));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        test::responderMensagem(QMessageBox::No, &pergunta);
+        QTest::mouseClick(p->btnExcluiAnomalia, Qt::LeftButton);
+        EXPECT_EQ(pergunta, QStringLiteral("Deseja Excluir esta Anomalia para todos os resgistros selecionados ?"));
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 2);
+        test::responderMensagem(QMessageBox::Yes);
+        QTest::mouseClick(p->btnExcluiAnomalia, Qt::LeftButton);
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
+        EXPECT_FALSE(p->Gauge1->isVisible());
     });
 }
 

@@ -81,6 +81,8 @@ void TestDb::seedDemo(int carcassesPerChamber, const QString& rolePassword) cons
     o.stationName = QStringLiteral("TESTE");
     o.rolePassword = rolePassword;
     o.userPassword = demoPassword();
+    // The fixtures count what the slaughter day holds; the worked previous day has its own test.
+    o.previousDay = false;
     erp::ReferenceDatabase::seedDemo(seed, o);
 }
 

@@ -36,6 +36,7 @@ const char* kHelp =
     "  zanto-db create [--db URL] [--force]\n"
     "  zanto-db seed [--db URL] --demo [--carcasses N] [--date YYYY-MM-DD] [--password-file F]\n"
     "                [--role-password-file F] [--station NAME] [--scale-port P] [--slaughter-line-weights]\n"
+    "                [--no-cold-weighing] [--no-previous-day]\n"
     "  zanto-db exec [--db URL] [--user U] [--password-file F] [-p NAME=VALUE[:TYPE]]... 'STATEMENT'\n"
     "                TYPE: string (default), integer, float, date\n"
     "  zanto-db users add NAME --password-file F [--db URL] [--no-insert] [--no-update] [--no-delete]\n"
@@ -224,7 +225,8 @@ int cmdSeed(const QStringList& argv)
     const Args a = parse(argv,
                          {QStringLiteral("db"), QStringLiteral("carcasses"), QStringLiteral("date"), QStringLiteral("password-file"),
                           QStringLiteral("role-password-file"), QStringLiteral("station"), QStringLiteral("scale-port")},
-                         {QStringLiteral("demo"), QStringLiteral("slaughter-line-weights")});
+                         {QStringLiteral("demo"), QStringLiteral("slaughter-line-weights"), QStringLiteral("no-cold-weighing"),
+                          QStringLiteral("no-previous-day")});
     if (!a.flags.contains(QStringLiteral("demo"))) usage(QStringLiteral("seed needs --demo"));
     erp::DemoOptions o;
     if (a.opts.contains(QStringLiteral("carcasses"))) {
@@ -243,6 +245,8 @@ int cmdSeed(const QStringList& argv)
     }
     if (a.opts.contains(QStringLiteral("password-file"))) o.userPassword = readSecretFile(a.value(QStringLiteral("password-file")));
     o.slaughterLineWeights = a.flags.contains(QStringLiteral("slaughter-line-weights"));
+    o.coldWeighing = !a.flags.contains(QStringLiteral("no-cold-weighing"));
+    o.previousDay = !a.flags.contains(QStringLiteral("no-previous-day"));
     o.stationName = a.value(QStringLiteral("station"), platform::NomeComputador::nome().left(15).toUpper());
     const QString url = a.value(QStringLiteral("db"), defaultUrl());
     // Logins of a server get no known password: without --password-file each demo user gets a

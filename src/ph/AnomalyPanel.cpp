@@ -1,0 +1,146 @@
+#include "ph/AnomalyPanel.h"
+#include "framework/TDBGrid.h"
+#include "framework/TF_PesquisaMultiplaSelecao.h"
+#include "framework/TratadorErros.h"
+#include "ph/AnomalyController.h"
+#include "ph/CarcassEntryController.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace zanto::ph {
+
+using framework::TratadorErros;
+
+AnomalyPanel::AnomalyPanel(CarcassEntryController* itens, QWidget* grupo) : QWidget(grupo), m_itens(itens)
+{
+    setObjectName(QStringLiteral("AnomalyPanel"));
+    m_controle = new AnomalyController(itens, this);
+    auto* fora = new QVBoxLayout(grupo);
+    fora->setContentsMargins(4, 4, 4, 4);
+    fora->addWidget(this);
+
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(0, 0, 0, 0);
+    grdAnomalias = new framework::TDBGrid(QStringLiteral("grdAnomalias"), this);
+    grdAnomalias->setDataSet(m_controle->Q_HistoricoAnomalia, {{QStringLiteral("PONTO_CONTROLE"), {}},
+                                                               {QStringLiteral("MOTIVO_DESCLASSIFICACAO"), {}},
+                                                               {QStringLiteral("RESULTADO_CLASSIFICACAO"), {}}});
+    grdAnomalias->setReadOnly(true);
+    btnAdicionaAnomalia = new QPushButton(this);
+    btnAdicionaAnomalia->setObjectName(QStringLiteral("btnAdicionaAnomalia"));
+    btnExcluiAnomalia = new QPushButton(this);
+    btnExcluiAnomalia->setObjectName(QStringLiteral("btnExcluiAnomalia"));
+    RBCamara = new QRadioButton(this);
+    RBCamara->setObjectName(QStringLiteral("RBCamara"));
+    RBCamara->setChecked(true);
+    RbPH = new QRadioButton(this);
+    RbPH->setObjectName(QStringLiteral("RbPH"));
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setVisible(false);
+    g->addWidget(grdAnomalias, 0, 0, 5, 1);
+    g->addWidget(RBCamara, 0, 1);
+    g->addWidget(RbPH, 1, 1);
+    g->addWidget(btnAdicionaAnomalia, 2, 1);
+    g->addWidget(btnExcluiAnomalia, 3, 1);
+    g->setRowStretch(4, 1);
+    g->addWidget(Gauge1, 5, 0, 1, 2);
+
+    connect(RbPH, &QRadioButton::toggled, this,
+            [this](bool ph) { m_controle->setPontoControle(ph ? QStringLiteral("PH") : QStringLiteral("CAM")); });
+    connect(btnAdicionaAnomalia, &QPushButton::clicked, this, [this] { btnAdicionaAnomaliaClick(); });
+    connect(btnExcluiAnomalia, &QPushButton::clicked, this, [this] { btnExcluiAnomaliaClick(); });
+    connect(m_controle, &AnomalyController::aviso, this, &AnomalyPanel::aviso);
+    connect(m_controle, &AnomalyController::erro, this, &AnomalyPanel::aviso);
+    connect(m_controle, &AnomalyController::progressoIniciado, this, [this](int maximo) {
+        Gauge1->setRange(0, maximo);
+        Gauge1->setValue(0);
+        Gauge1->setVisible(true);
+        Gauge1->repaint();
+    });
+    connect(m_controle, &AnomalyController::progresso, this, [this](int v) {
+        Gauge1->setValue(v);
+        Gauge1->repaint();
+    });
+    connect(m_controle, &AnomalyController::progressoTerminado, this, [this] { Gauge1->setVisible(false); });
+
+    m_seguirLinha.setSingleShot(true);
+    m_seguirLinha.setInterval(0);
+    connect(&m_seguirLinha, &QTimer::timeout, this,
+            [this] { TratadorErros::executar(this, [this] { m_controle->abrirAnomaliasDaLinhaAtual(); }); });
+    db::Query* linhas = itens->Q_Historico_Abertura_Camara_Item;
+    connect(linhas, &db::Query::currentChanged, &m_seguirLinha, qOverload<>(&QTimer::start));
+    connect(linhas, &db::Query::reset, &m_seguirLinha, qOverload<>(&QTimer::start));
+    traduzir();
+}
+
+void AnomalyPanel::abrir(const QVariant& codigoEmpresa)
+{
+    m_controle->lerParametros(codigoEmpresa);
+    m_seguirLinha.stop();
+    m_controle->abrirAnomaliasDaLinhaAtual();
+}
+
+void AnomalyPanel::aviso(const QString& texto) { QMessageBox::warning(this, window()->windowTitle(), texto, QMessageBox::Ok); }
+
+void AnomalyPanel::btnAdicionaAnomaliaClick()
+{
+    TratadorErros::executar(this, [this] {
+        // The list shows the half the motives are offered for.
+        m_seguirLinha.stop();
+        m_controle->abrirAnomaliasDaLinhaAtual();
+        framework::TF_PesquisaMultiplaSelecao pesquisa;
+        pesquisa.Panel2->setVisible(false);
+        pesquisa.ToolButton2->setVisible(false);
+        const auto motivos = pesquisa.Open(m_controle->sqlMotivos(), 1, 2, 3);
+        if (!motivos || motivos->isEmpty()) return;
+        const bool todos = m_controle->variosSelecionados();
+        if (todos
+            && QMessageBox::question(this, window()->windowTitle(), tr("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   != QMessageBox::Yes)
+            return;
+        m_controle->adicionar(*motivos, todos);
+    });
+}
+
+void AnomalyPanel::btnExcluiAnomaliaClick()
+{
+    db::Query* lista = m_controle->Q_HistoricoAnomalia;
+    if (!lista->active() || lista->isEmpty()) return;
+    const bool todos = m_controle->variosSelecionados();
+    if (todos
+        && QMessageBox::question(this, window()->windowTitle(), tr("Deseja Excluir esta Anomalia para todos os resgistros selecionados ?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    TratadorErros::executar(this, [this, todos] { m_controle->excluir(todos); });
+}
+
+void AnomalyPanel::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange) traduzir();
+    QWidget::changeEvent(e);
+}
+
+void AnomalyPanel::traduzir()
+{
+    btnAdicionaAnomalia->setText(tr("Incluir Anomalia"));
+    btnExcluiAnomalia->setText(tr("Excluir Anomalia"));
+    RBCamara->setText(tr("Câmara"));
+    RbPH->setText(tr("PH"));
+    if (auto* m = grdAnomalias->queryModel()) {
+        auto c = m->columns();
+        const QStringList titulos = {tr("Ponto "), tr("Motivo Desclassificação"), tr("Resultado Desclassificação")};
+        for (int i = 0; i < c.size() && i < titulos.size(); ++i) c[i].title = titulos[i];
+        m->setColumns(c);
+    }
+}
+
+} // namespace zanto::ph

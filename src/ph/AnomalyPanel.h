@@ -1,0 +1,52 @@
+#pragma once
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace zanto::framework { class TDBGrid; }
+
+namespace zanto::ph {
+
+class AnomalyController;
+class CarcassEntryController;
+
+// The "Desclassificação" group of the carcass entry form: the anomalies of the current half,
+// the add and remove buttons, the control point and the progress of bulk operations. It
+// follows the rows of the entry form by itself.
+class AnomalyPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Fills `grupo` (the form's group box) with the panel.
+    AnomalyPanel(CarcassEntryController* itens, QWidget* grupo);
+
+    AnomalyController* controle() const { return m_controle; }
+
+    framework::TDBGrid* grdAnomalias;
+    QPushButton *btnAdicionaAnomalia, *btnExcluiAnomalia;
+    QRadioButton *RBCamara, *RbPH;
+    QProgressBar* Gauge1;
+
+    // Reads the company's parameters and shows the anomalies of the current half.
+    void abrir(const QVariant& codigoEmpresa);
+
+    void btnAdicionaAnomaliaClick();
+    void btnExcluiAnomaliaClick();
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void traduzir();
+    void aviso(const QString& texto);
+
+    AnomalyController* m_controle;
+    CarcassEntryController* m_itens;
+    // Row changes come in bursts (reloads, bulk marks): the list follows once they settle.
+    QTimer m_seguirLinha;
+};
+
+} // namespace zanto::ph
