@@ -567,7 +567,10 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() != QEvent::KeyPress || !o->isWidgetType() || !isVisible()) return false;
     auto* w = static_cast<QWidget*>(o);
-    if (w->window() != this || w != QApplication::focusWidget()) return false;
+    // With a serial reader and the grid given to the tags, nothing may hold the focus: the keys
+    // then reach the form itself.
+    QWidget* foco = QApplication::focusWidget();
+    if (w->window() != this || (w != foco && !(w == this && !foco))) return false;
     const int tecla = static_cast<QKeyEvent*>(e)->key();
     if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && qobject_cast<framework::TNumEdit*>(w)
         && cxGrid1DBTableView1->isAncestorOf(w)) {

@@ -108,6 +108,11 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
     test::quandoModal<TF_DigitacaoPHDetalhe>([&](TF_DigitacaoPHDetalhe* d) {
         rodou = true;
         ph::WeighingController* w = d->pesagem();
+        // Keys go where the operator's keyboard would send them: the focus, or the form.
+        const auto tecla = [d](Qt::Key k) {
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f ? f : d, k);
+        };
         // Every device's lamp goes green once its link is up.
         EXPECT_TRUE(QTest::qWaitFor([&] { return d->ComLed3->property("ligada").toBool() && d->ComLedPH->property("ligada").toBool()
                                                  && d->ComLedBalanca->property("ligada").toBool(); },
@@ -118,9 +123,7 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
         QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F1);
         ASSERT_TRUE(w->maquina.aberta());
         sim.resume();
-        QObject::connect(&sim, &SimulatedStation::progress, [&](int h, SimulatedStation::Phase p) { fprintf(stderr, "DBG half %d phase %d gravadas msg=%s\n", h, int(p), qPrintable(d->lblMensagem->text())); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return terminou; }, 240000));
-        fprintf(stderr, "DBG done focus=%p\n", (void*)QApplication::focusWidget());
 
         // Every half once, with its pH, its weight less the tare, and its three quarters.
         int certas = 0;
@@ -147,14 +150,14 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
             EXPECT_TRUE(QTest::qWaitFor([&] { return e->SpeedButton2->isEnabled(); }, 5000));
             QTest::keyClick(e, Qt::Key_F5);
         });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        tecla(Qt::Key_F2);
         EXPECT_TRUE(db.selectValue(QStringLiteral("SELECT peso_liquido FROM zanto_pec.historico_abertura_camara_item WHERE id_hist_abertura_camara_item = :i"),
                                    {num("i", ultima.idItem)}).isNull());
         EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM zanto_pcp.quarteio WHERE id_hist_abertura_camara_item = :i AND data_estorno IS NULL"),
                                  {num("i", ultima.idItem)}).toInt(), 0);
 
         // That half written off by hand, from F4, with the weighing closed and the half marked.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        tecla(Qt::Key_F1);
         ASSERT_FALSE(w->maquina.aberta());
         db::Query* q = d->controle()->Q_Historico_Abertura_Camara_Item;
         int linha = -1;
@@ -173,7 +176,7 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
             test::responderMensagem(QMessageBox::Yes);
             b->btnConfirmar->click();
         });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        tecla(Qt::Key_F4);
         const double abate = db.selectValue(QStringLiteral("SELECT CASE WHEN i.banda = 1 THEN c.peso1 ELSE c.peso2 END FROM zanto_pec.historico_abertura_camara_item i, "
                                                            "zanto_pec.registro_abate r, zanto_pec.carcaca_pesagem c WHERE i.id_hist_abertura_camara_item = :i "
                                                            "AND r.id_registro_abate = i.id_registro_abate AND c.id_carcaca_pesagem = r.id_carcaca_pesagem"),
