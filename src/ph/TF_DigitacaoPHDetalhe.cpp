@@ -9,6 +9,9 @@
 #include "framework/TratadorErros.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
+#include "ph/SecondCopyController.h"
+#include "ph/SecondCopyDialogs.h"
+#include "labels/TelaEtiquetas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,6 +94,13 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
         b->setEnabled(false);
     }
     B_Novo->setVisible(false);
+    // The second copy of hock labels (F3).
+    m_dialogosSegundaVia = std::make_unique<SecondCopyDialogs>(this, m_controle);
+    m_segundaVia = new SecondCopyController(m_controle, m_dialogosSegundaVia.get(), new labels::TelaEtiquetas(this, this), this);
+    m_segundaVia->empresaLinha = [lista] { return lista->Q_LinhaProducao->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(); };
+    btnSegundaVia->setVisible(true);
+    btnSegundaVia->setEnabled(true);
+    connect(btnSegundaVia, &QAbstractButton::clicked, m_segundaVia, &SecondCopyController::btnSegundaViaClick);
 
     auto* lay = new QVBoxLayout(clientArea());
     lay->setContentsMargins(4, 4, 4, 4);

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -18,6 +19,8 @@ namespace zanto::ph {
 
 class CarcassEntryController;
 class ChamberOpeningController;
+class SecondCopyController;
+class SecondCopyDialogs;
 
 // "Detalhes da Digitação de PH": the carcass halves of the list's current chamber opening, opened
 // with AlteraRegistro on the list's header query.
@@ -28,6 +31,8 @@ public:
     ~TF_DigitacaoPHDetalhe() override;
 
     CarcassEntryController* controle() const { return m_controle; }
+    SecondCopyController* segundaVia() const { return m_segundaVia; }
+    SecondCopyDialogs* dialogosSegundaVia() const { return m_dialogosSegundaVia.get(); }
 
     framework::TSpeedButton *btnAbrirPesagem, *btnEstorno, *btnSegundaVia, *btnBaixarCarcaca, *btnBalanca;
     QWidget* Panel1;
@@ -66,6 +71,8 @@ private:
 
     ChamberOpeningController* m_lista;
     CarcassEntryController* m_controle;
+    std::unique_ptr<SecondCopyDialogs> m_dialogosSegundaVia;
+    SecondCopyController* m_segundaVia;
     QList<QLabel*> m_rotulos;
     QList<QLineEdit*> m_datas;
 };
