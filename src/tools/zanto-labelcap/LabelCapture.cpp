@@ -1,4 +1,5 @@
 #include "LabelCapture.h"
+#include "ZplRenderer.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -77,6 +78,11 @@ void LabelCapture::finish(QTcpSocket* socket)
                 return;
             }
             job.path = path;
+            if (m_renderDpi > 0) {
+                ZplRenderer r(m_renderDpi);
+                const QString png = path.left(path.size() - 4) + QStringLiteral(".png");
+                if (!r.renderToFiles(job.data, png, &job.images, &job.renderError)) job.images.clear();
+            }
             emit jobSaved(job);
             return;
         }
