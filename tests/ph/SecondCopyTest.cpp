@@ -2,6 +2,14 @@
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
 #include "ph/SecondCopyController.h"
+#include "ph/SecondCopyDialogs.h"
+
+#include "erp/ReferenceDatabase.h"
+#include "framework/TF_MensagemPadrao.h"
+#include "framework/TF_VerificaSenha.h"
+#include "framework/TSpeedButton.h"
+#include "labels/TF_MensagemEtiqueta.h"
+#include "labels/TelaEtiquetas.h"
 
 #include "labels/EscolhaEtiqueta.h"
 #include "labels/EtiquetaUi.h"
@@ -16,6 +24,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUuid>
 
 using namespace zanto;
 using zanto::labels::EscolhaEtiqueta;
@@ -309,6 +324,55 @@ std::vector<Fim> fins()
 }
 
 } // namespace
+
+// The form's own dialogs carry a run through: the login with a real password, the choice typed
+// and ticked, the message box closed by the operator; none of them waits in a loop of its own.
+TEST_P(SecondCopyTest, TheFormsDialogsCarryARunThrough)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QString usuario = QStringLiteral("OP_") + QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
+    erp::UserRights direitos;
+    direitos.companies = {};
+    erp::ReferenceDatabase::addUser(base->db(), usuario, QStringLiteral("segredo"), direitos);
+    base->db().exec(QStringLiteral("UPDATE zanto_rh.funcionario SET username = :u WHERE upper(username) = 'ZANTO'"),
+                    {db::Param(QStringLiteral("u"), db::FieldType::String, usuario)});
+    QWidget janela;
+    janela.show();
+    ph::SecondCopyDialogs dialogos(&janela, itens.get());
+    labels::TelaEtiquetas tela(&janela);
+    SecondCopyController fluxo(itens.get(), &dialogos, &tela);
+    fluxo.empresaLinha = c->empresaLinha;
+    itens->alternarSelecionado(1);
+
+    fluxo.btnSegundaViaClick();
+    ASSERT_TRUE(dialogos.login);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialogos.login));
+    EXPECT_EQ(dialogos.login->windowTitle(), QStringLiteral("Login"));
+    dialogos.login->Usuario->setText(usuario);
+    QTest::keyClicks(dialogos.login->Senha, QStringLiteral("segredo"));
+    dialogos.login->SpeedButton2->click();
+    ASSERT_TRUE(ate([&] { return dialogos.escolha && dialogos.escolha->isVisible(); }, 20000));
+    labels::TF_MensagemEtiqueta* e = dialogos.escolha;
+    EXPECT_EQ(e->Panel1->text(), QStringLiteral("Selecione a porta da Impressora") + QString(17, QLatin1Char(' ')));
+    EXPECT_EQ(e->ComboBox1->currentText(), QStringLiteral("PRN"));
+    e->ComboBox1->setEditText(impressora.porta());
+    e->chkTraserio->setChecked(false);
+    e->chkPontaAgulha->setChecked(false);
+    e->chkBandaB->setChecked(false);
+    QTest::mouseClick(e->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(ate([&] { return tela.mensagemAberta() && tela.mensagemAberta()->isVisible(); }, 20000));
+    EXPECT_EQ(tela.mensagemAberta()->lblMsg->text(), kSucesso);
+    EXPECT_TRUE(fluxo.emAndamento());
+    QTest::mouseClick(tela.mensagemAberta()->btnOk, Qt::LeftButton);
+    ASSERT_TRUE(ate([&] { return !fluxo.emAndamento(); }));
+    ASSERT_TRUE(ate([&] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && !impressora.jobs.isEmpty(); }));
+    ASSERT_EQ(impressora.jobs.size(), 1);
+    EXPECT_TRUE(impressora.jobs[0].contains(QStringLiteral("DIANTEIRO"))) << qPrintable(impressora.jobs[0]);
+    EXPECT_TRUE(impressora.jobs[0].contains(codigo(1, 1))) << qPrintable(impressora.jobs[0]);
+    // The login and its verifying connection are gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialogos.login);
+}
 
 class SecondCopyEndTest : public SecondCopyBase, public ::testing::TestWithParam<std::tuple<TestDb::Backend, int>> {
 protected:
