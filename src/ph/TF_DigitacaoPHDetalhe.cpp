@@ -94,12 +94,10 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
         b->setEnabled(false);
     }
     B_Novo->setVisible(false);
-    // The second copy of hock labels (F3).
+    // The second copy of hock labels (F3); the button shows with the weighing commands.
     m_dialogosSegundaVia = std::make_unique<SecondCopyDialogs>(this, m_controle);
     m_segundaVia = new SecondCopyController(m_controle, m_dialogosSegundaVia.get(), new labels::TelaEtiquetas(this, this), this);
     m_segundaVia->empresaLinha = [lista] { return lista->Q_LinhaProducao->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(); };
-    btnSegundaVia->setVisible(true);
-    btnSegundaVia->setEnabled(true);
     connect(btnSegundaVia, &QAbstractButton::clicked, m_segundaVia, &SecondCopyController::btnSegundaViaClick);
 
     auto* lay = new QVBoxLayout(clientArea());
