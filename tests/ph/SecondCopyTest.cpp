@@ -3,6 +3,9 @@
 #include "ph/ChamberOpeningController.h"
 #include "ph/SecondCopyController.h"
 #include "ph/SecondCopyDialogs.h"
+#include "ph/TF_DigitacaoPH.h"
+#include "ph/TF_DigitacaoPHDetalhe.h"
+#include "framework/TDBGrid.h"
 
 #include "erp/ReferenceDatabase.h"
 #include "framework/TF_MensagemPadrao.h"
@@ -25,6 +28,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -402,3 +407,43 @@ INSTANTIATE_TEST_SUITE_P(Backends, SecondCopyEndTest, ::testing::Combine(::testi
                              return std::string(std::get<0>(info.param) == TestDb::Backend::Sqlite ? "Sqlite_" : "Postgres_")
                                     + fins().at(size_t(std::get<1>(info.param))).nome;
                          });
+
+namespace {
+
+class SecondCopyFormTest : public ::testing::TestWithParam<TestDb::Backend> {};
+
+// F3 on the carcass entry form, once the weighing commands show the button, starts the second
+// copy: the login dialog opens on the form; closing it ends the run.
+TEST_P(SecondCopyFormTest, F3OpensTheLoginOfTheSecondCopy)
+{
+    auto base = test::plantaPh(GetParam());
+    ZANTO_REQUIRE_DB(base);
+    ph::TF_DigitacaoPH lista;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    lista.cxDateEdit1->setDate(TestDb::demoDay());
+    ASSERT_GT(lista.MainTable->recordCount(), 0);
+    bool rodou = false;
+    test::quandoModal<ph::TF_DigitacaoPHDetalhe>([&rodou](ph::TF_DigitacaoPHDetalhe* d) {
+        rodou = true;
+        int encerrados = 0;
+        QObject::connect(d->segundaVia(), &SecondCopyController::encerrado, [&encerrados] { ++encerrados; });
+        d->btnSegundaVia->setVisible(true);
+        d->btnSegundaVia->setEnabled(true);
+        d->cxGrid1DBTableView1->setFocus();
+        QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F3);
+        QPointer<framework::TF_VerificaSenha> login = d->dialogosSegundaVia()->login;
+        EXPECT_TRUE(login && QTest::qWaitForWindowExposed(login));
+        EXPECT_TRUE(d->segundaVia()->emAndamento());
+        if (login) login->SpeedButton1->click();
+        EXPECT_FALSE(d->segundaVia()->emAndamento());
+        EXPECT_EQ(encerrados, 1);
+        d->B_Sair->click();
+    });
+    QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
+    EXPECT_TRUE(rodou);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SecondCopyFormTest, ZANTO_BACKENDS);
+
+} // namespace
