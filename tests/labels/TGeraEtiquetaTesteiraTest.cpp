@@ -287,7 +287,7 @@ TEST_P(TGeraEtiquetaTesteiraTest, BoxNumberRulesAndCopyCount)
         if (c.jobs > 1 && c.numeroCaixa.toUpper() == QLatin1String("ISENTO")) {
             EXPECT_EQ(t[1], t[0]);
         } else if (c.jobs > 1) {
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\^XA\\^FDL\\d{8}\\^FS")).match(t[0]).hasMatch()) << qPrintable(t[0]);
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\^XA\\^FDL\\d{8}\\^FS")).match(t[1]).hasMatch()) << qPrintable(t[1]);
         }
         EXPECT_TRUE(tela.mensagens.isEmpty());
     }
