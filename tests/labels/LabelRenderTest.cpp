@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -161,7 +162,8 @@ TEST(LabelCaptureRender, EveryCapturedJobIsDrawn)
     while (jobs.isEmpty() && !t.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(jobs.size(), 1);
     ASSERT_EQ(jobs[0].images.size(), 1) << qPrintable(jobs[0].renderError);
-    EXPECT_TRUE(jobs[0].images[0].endsWith(QStringLiteral("job-0001.png")));
+    EXPECT_EQ(jobs[0].images[0], dir.filePath(QStringLiteral("png/job-0001.png")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("job-0001.zpl")});
     EXPECT_EQ(ler(jobs[0].images[0]), QStringList{kCarcaca});
 }
 

@@ -30,7 +30,8 @@ public:
     // False with the reason when the folder cannot be made or the address not bound.
     bool listen(const QHostAddress& address, quint16 port, QString* error);
     quint16 port() const;
-    // Draws every job as PNG images beside it at that resolution (0: off, the default).
+    // Draws every job as PNG images (png/job-NNNN.png in the folder) at that resolution (0: off,
+    // the default).
     void setRenderDpi(int dpi) { m_renderDpi = dpi; }
     // The steady clock the arrival times are read from, in milliseconds.
     static qint64 nowMs();

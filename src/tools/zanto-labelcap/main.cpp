@@ -111,9 +111,10 @@ int main(int argc, char** argv)
     QObject::connect(&capture, &LabelCapture::jobSaved, [](const LabelCapture::Job& job) {
         std::printf("job %d: %lld bytes -> %s\n", job.number, static_cast<long long>(job.data.size()),
                     qPrintable(QDir::toNativeSeparators(job.path)));
-        for (const QString& w : job.images) std::printf("  drawn -> %s\n", qPrintable(QDir::toNativeSeparators(w)));
-        // A job that is not a label (the text lines of a field-list layout) is kept as it came.
-        if (!job.renderError.isEmpty()) std::printf("  not drawn: %s\n", qPrintable(job.renderError));
+        // One line per job: the drawing goes to png/job-NNNN.png. A job that is not a label
+        // (the text lines of a field-list layout) is kept as it came, with a note.
+        if (!job.renderError.isEmpty())
+            std::fprintf(stderr, "zanto-labelcap: job %d not drawn: %s\n", job.number, qPrintable(job.renderError));
         std::fflush(stdout);
     });
     QObject::connect(&capture, &LabelCapture::jobFailed, [](int number, const QString& reason) {
