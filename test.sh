@@ -7,8 +7,11 @@ ROOT=$PWD
 ./scripts/build.sh
 
 PGDIR=$(mktemp -d /tmp/zanto-pg.XXXXXX)
-trap '"$ROOT/scripts/pg-cluster.sh" stop "$PGDIR" || true' EXIT
+CUPSDIR=$(mktemp -d /tmp/zanto-cups.XXXXXX)
+trap '"$ROOT/scripts/pg-cluster.sh" stop "$PGDIR" || true; "$ROOT/scripts/cups-scheduler.sh" stop "$CUPSDIR" || true; rm -rf "$CUPSDIR"' EXIT
 export ZANTO_TEST_PG_URL=$(./scripts/pg-cluster.sh start "$PGDIR")
+# A print scheduler of the run's own, for the raw print-queue tests.
+export ZANTO_TEST_CUPS_SERVER=$(./scripts/cups-scheduler.sh start "$CUPSDIR")
 export ZANTO_TEST_REQUIRE_PG=1
 export QT_QPA_PLATFORM=offscreen
 

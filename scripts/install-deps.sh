@@ -13,6 +13,7 @@ PKGS=(
   clang libclang-rt-14-dev
   postgresql-15 postgresql-client-15
   poppler-utils
+  libzint-dev zbar-tools cups cups-client
 )
 
 missing=()

@@ -490,6 +490,13 @@ Database::CloneSource Database::cloneSource() const
         QMutexLocker l(&g_mutex);
         if (auto s = sessions().value(m_connection)) source.session = *s;
     }
+    {
+        // The clone is the same session on another thread: it sees the same key-table rows.
+        QSqlQuery k(db);
+        if (k.exec(isSqlite(db) ? QStringLiteral("SELECT zanto_sessao()") : QStringLiteral("SELECT current_setting('zanto.sessao', true)"))
+            && k.next())
+            source.sessionKey = k.value(0).toString();
+    }
     // A transaction is the source session's own.
     source.session.explicitTransaction = false;
     source.session.implicitDepth = 0;
@@ -504,6 +511,20 @@ void Database::openClone(const CloneSource& source)
     m_connection = openConnection(source.url);
     m_owned = true;
     m_attached = false;
+    if (!source.sessionKey.isEmpty()) {
+        QSqlDatabase db = sql();
+        if (isSqlite(db)) {
+            setSqliteSessionKey(*static_cast<sqlite3* const*>(db.driver()->handle().data()), source.sessionKey.toUtf8());
+        } else {
+            QSqlQuery k(db);
+            k.prepare(QStringLiteral("SELECT set_config('zanto.sessao', ?, false)"));
+            k.addBindValue(source.sessionKey);
+            if (!k.exec()) {
+                close();
+                throw DbError(k.lastError().text(), DbError::Kind::Connection);
+            }
+        }
+    }
     QMutexLocker l(&g_mutex);
     sessions().insert(m_connection, std::make_shared<SessionState>(source.session));
 }

@@ -66,6 +66,7 @@ public:
     struct CloneSource {
         ConnectionUrl url;
         SessionState session;
+        QString sessionKey;   // the key of the session-private tables; the clone shares it
     };
     // Read on the thread that owns the connection.
     CloneSource cloneSource() const;

@@ -252,4 +252,10 @@ void registerSqliteFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "zanto_currval", 1, SQLITE_UTF8, currval, fnCurrval, nullptr, nullptr, nullptr);
 }
 
+void setSqliteSessionKey(sqlite3* db, const QByteArray& key)
+{
+    sqlite3_create_function_v2(db, "zanto_sessao", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new QByteArray(key), fnSessao, nullptr, nullptr,
+                               deleteSessao);
+}
+
 } // namespace zanto::db

@@ -119,30 +119,39 @@ private:
 
 QDateTime at(const QDate& d, int h, int m = 0) { return QDateTime(d, QTime(h, m)); }
 
+// The hock label of a carcass: one row per quarter and half still standing, keyed by the tag,
+// the slaughter date and the company; the bar code is the half's tag code ("R", the slaughter
+// record in 13 digits, the band and the origin 1).
 const char* kQuarterLabelSql =
     "SELECT e.razao_social NOME_EMPRESA, e.sif SIF, l.sequencia LOTE, r.sequencia_abate SEQUENCIA,\n"
-    "       CASE WHEN q.banda = 1 THEN 'A' ELSE 'B' END BANDA, q.peca PECA,\n"
+    "       CASE WHEN q.banda = 1 THEN 'A' ELSE 'B' END BANDA, q.peca ORIGEM,\n"
     "       CASE q.peca WHEN 1 THEN 'TRASEIRO' WHEN 2 THEN 'PONTA DE AGULHA' ELSE 'DIANTEIRO' END DESCRICAO_PECA,\n"
     "       q.peso_liquido PESO_LIQUIDO, to_char(r.data_abate, 'DD/MM/YYYY') DATA_ABATE,\n"
-    "       lpad(to_char(q.id_lote_entrada), 12, '0') CODIGO_BARRAS, q.origem ORIGEM\n"
+    "       'R' || lpad(to_char(r.id_registro_abate), 13, '0') || to_char(q.banda) || '1' CODIGO_CARCACA\n"
     "  FROM zanto_pcp.quarteio q, zanto_pec.registro_abate r, zanto_pec.lote_abate l, zanto_fis.empresa e\n"
-    " WHERE q.id_registro_abate = :id_registro_abate AND q.banda = :banda AND q.data_estorno IS NULL\n"
-    "   AND r.id_registro_abate = q.id_registro_abate AND l.id_lote_abate = r.id_lote_abate\n"
-    "   AND e.codigo_empresa = r.codigo_empresa\n"
-    " ORDER BY q.peca";
+    " WHERE r.cracha = :CRACHA AND r.data_abate = :DATA_ABATE AND r.codigo_empresa = :EMPRESA\n"
+    "   AND q.id_registro_abate = r.id_registro_abate AND q.data_estorno IS NULL\n"
+    "   AND l.id_lote_abate = r.id_lote_abate AND e.codigo_empresa = r.codigo_empresa\n"
+    " ORDER BY q.banda, q.peca";
 
-QString zplTemplate(int dpi)
+} // namespace
+
+// Positions, fonts and bar widths grow with the printer's resolution (203, 300 or 600 dpi).
+QString ReferenceDatabase::hockLabelTemplate(int dpi)
 {
-    const int k = dpi == 203 ? 1 : dpi == 300 ? 3 : 6; // scale of positions and fonts by resolution
-    auto s = [k](int v) { return QString::number(k == 1 ? v : k == 3 ? v * 3 / 2 : v * 3); };
-    return QStringLiteral("^XA^CI28\n"
+    const int k = dpi == 203 ? 2 : dpi == 300 ? 3 : 6; // halves of a 203 dpi dot
+    auto s = [k](int v) { return QString::number(v * k / 2); };
+    return QStringLiteral("^XA^CI28^LH0,0\n"
                           "^FO%1,%1^A0N,%2,%2^FD<<NOME_EMPRESA>> SIF <<SIF>>^FS\n"
                           "^FO%1,%3^A0N,%4,%4^FDLote <<LOTE>>  Seq. <<SEQUENCIA>>  Banda <<BANDA>>^FS\n"
-                          "^FO%1,%5^A0N,%4,%4^FD<<DESCRICAO_PECA>>  <<PESO_LIQUIDO>> kg  Abate <<DATA_ABATE>>^FS\n"
-                          "^FO%1,%6^BCN,%7,Y,N,N^FD<<CODIGO_BARRAS>>^FS\n"
+                          "^FO%1,%5^A0N,%4,%4^FD<<DESCRICAO_PECA>>  <<PESO_LIQUIDO>> kg^FS\n"
+                          "^FO%1,%6^A0N,%4,%4^FDAbate <<DATA_ABATE>>^FS\n"
+                          "^FO%1,%7^BY%8^BCN,%9,Y,N,N^FD<<CODIGO_CARCACA>>^FS\n"
                           "^XZ\n")
-        .arg(s(30), s(36), s(80), s(28), s(120), s(170), s(80));
+        .arg(s(30), s(36), s(80), s(28), s(120), s(160), s(210), QString::number(k), s(80));
 }
+
+namespace {
 
 } // namespace
 
@@ -432,7 +441,7 @@ void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
         // Label layouts: a ZPL quarter label and a field-list layout.
         const double layoutZpl = s.insertWithId("zanto_ven.layout_exp", "id_layout_exp", "zanto_ven.sq_layout_exp",
             {{"descricao", QStringLiteral("Etiqueta de quarto (ZPL)")}, {"sql", QString::fromLatin1(kQuarterLabelSql)},
-             {"layout_etiqueta", zplTemplate(203)}, {"layout_etiqueta_300dpi", zplTemplate(300)}, {"layout_etiqueta_600dpi", zplTemplate(600)},
+             {"layout_etiqueta", ReferenceDatabase::hockLabelTemplate(203)}, {"layout_etiqueta_300dpi", ReferenceDatabase::hockLabelTemplate(300)}, {"layout_etiqueta_600dpi", ReferenceDatabase::hockLabelTemplate(600)},
              {"novo_layout", 1}, {"ativo", 1}, {"tipo", QStringLiteral("ZPL")}});
         const double layoutLista = s.insertWithId("zanto_ven.layout_exp", "id_layout_exp", "zanto_ven.sq_layout_exp",
             {{"descricao", QStringLiteral("Etiqueta de quarto (lista de campos)")}, {"sql", QString::fromLatin1(kQuarterLabelSql)},

@@ -52,6 +52,8 @@ public:
     static bool exists(db::Database& db);
     // Loads the deterministic demo plant.
     static void seedDemo(db::Database& db, const DemoOptions& options);
+    // The demo hock label template for a printer resolution in dpi (203, 300 or 600).
+    static QString hockLabelTemplate(int dpi);
     // The demo logins seedDemo creates.
     static QStringList demoUsers();
     // The password the embedded demo's users get when none is given (the client offers it in

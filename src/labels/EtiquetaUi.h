@@ -23,6 +23,8 @@ private:
 class EtiquetaUi : public QObject {
 public:
     using QObject::QObject;
+    // Lets go of the requests that report here: they go on without a screen.
+    ~EtiquetaUi() override;
 
     // Shows a message to the operator; calls `fechada` once the operator closed it.
     virtual void exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, Resposta fechada) = 0;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTcpSocket>
+#include <utility>
 
 namespace zanto::labels {
 
@@ -145,37 +146,90 @@ bool imprimirSpoolRaw(const QString& parteNome, const QString& texto, QString* e
     return PrintQueue::print(destination, texto.toUtf8(), PrintQueue::Format::Raw, error);
 }
 
+bool enviarDados(const PrinterTarget& t, const QByteArray& data, const TransportOptions& options, QString* error)
+{
+    QString reason;
+    bool ok = false;
+    switch (t.kind) {
+    case PrinterTarget::Kind::Generic: {
+        const QString destination = PrintQueue::destinationContaining(QStringLiteral("Generic"));
+        if (destination.isEmpty()) reason = QStringLiteral("no print queue whose name contains \"Generic\"");
+        else ok = PrintQueue::print(destination, data, PrintQueue::Format::Raw, &reason);
+        break;
+    }
+    case PrinterTarget::Kind::TextPrinter:
+    case PrinterTarget::Kind::DefaultQueue: {
+        const QString destination = PrintQueue::defaultDestination();
+        if (destination.isEmpty()) reason = QStringLiteral("no default print queue");
+        else ok = PrintQueue::print(destination, data,
+                                    t.kind == PrinterTarget::Kind::TextPrinter ? PrintQueue::Format::Text : PrintQueue::Format::Raw,
+                                    &reason);
+        break;
+    }
+    case PrinterTarget::Kind::Network:
+        ok = sendToNetworkPrinter(t.host, t.port, data, options, &reason);
+        break;
+    case PrinterTarget::Kind::File:
+        ok = writeFile(t.path, data, &reason);
+        break;
+    }
+    if (!ok && error) *error = reason;
+    return ok;
+}
+
 void enviarImpressora(const QString& texto, const QString& porta, const TransportOptions& options)
 {
     if (blank(texto)) return;
     const PrinterTarget t = resolvePrinterPort(porta);
     QString error;
     bool ok = false;
-    if (t.kind == PrinterTarget::Kind::Generic) {
-        ok = imprimirSpoolRaw(QStringLiteral("Generic"), texto, &error);
-    } else {
-        const QByteArray data = texto.toUtf8() + "\r\n";
-        switch (t.kind) {
-        case PrinterTarget::Kind::TextPrinter:
-        case PrinterTarget::Kind::DefaultQueue: {
-            const QString destination = PrintQueue::defaultDestination();
-            if (destination.isEmpty()) error = QStringLiteral("no default print queue");
-            else ok = PrintQueue::print(destination, data,
-                                        t.kind == PrinterTarget::Kind::TextPrinter ? PrintQueue::Format::Text : PrintQueue::Format::Raw,
-                                        &error);
-            break;
-        }
-        case PrinterTarget::Kind::Network:
-            ok = sendToNetworkPrinter(t.host, t.port, data, options, &error);
-            break;
-        case PrinterTarget::Kind::File:
-            ok = writeFile(t.path, data, &error);
-            break;
-        case PrinterTarget::Kind::Generic:
-            break;
-        }
-    }
+    if (t.kind == PrinterTarget::Kind::Generic) ok = imprimirSpoolRaw(QStringLiteral("Generic"), texto, &error);
+    else ok = enviarDados(t, texto.toUtf8() + "\r\n", options, &error);
     if (!ok) throw LabelError(portError(porta), error);
+}
+
+QByteArray textoAnsi(const QString& texto) { return texto.toLatin1(); }
+
+PortaTexto::PortaTexto(const QString& porta, const TransportOptions& options)
+    : m_porta(porta), m_alvo(resolvePrinterPort(porta)), m_options(options)
+{
+    if (m_alvo.kind == PrinterTarget::Kind::File) {
+        m_arquivo.setFileName(m_alvo.path);
+        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw LabelError(portError(m_porta), m_arquivo.errorString());
+    }
+    m_aberta = true;
+}
+
+PortaTexto::~PortaTexto()
+{
+    if (m_arquivo.isOpen()) m_arquivo.close();
+}
+
+void PortaTexto::escreverLinha(const QString& linha)
+{
+    const QByteArray bytes = textoAnsi(linha) + "\r\n";
+    if (m_arquivo.isOpen()) {
+        if (m_arquivo.write(bytes) != bytes.size()) throw LabelError(portError(m_porta), m_arquivo.errorString());
+    } else {
+        m_buffer += bytes;
+    }
+}
+
+void PortaTexto::fechar()
+{
+    if (!m_aberta) return;
+    m_aberta = false;
+    if (m_arquivo.isOpen()) {
+        const bool ok = m_arquivo.flush();
+        const QString reason = m_arquivo.errorString();
+        m_arquivo.close();
+        if (!ok) throw LabelError(portError(m_porta), reason);
+        return;
+    }
+    if (m_buffer.isEmpty()) return;
+    QString reason;
+    const QByteArray data = std::exchange(m_buffer, {});
+    if (!enviarDados(m_alvo, data, m_options, &reason)) throw LabelError(portError(m_porta), reason);
 }
 
 } // namespace zanto::labels

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace zanto::labels {
@@ -39,5 +40,33 @@ bool imprimirSpoolRaw(const QString& parteNome, const QString& texto, QString* e
 // are not taken within the time-outs.
 bool sendToNetworkPrinter(const QString& host, quint16 port, const QByteArray& data, const TransportOptions& options,
                           QString* error);
+
+// Bytes as they are to a resolved port (no line break added); false with the reason.
+bool enviarDados(const PrinterTarget& alvo, const QByteArray& data, const TransportOptions& options, QString* error);
+
+// A port opened for text lines (field-list labels), ANSI text: a file or device is opened at
+// once and written line by line; a queue or a network printer gets the lines as one job when
+// the port is closed. Failures raise LabelError with the operator's port message.
+class PortaTexto {
+public:
+    explicit PortaTexto(const QString& porta, const TransportOptions& options = {});
+    ~PortaTexto(); // closes quietly when fechar() was not called
+    PortaTexto(const PortaTexto&) = delete;
+    PortaTexto& operator=(const PortaTexto&) = delete;
+
+    void escreverLinha(const QString& linha);
+    void fechar();
+
+private:
+    QString m_porta;
+    PrinterTarget m_alvo;
+    TransportOptions m_options;
+    QFile m_arquivo;
+    QByteArray m_buffer;
+    bool m_aberta = false;
+};
+
+// Text as the ANSI code page writes it (characters outside it become '?').
+QByteArray textoAnsi(const QString& texto);
 
 } // namespace zanto::labels

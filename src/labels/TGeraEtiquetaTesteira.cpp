@@ -1,6 +1,8 @@
 #include "labels/TGeraEtiquetaTesteira.h"
 
 #include "labels/EtiquetaUi.h"
+#include "labels/FieldListLayout.h"
+#include "labels/PrinterPort.h"
 #include "labels/LabelError.h"
 #include "labels/LayoutZpl.h"
 #include "labels/TParametrosEtiqueta.h"
@@ -8,9 +10,15 @@
 #include "core/U_ZANTO.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "platform/PastaTemporaria.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QMetaObject>
 #include <QSemaphore>
+#include <QSet>
+#include <QTextStream>
 #include <cmath>
 
 namespace zanto::labels {
@@ -64,13 +72,77 @@ QString formatarNumero(qint64 valor, const QString& picture)
     return valor < 0 ? QLatin1Char('-') + out : out;
 }
 
+// The requests alive, so that a screen can let go of them and the module can end them.
+QMutex g_vivosMutex;
+QSet<TGeraEtiquetaTesteira*> g_vivos;
+
 } // namespace
 
 TFixCriticalSection& bloqueioEtiquetas() { return g_bloqueio; }
 
+EtiquetaUi::~EtiquetaUi() { TGeraEtiquetaTesteira::soltarUi(this); }
+
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(EtiquetaUi* ui) : m_ui(ui)
 {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
+    QMutexLocker l(&g_vivosMutex);
+    g_vivos.insert(this);
+}
+
+TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira()
+{
+    QMutexLocker l(&g_vivosMutex);
+    g_vivos.remove(this);
+}
+
+int TGeraEtiquetaTesteira::emExecucao()
+{
+    QMutexLocker l(&g_vivosMutex);
+    return int(g_vivos.size());
+}
+
+void TGeraEtiquetaTesteira::soltarUi(EtiquetaUi* ui)
+{
+    QMutexLocker l(&g_vivosMutex);
+    for (TGeraEtiquetaTesteira* t : std::as_const(g_vivos)) {
+        QMutexLocker u(&t->m_uiMutex);
+        if (t->m_ui != ui) continue;
+        t->m_ui = nullptr;
+        // A call the screen will never answer is answered here.
+        if (t->m_espera) t->m_espera->release();
+    }
+}
+
+void TGeraEtiquetaTesteira::encerrar()
+{
+    requestInterruption();
+    QMutexLocker u(&m_uiMutex);
+    m_encerrar = true;
+    m_ui = nullptr;
+    if (m_espera) m_espera->release();
+    m_acordar.wakeAll();
+}
+
+void TGeraEtiquetaTesteira::encerrarTodos()
+{
+    QList<TGeraEtiquetaTesteira*> vivos;
+    {
+        QMutexLocker l(&g_vivosMutex);
+        vivos = g_vivos.values();
+    }
+    for (TGeraEtiquetaTesteira* t : vivos) t->encerrar();
+    // Freed here, on the thread that owns them: a pending deleteLater goes with the object.
+    for (TGeraEtiquetaTesteira* t : vivos) {
+        t->wait();
+        delete t;
+    }
+}
+
+void TGeraEtiquetaTesteira::pausa(int ms)
+{
+    QMutexLocker u(&m_uiMutex);
+    QDeadlineTimer fim(ms);
+    while (!m_encerrar && !fim.hasExpired()) m_acordar.wait(&m_uiMutex, fim);
 }
 
 TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, bool etqInterna, EtiquetaUi* ui)
@@ -102,10 +174,13 @@ TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, boo
 
 void TGeraEtiquetaTesteira::naTela(std::function<void(Resposta)> fn)
 {
-    if (!m_ui) return;
-    QSemaphore respondida;
+    // One semaphore per call: a late answer of an earlier call cannot release this one.
+    auto respondida = std::make_shared<QSemaphore>();
     {
-        std::shared_ptr<void> token(nullptr, [&respondida](void*) { respondida.release(); });
+        QMutexLocker u(&m_uiMutex);
+        if (!m_ui || m_encerrar) return;
+        m_espera = respondida;
+        std::shared_ptr<void> token(nullptr, [respondida](void*) { respondida->release(); });
         // A screen that fails must not take the event loop down; the worker goes on either way.
         QMetaObject::invokeMethod(
             m_ui,
@@ -119,7 +194,9 @@ void TGeraEtiquetaTesteira::naTela(std::function<void(Resposta)> fn)
             },
             Qt::QueuedConnection);
     }
-    respondida.acquire();
+    respondida->acquire();
+    QMutexLocker u(&m_uiMutex);
+    m_espera.reset();
 }
 
 void TGeraEtiquetaTesteira::exibirMensagem()
@@ -252,76 +329,15 @@ bool TGeraEtiquetaTesteira::imprimirEtiqueta(bool secundaria)
         mostrar(QStringLiteral("Verifique a existência do Layout Informado(") + idText(idLayout) + QStringLiteral(")!"), 20, true);
         throw FimRequisicao{};
     }
-    bool impresso = false;
-    if (layout.fieldByName(QStringLiteral("NOVO_LAYOUT")).asString().trimmed() != QLatin1String("1")) {
-        // Field-list layouts are printed by the screen that asks for them, never handed here.
-        mostrar(QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") + QLatin1Char('\r') + idText(idLayout)
-                    + QStringLiteral(" - ") + layout.fieldByName(QStringLiteral("DESCRICAO")).asString() + QStringLiteral("!\r\r")
-                    + QStringLiteral("Layout sem modelo ZPL."),
-                9, true);
-        etiquetaImpressa = false;
-        return false;
-    }
+    if (layout.fieldByName(QStringLiteral("NOVO_LAYOUT")).asString().trimmed() != QLatin1String("1"))
+        return imprimirListaCampos(layout, idLayout);
     const QString sqlLayout = layout.fieldByName(QStringLiteral("SQL")).asString();
     layout.close();
 
+    bool impresso = false;
     TParametrosEtiquetaList parametros;
     try {
-        Query sonda(dataBaseNameThread);
-        sonda.sql() << sqlLayout;
-        auto usa = [&sonda](const char* nome) { return sonda.params().find(QLatin1String(nome)) != nullptr; };
-        const TEtiqueta& e = etiqueta;
-        auto add = [&](const char* nome, FieldType tipo, const std::function<QVariant()>& valor) {
-            if (usa(nome)) parametros.Add(QLatin1String(nome), valor(), tipo);
-        };
-        auto empresa = [&e]() -> QVariant {
-            if (e.idLinhaProducao != 0)
-                return numeroOuNulo(module::buscaValor(QStringLiteral("zanto_pcp.linha_producao"), QStringLiteral("CODIGO_EMPRESA"),
-                                                       QStringLiteral("id_linha_producao"), {}, idText(e.idLinhaProducao)));
-            return numeroOuNulo(e.codigoEmpresa);
-        };
-        add("ID_LOTE_ENTRADA", FieldType::Float, [&] { return numeroOuNulo(e.idLoteEntrada); });
-        add("NUMERO_CAIXA", FieldType::String, [&] { return QVariant(e.numeroCaixa); });
-        add("ID_IDIOMA", FieldType::Float, [&] { return numeroOuNulo(e.idIdioma); });
-        add("MAQUINA", FieldType::String, [&] {
-            return module::buscaValor(QStringLiteral("zanto_pcp.parametro_balanca"), QStringLiteral("ID_PARAMETRO_BALANCA"),
-                                      QStringLiteral("UPPER(ESTACAO)"), {}, module::obterNomeTerminal().toUpper());
-        });
-        add("DATA_IMPRESSA", FieldType::DateTime, [&] { return dataOuNulo(e.dataImpressa); });
-        add("DATA_PRODUCAO", FieldType::DateTime, [&] { return dataOuNulo(e.dataProducao); });
-        add("DATA", FieldType::DateTime, [&] { return dataOuNulo(e.dataProducao); });
-        add("PESO", FieldType::Float, [&] { return QVariant(e.pesoLiquido); });
-        add("NUMERO_LOTE", FieldType::Float, [&] { return QVariant(e.numeroLote); });
-        add("DATA_VALIDADE", FieldType::DateTime, [&] { return dataOuNulo(e.dataValidade); });
-        add("QUANTIDADE", FieldType::Float, [&] { return QVariant(double(e.qtdPC)); });
-        add("CODIGO_PRODUTO", FieldType::String, [&] { return QVariant(e.codigoProduto); });
-        add("TARA_CAIXA", FieldType::Float, [&] { return QVariant(e.taraCaixa); });
-        add("TARA_EMBALAGEM", FieldType::Float, [&] { return QVariant(e.taraEmbalagem); });
-        add("PESO_BRUTO", FieldType::Float, [&] { return QVariant(e.pesoBruto); });
-        add("PESO_LIQUIDO", FieldType::Float, [&] { return QVariant(e.pesoLiquido); });
-        add("SEQUENCIAL_PRODUTO", FieldType::Float, [&] { return QVariant(e.sequencialProduto); });
-        add("CODIGO_EMPRESA", FieldType::Float, empresa);
-        add("EMPRESA", FieldType::Float, empresa);
-        add("CLIENTE", FieldType::Float, [&] { return numeroOuNulo(e.codigoCliente); });
-        add("CODIGO_FABRICA", FieldType::String, [&] { return QVariant(e.codigoFabricaCodBar); });
-        add("PRODUTO_SIMILAR", FieldType::String, [&] { return e.codigoProdutoSimilar; });
-        add("SEQUENCIAL_PRODUTO_SIMILAR", FieldType::Float, [&] { return numeroOuNulo(e.sequencialProdutoSimilar); });
-        add("ID_CARCACA_PESAGEM", FieldType::Float, [&] { return numeroOuNulo(e.idCarcacaPesagem); });
-        add("CRACHA", FieldType::String, [&] { return QVariant(e.cracha); });
-        add("DATA_ABATE", FieldType::DateTime, [&] { return e.dataAbate; });
-        add("EMPRESA_CONECTADA", FieldType::Float, [&] { return numeroOuNulo(module::empresaAtual()); });
-        add("ID_PALLET", FieldType::Float, [&] { return numeroOuNulo(e.idPallet); });
-        add("ID_GANCHEIRA", FieldType::Float, [&] { return numeroOuNulo(e.idGancheira); });
-        add("BANDA", FieldType::Integer, [&] { return QVariant(qint64(e.banda)); });
-        add("RASTREABILIDADE", FieldType::String, [&] { return QVariant(e.rastreabilidade); });
-        add("ID_TABELA_PCP", FieldType::Float, [&] { return numeroOuNulo(e.idTabelaPcp); });
-        add("ID_ITEM_TABELA_PCP", FieldType::Float, [&] { return numeroOuNulo(e.idItemTabelaPcp); });
-        // Extra parameters of internal labels; never set for other requests.
-        if (Query* extra = e.Q_ParametrosAdicionais) {
-            for (extra->first(); !extra->eof(); extra->next())
-                parametros.Add(extra->fieldByName(QStringLiteral("parametro")).asString(),
-                               extra->fieldByName(QStringLiteral("valor")).asString(), FieldType::String);
-        }
+        montarParametros(sqlLayout, false, parametros);
         impresso = imprimirLayoutZPL(parametros, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao, idLayout, QString(), {},
                                      dataBaseNameThread);
     } catch (const LabelError& err) {
@@ -336,6 +352,205 @@ bool TGeraEtiquetaTesteira::imprimirEtiqueta(bool secundaria)
     }
     etiquetaImpressa = impresso;
     return impresso;
+}
+
+// The request's values for the parameters `sql` uses (the field-list road leaves out the
+// production-order ones and DATA).
+void TGeraEtiquetaTesteira::montarParametros(const QString& sql, bool listaCampos, TParametrosEtiquetaList& parametros)
+{
+    Query sonda(dataBaseNameThread);
+    sonda.sql() << sql;
+    auto usa = [&](const char* nome) {
+        if (listaCampos) {
+            for (const char* fora : {"DATA", "RASTREABILIDADE", "ID_TABELA_PCP", "ID_ITEM_TABELA_PCP"})
+                if (qstrcmp(nome, fora) == 0) return false;
+        }
+        return sonda.params().find(QLatin1String(nome)) != nullptr;
+    };
+    const TEtiqueta& e = etiqueta;
+    auto add = [&](const char* nome, FieldType tipo, const std::function<QVariant()>& valor) {
+        if (usa(nome)) parametros.Add(QLatin1String(nome), valor(), tipo);
+    };
+    auto empresa = [&e]() -> QVariant {
+        if (e.idLinhaProducao != 0)
+            return numeroOuNulo(module::buscaValor(QStringLiteral("zanto_pcp.linha_producao"), QStringLiteral("CODIGO_EMPRESA"),
+                                                   QStringLiteral("id_linha_producao"), {}, idText(e.idLinhaProducao)));
+        return numeroOuNulo(e.codigoEmpresa);
+    };
+    add("ID_LOTE_ENTRADA", FieldType::Float, [&] { return numeroOuNulo(e.idLoteEntrada); });
+    add("NUMERO_CAIXA", FieldType::String, [&] { return QVariant(e.numeroCaixa); });
+    add("ID_IDIOMA", FieldType::Float, [&] { return numeroOuNulo(e.idIdioma); });
+    add("MAQUINA", FieldType::String, [&] {
+        return module::buscaValor(QStringLiteral("zanto_pcp.parametro_balanca"), QStringLiteral("ID_PARAMETRO_BALANCA"),
+                                  QStringLiteral("UPPER(ESTACAO)"), {}, module::obterNomeTerminal().toUpper());
+    });
+    add("DATA_IMPRESSA", FieldType::DateTime, [&] { return dataOuNulo(e.dataImpressa); });
+    add("DATA_PRODUCAO", FieldType::DateTime, [&] { return dataOuNulo(e.dataProducao); });
+    add("DATA", FieldType::DateTime, [&] { return dataOuNulo(e.dataProducao); });
+    add("PESO", FieldType::Float, [&] { return QVariant(e.pesoLiquido); });
+    add("NUMERO_LOTE", FieldType::Float, [&] { return QVariant(e.numeroLote); });
+    add("DATA_VALIDADE", FieldType::DateTime, [&] { return dataOuNulo(e.dataValidade); });
+    add("QUANTIDADE", FieldType::Float, [&] { return QVariant(double(e.qtdPC)); });
+    add("CODIGO_PRODUTO", FieldType::String, [&] { return QVariant(e.codigoProduto); });
+    add("TARA_CAIXA", FieldType::Float, [&] { return QVariant(e.taraCaixa); });
+    add("TARA_EMBALAGEM", FieldType::Float, [&] { return QVariant(e.taraEmbalagem); });
+    add("PESO_BRUTO", FieldType::Float, [&] { return QVariant(e.pesoBruto); });
+    add("PESO_LIQUIDO", FieldType::Float, [&] { return QVariant(e.pesoLiquido); });
+    add("SEQUENCIAL_PRODUTO", FieldType::Float, [&] { return QVariant(e.sequencialProduto); });
+    add("CODIGO_EMPRESA", FieldType::Float, empresa);
+    add("EMPRESA", FieldType::Float, empresa);
+    add("CLIENTE", FieldType::Float, [&] { return numeroOuNulo(e.codigoCliente); });
+    add("CODIGO_FABRICA", FieldType::String, [&] { return QVariant(e.codigoFabricaCodBar); });
+    add("PRODUTO_SIMILAR", FieldType::String, [&] { return e.codigoProdutoSimilar; });
+    add("SEQUENCIAL_PRODUTO_SIMILAR", FieldType::Float, [&] { return numeroOuNulo(e.sequencialProdutoSimilar); });
+    add("ID_CARCACA_PESAGEM", FieldType::Float, [&] { return numeroOuNulo(e.idCarcacaPesagem); });
+    add("CRACHA", FieldType::String, [&] { return QVariant(e.cracha); });
+    add("DATA_ABATE", FieldType::DateTime, [&] { return e.dataAbate; });
+    add("EMPRESA_CONECTADA", FieldType::Float, [&] { return numeroOuNulo(module::empresaAtual()); });
+    add("ID_PALLET", FieldType::Float, [&] { return numeroOuNulo(e.idPallet); });
+    add("ID_GANCHEIRA", FieldType::Float, [&] { return numeroOuNulo(e.idGancheira); });
+    add("BANDA", FieldType::Integer, [&] { return QVariant(qint64(e.banda)); });
+    add("RASTREABILIDADE", FieldType::String, [&] { return QVariant(e.rastreabilidade); });
+    add("ID_TABELA_PCP", FieldType::Float, [&] { return numeroOuNulo(e.idTabelaPcp); });
+    add("ID_ITEM_TABELA_PCP", FieldType::Float, [&] { return numeroOuNulo(e.idItemTabelaPcp); });
+    // Extra parameters of internal labels; never set for other requests.
+    if (Query* extra = listaCampos ? nullptr : e.Q_ParametrosAdicionais) {
+        for (extra->first(); !extra->eof(); extra->next())
+            parametros.Add(extra->fieldByName(QStringLiteral("parametro")).asString(),
+                           extra->fieldByName(QStringLiteral("valor")).asString(), FieldType::String);
+    }
+}
+
+namespace {
+
+bool vazio(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() > 32) return false;
+    return true;
+}
+
+void ligar(Query& q, const TParametrosEtiquetaList& parametros)
+{
+    for (db::Param& p : q.params()) {
+        const TParametrosEtiqueta* e = parametros.GetParam(p.name());
+        if (!e) continue; // not one the generator knows: stays unset
+        p.setDataType(e->tipoDados);
+        p.setValue(e->valor);
+    }
+}
+
+} // namespace
+
+bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
+{
+    bool impresso = false;
+    QString arquivo;
+    const QString descricao = layout.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    try {
+        const QString base = platform::PastaTemporaria::caminho();
+        const QString pasta = base.isEmpty() ? platform::PastaTemporaria::caminhoReserva() : QDir(base).filePath(QStringLiteral("ZANTO")) + QLatin1Char('/');
+        if (!QDir().mkpath(pasta)) throw LabelError(QStringLiteral("Problemas ao criar a pasta de impressão \"") + pasta + QStringLiteral("\"!"));
+        const QString prefixo = pasta + QStringLiteral("etiqueta_") + etiqueta.numeroCaixa;
+        arquivo = prefixo;
+        for (int renomeado = 0; QFile::exists(arquivo); ++renomeado) {
+            if (renomeado == 11) throw LabelError(QStringLiteral("O arquivo de impressão \"") + arquivo + QStringLiteral("\" já existe!"));
+            arquivo = prefixo + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
+        }
+        if (layout.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() == QLatin1String("0")) {
+            mostrar(QStringLiteral("O Layout Informado(") + idText(idLayout) + QStringLiteral(") encontra-se inativo! Por favor, verifique!"), 20, true);
+        } else {
+            const QString sqlDados = vazio(etiqueta.sqlFixaImpressao) ? layout.fieldByName(QStringLiteral("SQL")).asString() : etiqueta.sqlFixaImpressao;
+            TParametrosEtiquetaList parametros;
+            montarParametros(sqlDados, true, parametros);
+            Query dados(dataBaseNameThread);
+            dados.sql() << sqlDados;
+            ligar(dados, parametros);
+            dados.open();
+            Query campos(dataBaseNameThread);
+            campos.sql() << fieldListSql();
+            campos.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
+            campos.open();
+            FieldListStatement comando;
+            for (campos.first(); !campos.eof(); campos.next()) {
+                comando.add(campos, dados);
+                if (campos.fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("U")) Impressaodll = true;
+            }
+            Query linhas(dataBaseNameThread);
+            linhas.sql() << comando.sql(sqlDados);
+            ligar(linhas, parametros);
+            linhas.open();
+            if (linhas.isEmpty()) {
+                QString lista;
+                for (const db::Param& p : linhas.params()) lista += p.name() + QStringLiteral(" = ") + p.value().toString() + QLatin1Char('\r');
+                mostrar(QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") + idText(idLayout) + QStringLiteral(") ! Parametros: ")
+                            + lista + QStringLiteral("Total parametros: ") + QString::number(linhas.params().count()),
+                        20, true);
+            } else if (Impressaodll) {
+                enviarImpressora(fieldListDirectText(linhas), etiqueta.portaImpressora);
+                impresso = true;
+            } else {
+                QFile f(arquivo);
+                if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                    throw LabelError(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), f.errorString());
+                for (const QString& l : fieldListLines(linhas)) f.write(textoAnsi(l) + "\r\n");
+                if (!f.flush()) throw LabelError(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), f.errorString());
+            }
+        }
+    } catch (const FimRequisicao&) {
+        throw;
+    } catch (const std::exception& err) {
+        QString texto;
+        if (auto* l = dynamic_cast<const LabelError*>(&err)) texto = l->message();
+        else if (auto* d = dynamic_cast<const db::DbError*>(&err)) texto = d->message();
+        else texto = QString::fromUtf8(err.what());
+        mostrar(QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r") + idText(idLayout) + QStringLiteral(" - ") + descricao
+                    + QStringLiteral("!\r\r") + texto,
+                9, true);
+    }
+    if (idLayout != 0) {
+        try {
+            module::registrarUsoLayout(dataBaseNameThread, idLayout);
+        } catch (...) {
+        }
+    }
+    if (!Impressaodll) {
+        impresso = !arquivo.isEmpty() && !imprimirArquivo(arquivo, etiqueta.portaImpressora);
+        if (!arquivo.isEmpty()) QFile::remove(arquivo);
+    }
+    Impressaodll = false;
+    etiquetaImpressa = impresso;
+    return impresso;
+}
+
+bool TGeraEtiquetaTesteira::imprimirArquivo(const QString& arquivo, const QString& porta)
+{
+    disparaSomErro = false;
+    if (!QFile::exists(arquivo)) return true;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        mostrar(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20, true);
+        return true;
+    }
+    QByteArray texto;
+    while (!f.atEnd()) {
+        QByteArray linha = f.readLine();
+        if (linha.isEmpty() && f.error() != QFileDevice::NoError) {
+            mostrar(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20, true);
+            return true;
+        }
+        while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+        texto += linha;
+    }
+    if (texto.isEmpty()) return disparaSomErro;
+    QString motivo;
+    if (porta.toUpper() == QLatin1String("GENERIC")) {
+        if (!imprimirSpoolRaw(porta, QString::fromLatin1(texto), &motivo))
+            mostrar(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"), 20, true);
+    } else if (!enviarDados(resolvePrinterPort(porta), texto + "\r\n", {}, &motivo)) {
+        mostrar(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"), 20, true);
+    }
+    return disparaSomErro;
 }
 
 void TGeraEtiquetaTesteira::Execute()
@@ -377,7 +592,7 @@ void TGeraEtiquetaTesteira::Execute()
                 EtiquetaUi* ui = m_ui;
                 QObject* painel = etiqueta.pnlConfirmaPesagem;
                 if (painel) naTela([ui, painel](Resposta) { ui->confirmaPesagem(painel, true); });
-                QThread::msleep(kPausaMs);
+                pausa(kPausaMs);
                 if (painel) naTela([ui, painel](Resposta) { ui->confirmaPesagem(painel, false); });
             } else {
                 etiqueta.retornoValidacaoTesteira = false;

@@ -5,12 +5,17 @@
 
 #include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 #include <atomic>
 #include <functional>
+#include <memory>
+
+class QSemaphore;
 
 namespace zanto::labels {
 
 class EtiquetaUi;
+class TParametrosEtiquetaList;
 class Resposta;
 
 // A critical section padded as the label lock always was.
@@ -49,12 +54,27 @@ public:
     QString gerarNumeroCaixa();
     bool imprimirEtiqueta(bool secundaria);
     void exibirMensagem();
+    // Sends a work file to the port; true when the send failed (messages shown by the worker).
+    bool imprimirArquivo(const QString& arquivo, const QString& porta);
+
+    // Requests still running (user-interface thread).
+    static int emExecucao();
+    // A screen that goes away: the workers that report to it go on without it.
+    static void soltarUi(EtiquetaUi* ui);
+    // Before the module goes: every request stops after the label it is sending, shows
+    // nothing more, and is waited for and freed.
+    static void encerrarTodos();
 
 protected:
     void run() override { Execute(); }
 
 private:
     TGeraEtiquetaTesteira(EtiquetaUi* ui);
+    ~TGeraEtiquetaTesteira() override;
+    bool imprimirListaCampos(db::Query& layout, double idLayout);
+    void montarParametros(const QString& sql, bool listaCampos, TParametrosEtiquetaList& parametros);
+    void pausa(int ms);
+    void encerrar();
     void Execute();
     void iniciarProcesso();
     void ganchosAposCopia();
@@ -74,7 +94,11 @@ private:
     std::atomic<bool> FprocessoTerminado{false};
     TLoteAbate* loteAbate = nullptr;
 
-    EtiquetaUi* m_ui = nullptr; // outlives the worker
+    QMutex m_uiMutex;               // guards m_ui, m_espera and m_encerrar
+    QWaitCondition m_acordar;
+    EtiquetaUi* m_ui = nullptr;     // dropped by soltarUi when the screen goes
+    std::shared_ptr<QSemaphore> m_espera;
+    bool m_encerrar = false;
     db::Database::CloneSource m_clone;
     db::Database::CloneSource m_cloneRotinas; // "Data_Base", when the request names another database
 };

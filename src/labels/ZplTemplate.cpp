@@ -11,6 +11,7 @@ namespace {
 struct Piece {
     QString text;
     bool value = false;
+    QString upper; // template pieces: the text in upper case, searched for markers in any case
 };
 
 bool containsInTemplate(const QVector<Piece>& pieces, const QString& marker)
@@ -22,29 +23,37 @@ bool containsInTemplate(const QVector<Piece>& pieces, const QString& marker)
 
 void replaceInTemplate(QVector<Piece>& pieces, const QString& marker, const QString& value)
 {
+    const QString markerUpper = marker.toUpper();
     QVector<Piece> out;
+    out.reserve(pieces.size() + 8);
     for (const Piece& p : pieces) {
         if (p.value) {
             out << p;
             continue;
         }
+        // Same length as the text for the markers' characters, so positions carry over.
+        const bool mesmoTamanho = p.upper.size() == p.text.size();
         int from = 0;
         for (;;) {
-            const int at = p.text.indexOf(marker, from, Qt::CaseInsensitive);
+            const int at = int(mesmoTamanho ? p.upper.indexOf(markerUpper, from) : p.text.indexOf(marker, from, Qt::CaseInsensitive));
             if (at < 0) break;
-            if (at > from) out << Piece{p.text.mid(from, at - from), false};
-            out << Piece{value, true};
-            from = at + marker.size();
+            if (at > from) out << Piece{p.text.mid(from, at - from), false, p.upper.mid(from, at - from)};
+            out << Piece{value, true, {}};
+            from = at + int(marker.size());
         }
-        if (from < p.text.size()) out << Piece{p.text.mid(from), false};
+        if (from == 0) {
+            out << p;
+            continue;
+        }
+        if (from < p.text.size()) out << Piece{p.text.mid(from), false, p.upper.mid(from)};
     }
-    pieces = out;
+    pieces = std::move(out);
 }
 
 // A command of the template (never of a value) at position i.
 bool commandAt(const QString& text, const QBitArray& fromValue, qsizetype i, QLatin1StringView cmd)
 {
-    if (i + cmd.size() > text.size()) return false;
+    if (i + cmd.size() > text.size() || text[i] != QLatin1Char(cmd.front())) return false;
     for (qsizetype k = i; k < i + cmd.size(); ++k)
         if (fromValue.testBit(int(k))) return false;
     return QStringView(text).mid(i, cmd.size()).compare(cmd, Qt::CaseInsensitive) == 0;
@@ -92,7 +101,8 @@ QString protectValues(const QString& text, const QBitArray& fromValue)
                 const bool value = fromValue.testBit(int(k));
                 // Once ^FH is added, the template's own indicators must print as they did.
                 const bool escape = needed && ((value && (isControl(c) || c == indicator)) || (!value && !hasFh && c == indicator));
-                out += escape ? hexEscape(c, indicator) : QString(c);
+                if (escape) out += hexEscape(c, indicator);
+                else out += c;
             }
             i = end;
             continue;
@@ -114,7 +124,7 @@ QString protectValues(const QString& text, const QBitArray& fromValue)
 
 QString fillZplTemplate(const QString& modelo, const QVector<ColumnText>& row)
 {
-    QVector<Piece> pieces{Piece{modelo, false}};
+    QVector<Piece> pieces{Piece{modelo, false, modelo.toUpper()}};
     for (const ColumnText& c : row) {
         const QString marker = QStringLiteral("<<") + c.name + QStringLiteral(">>");
         if (containsInTemplate(pieces, marker)) replaceInTemplate(pieces, marker, c.text);

@@ -12,6 +12,7 @@
 #include "framework/SomErro.h"
 #include "framework/TF_EntryGrid5.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "labels/TGeraEtiquetaTesteira.h"
 #include "module/ModuleState.h"
 #include "core/RelogioServidor.h"
 #include "core/TDataModule_Library.h"
@@ -209,6 +210,9 @@ ZANTO_EXPORT void LibExit()
     delete dm; // lets go of the host's connection without closing it
     // Screens opened without the modal flag and the module's own objects go before the code does.
     delete g_mainWindow.data();
+    // Label requests still printing stop after their current label and are waited for: none
+    // may run module code once the library is gone.
+    labels::TGeraEtiquetaTesteira::encerrarTodos();
     delete g_application;
     g_application = nullptr;
 }

@@ -17,6 +17,9 @@
 #include "devices/ScaleItems.h"
 #include "framework/SomErro.h"
 #include "framework/TF_MensagemPadrao.h"
+#include "ph/SecondCopyController.h"
+#include "ph/SecondCopyDialogs.h"
+#include "labels/TelaEtiquetas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,6 +123,18 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     connect(btnBaixarCarcaca, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnBaixarCarcacaClick(); }); });
     connect(btnBalanca, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnBalancaClick(); }); });
     B_Novo->setVisible(false);
+    // The second copy of hock labels (F3); the button shows with the weighing commands.
+    m_dialogosSegundaVia = std::make_unique<SecondCopyDialogs>(this, m_controle);
+    m_segundaVia = new SecondCopyController(m_controle, m_dialogosSegundaVia.get(), new labels::TelaEtiquetas(this, this), this);
+    m_segundaVia->empresaLinha = [lista] { return lista->Q_LinhaProducao->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(); };
+    connect(btnSegundaVia, &QAbstractButton::clicked, m_segundaVia, &SecondCopyController::btnSegundaViaClick);
+    // The second copy holds the station like the other dialogs.
+    connect(m_segundaVia, &SecondCopyController::leitorSuspenso, this, [this] { m_pesagem->suspender(); });
+    connect(m_segundaVia, &SecondCopyController::encerrado, this, [this] {
+        m_pesagem->retomar();
+        ativarLeitor();
+    });
+    connect(m_segundaVia, &SecondCopyController::jaPesou, this, [this] { m_pesagem->v_JaPesou = true; });
 
     auto* lay = new QVBoxLayout(clientArea());
     lay->setContentsMargins(4, 4, 4, 4);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <functional>
 #include <QString>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +25,8 @@ class AnomalyPanel;
 class CarcassEntryController;
 class ChamberOpeningController;
 class WeighingController;
+class SecondCopyController;
+class SecondCopyDialogs;
 
 // "Detalhes da Digitação de PH": the carcass halves of the list's current chamber opening, opened
 // with AlteraRegistro on the list's header query.
@@ -35,6 +38,8 @@ public:
 
     CarcassEntryController* controle() const { return m_controle; }
     WeighingController* pesagem() const { return m_pesagem; }
+    SecondCopyController* segundaVia() const { return m_segundaVia; }
+    SecondCopyDialogs* dialogosSegundaVia() const { return m_dialogosSegundaVia.get(); }
 
     framework::TSpeedButton *btnAbrirPesagem, *btnEstorno, *btnSegundaVia, *btnBaixarCarcaca, *btnBalanca;
     QWidget* Panel1;
@@ -108,6 +113,8 @@ private:
     CarcassEntryController* m_controle;
     WeighingController* m_pesagem;
     bool m_phEditavel = true;
+    std::unique_ptr<SecondCopyDialogs> m_dialogosSegundaVia;
+    SecondCopyController* m_segundaVia;
     QList<QLabel*> m_rotulos;
     QList<QLineEdit*> m_datas;
 };

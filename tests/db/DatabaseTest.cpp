@@ -62,6 +62,29 @@ TEST_P(DbTest, NamesCompareWithoutCase)
 
 // A worker thread opens its own connection like the shared one, under the same name, and
 // only that thread sees it.
+// The clone is the same session on another thread: it sees the session-private key table
+// rows that its source wrote (the label worker reads the operator's quarter choice there).
+TEST_P(DbTest, ACloneSeesItsSessionsKeyTableRows)
+{
+    db->exec(QStringLiteral("INSERT INTO zanto.clausula_in (chave, numero) VALUES (1, 5)"));
+    const Database::CloneSource source = db->cloneSource();
+    QVariant visto;
+    QString erro;
+    std::unique_ptr<QThread> t(QThread::create([&] {
+        try {
+            Database own(QStringLiteral("data_base"), Database::Scope::Thread);
+            own.openClone(source);
+            visto = own.selectValue(QStringLiteral("SELECT sum(numero) FROM zanto.clausula_in WHERE chave = 1"));
+        } catch (const DbError& e) {
+            erro = e.message();
+        }
+    }));
+    t->start();
+    ASSERT_TRUE(t->wait(60000));
+    EXPECT_TRUE(erro.isEmpty()) << qPrintable(erro);
+    EXPECT_EQ(visto.toInt(), 5);
+}
+
 TEST_P(DbTest, ThreadDatabaseClonesTheSessionAndIsSeenOnlyByItsThread)
 {
     db->session().empresa = 7;

@@ -10,6 +10,8 @@
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include "platform/PastaTemporaria.h"
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QRegularExpression>
@@ -356,6 +358,75 @@ TEST_P(TGeraEtiquetaTesteiraTest, AnOpenMessageHoldsTheWorkerAndTheOtherRequests
     tela.abertas.clear();
     executar({}, 1, {a, b});
     EXPECT_EQ(tela.mensagens.size(), 2);
+    EXPECT_EQ(impressora->jobs.size(), 1);
+}
+
+// A field-list layout of one register with the given fields (tipo, conteudo).
+void layoutLista(db::Database& db, double id, const QString& sql, int ativo, const QVector<QPair<QString, QString>>& campos)
+{
+    db.exec(QStringLiteral("INSERT INTO zanto_ven.layout_exp (id_layout_exp, descricao, sql, novo_layout, ativo) VALUES (:id, 'lista', :s, 0, :a)"),
+            {Param(QStringLiteral("id"), FieldType::Float, id), Param(QStringLiteral("s"), FieldType::String, sql),
+             Param(QStringLiteral("a"), FieldType::Float, double(ativo))});
+    db.exec(QStringLiteral("INSERT INTO zanto_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo) VALUES (:id, :id, 1, 0)"),
+            {Param(QStringLiteral("id"), FieldType::Float, id)});
+    int ordem = 0;
+    for (const auto& c : campos) {
+        ++ordem;
+        db.exec(QStringLiteral("INSERT INTO zanto_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, conteudo, tamanho, "
+                               "elimina_espaco_vazio) VALUES (:c, :id, :o, :t, :v, 10, 1)"),
+                {Param(QStringLiteral("c"), FieldType::Float, id * 10 + ordem), Param(QStringLiteral("id"), FieldType::Float, id),
+                 Param(QStringLiteral("o"), FieldType::Float, double(ordem)), Param(QStringLiteral("t"), FieldType::String, c.first),
+                 Param(QStringLiteral("v"), FieldType::String, c.second)});
+    }
+}
+
+// Field-list layouts: lines through the work file (one job), the direct mode of UNICODE fields
+// straight to the printer, and an inactive layout that prints nothing.
+TEST_P(TGeraEtiquetaTesteiraTest, FieldListLayoutsPrintFromTheWorker)
+{
+    const QString sql = QStringLiteral("SELECT 'abc' AS A, :NUMERO_CAIXA AS CAIXA, '41004200' AS H FROM dual");
+    layoutLista(*db, 950, sql, 1, {{QStringLiteral("V"), QStringLiteral("A")}, {QStringLiteral("V"), QStringLiteral("CAIXA")}});
+    layoutLista(*db, 951, sql, 1, {{QStringLiteral("V"), QStringLiteral("A")}, {QStringLiteral("U"), QStringLiteral("H")}});
+    layoutLista(*db, 952, sql, 0, {{QStringLiteral("V"), QStringLiteral("A")}});
+    executar({pedido(1, 950), pedido(1, 951), pedido(1, 952)}, 2);
+    ASSERT_EQ(impressora->jobs.size(), 2);
+    QStringList t = textos();
+    t.sort();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^abc\\d{8}\r\n$")).match(t[0]).hasMatch()) << qPrintable(t[0]);
+    EXPECT_EQ(t[1], QStringLiteral("abcAB\r\n"));
+    ASSERT_EQ(tela.mensagens.size(), 1);
+    EXPECT_EQ(tela.mensagens[0].texto, QStringLiteral("O Layout Informado(952) encontra-se inativo! Por favor, verifique!"));
+    EXPECT_EQ(tela.mensagens[0].fonte, 20);
+    // The work files go once sent.
+    EXPECT_TRUE(QDir(platform::PastaTemporaria::caminho() + QStringLiteral("/ZANTO")).entryList({QStringLiteral("etiqueta_*")}, QDir::Files).isEmpty());
+}
+
+// A screen that goes away without answering lets its worker go on; the module's end stops
+// every request and waits for it.
+TEST_P(TGeraEtiquetaTesteiraTest, ScreensThatGoAndTheModulesEnd)
+{
+    layout(903, QStringLiteral("SELECT 1 AS X FROM dual"), QVariant());
+    auto outra = std::make_unique<Tela>();
+    outra->segurar = true;
+    QPointer<TGeraEtiquetaTesteira> a = TGeraEtiquetaTesteira::CriarEtq(pedido(2, 903), false, outra.get());
+    ASSERT_TRUE(ate([&] { return outra->mensagens.size() == 1; }));
+    outra.reset();
+    ASSERT_TRUE(ate([&] { return !a; }));
+
+    tela.segurar = true;
+    QPointer<TGeraEtiquetaTesteira> b = TGeraEtiquetaTesteira::CriarEtq(pedido(3, 903), false, &tela);
+    QPointer<TGeraEtiquetaTesteira> c = TGeraEtiquetaTesteira::CriarEtq(pedido(1), false, &tela);
+    ASSERT_TRUE(ate([&] { return tela.mensagens.size() == 1; }));
+    EXPECT_EQ(TGeraEtiquetaTesteira::emExecucao(), 2);
+    TGeraEtiquetaTesteira::encerrarTodos();
+    EXPECT_EQ(TGeraEtiquetaTesteira::emExecucao(), 0);
+    EXPECT_FALSE(b);
+    EXPECT_FALSE(c);
+    rodar(300);
+    EXPECT_EQ(tela.mensagens.size(), 1);
+    // The lock is free again.
+    tela.segurar = false;
+    executar({pedido(1)}, 1);
     EXPECT_EQ(impressora->jobs.size(), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "LabelCapture.h"
+#include "ZplRenderer.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -77,6 +78,15 @@ void LabelCapture::finish(QTcpSocket* socket)
                 return;
             }
             job.path = path;
+            if (m_renderDpi > 0) {
+                ZplRenderer r(m_renderDpi);
+                // Drawings go to a folder of their own: the job folder holds the jobs only.
+                const QString png = m_folder.filePath(QStringLiteral("png/job-%1.png").arg(n, 4, 10, QLatin1Char('0')));
+                if (!m_folder.mkpath(QStringLiteral("png")))
+                    job.renderError = QStringLiteral("cannot create the folder for the drawings");
+                else if (!r.renderToFiles(job.data, png, &job.images, &job.renderError))
+                    job.images.clear();
+            }
             emit jobSaved(job);
             return;
         }

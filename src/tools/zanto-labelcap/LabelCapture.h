@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QTcpServer;
 class QTcpSocket;
@@ -20,6 +21,8 @@ public:
         QString path;
         QByteArray data;
         qint64 arrivedMs = 0; // steady clock, when the connection was taken
+        QStringList images;   // the labels drawn from it, when drawing is on
+        QString renderError;  // why it was not drawn
     };
 
     explicit LabelCapture(const QString& folder, QObject* parent = nullptr);
@@ -27,6 +30,9 @@ public:
     // False with the reason when the folder cannot be made or the address not bound.
     bool listen(const QHostAddress& address, quint16 port, QString* error);
     quint16 port() const;
+    // Draws every job as PNG images (png/job-NNNN.png in the folder) at that resolution (0: off,
+    // the default).
+    void setRenderDpi(int dpi) { m_renderDpi = dpi; }
     // The steady clock the arrival times are read from, in milliseconds.
     static qint64 nowMs();
 
@@ -41,6 +47,7 @@ private:
     QDir m_folder;
     QTcpServer* m_server = nullptr;
     int m_next = 0;
+    int m_renderDpi = 0;
 };
 
 } // namespace zanto::tools

@@ -1,0 +1,46 @@
+#include "labels/EscolhaEtiqueta.h"
+
+#include "core/U_ZANTO.h"
+
+#include <QStringList>
+
+namespace zanto::labels {
+
+void EscolhaEtiqueta::gravarClausulaIn() const
+{
+    for (int chave : {1, 2, 3}) module::limparClausulaIn(chave);
+    if (traseiro) module::inserirClausulaIn(1, 1.0);
+    if (pontaAgulha) module::inserirClausulaIn(1, 2.0);
+    if (dianteiro) module::inserirClausulaIn(1, 3.0);
+    if (bandaA) {
+        module::inserirClausulaIn(2, QStringLiteral("A"));
+        module::inserirClausulaIn(3, 1.0);
+    }
+    if (bandaB) {
+        module::inserirClausulaIn(2, QStringLiteral("B"));
+        module::inserirClausulaIn(3, 2.0);
+    }
+}
+
+QStringList portasEtiqueta()
+{
+    return {QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
+            QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
+}
+
+QString filtrarQuartosBandas(const QString& sqlEtiqueta, bool temBanda, const QString& banda, const QString& origem)
+{
+    if (!temBanda || (banda.isEmpty() && origem.isEmpty())) return sqlEtiqueta;
+    QString sql = QStringLiteral("SELECT T.*                 \r  FROM (") + sqlEtiqueta + QStringLiteral(" ) T          \r WHERE 1 = 1 \r");
+    if (!banda.isEmpty()) {
+        const QChar c = banda.at(0);
+        if (c == QLatin1Char('A') || c == QLatin1Char('B'))
+            sql += QStringLiteral(" AND BANDA  IN (SELECT CARACTER FROM ZANTO.CLAUSULA_IN WHERE CHAVE = 2) \r");
+        else
+            sql += QStringLiteral(" AND BANDA  IN (SELECT NUMERO FROM ZANTO.CLAUSULA_IN WHERE CHAVE = 3) \r");
+        if (!origem.isEmpty()) sql += QStringLiteral(" AND ORIGEM IN (SELECT NUMERO FROM ZANTO.CLAUSULA_IN WHERE CHAVE = 1)   ");
+    }
+    return sql;
+}
+
+} // namespace zanto::labels

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+namespace zanto::labels {
+
+// What the operator chose for a reprint of quarter labels: the printer port, the quarters and
+// the carcass halves.
+struct EscolhaEtiqueta {
+    QString porta;
+    bool traseiro = true;
+    bool pontaAgulha = true;
+    bool dianteiro = true;
+    bool bandaA = true;
+    bool bandaB = true;
+
+    // Leaves the quarters (key 1) and the bands (keys 2 letters, 3 numbers) in the key table.
+    void gravarClausulaIn() const;
+};
+
+// The port names the quarter dialog offers.
+QStringList portasEtiqueta();
+
+// A label SQL narrowed to the quarters and bands in the key table, decided on the first row of
+// its result: `temBanda` whether it has a BANDA column, `banda` and `origem` that row's values.
+QString filtrarQuartosBandas(const QString& sqlEtiqueta, bool temBanda, const QString& banda, const QString& origem);
+
+} // namespace zanto::labels

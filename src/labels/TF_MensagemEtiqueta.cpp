@@ -1,0 +1,179 @@
+#include "labels/TF_MensagemEtiqueta.h"
+
+#include "framework/SomErro.h"
+#include "framework/TNumEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zanto::labels {
+
+TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_MensagemEtiqueta"));
+    resize(685, 220);
+    auto* fora = new QVBoxLayout(this);
+    fora->setContentsMargins(0, 0, 0, 0);
+    pnlFundo = new QFrame(this);
+    pnlFundo->setObjectName(QStringLiteral("pnlFundo"));
+    pnlFundo->setFrameShape(QFrame::Panel);
+    pnlFundo->setFrameShadow(QFrame::Sunken);
+    pnlFundo->setLineWidth(4);
+    fora->addWidget(pnlFundo);
+    auto* col = new QVBoxLayout(pnlFundo);
+
+    Panel1 = new QLabel(pnlFundo);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(104);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setWordWrap(true);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setBackgroundRole(QPalette::Window);
+    QFont f(QStringLiteral("Microsoft Sans Serif"));
+    f.setPixelSize(27);
+    f.setBold(true);
+    Panel1->setFont(f);
+    Panel1->setStyleSheet(QStringLiteral("color: #bf0000;"));
+    col->addWidget(Panel1);
+
+    // Placed over the message panel, at the designed spot.
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems(portasEtiqueta());
+    QFont fc = ComboBox1->font();
+    fc.setPixelSize(27);
+    ComboBox1->setFont(fc);
+    ComboBox1->setVisible(false);
+
+    edtSeq = new framework::TNumEdit(QStringLiteral("edtSeq"), pnlFundo);
+    edtSeq->setVisible(false);
+
+    pnlParametros = new QFrame(pnlFundo);
+    pnlParametros->setObjectName(QStringLiteral("pnlParametros"));
+    pnlParametros->setFixedHeight(40);
+    auto* lp = new QHBoxLayout(pnlParametros);
+    lblPeca = new QLabel(pnlParametros);
+    lblPeca->setObjectName(QStringLiteral("lblPeca"));
+    auto check = [this](const char* nome) {
+        auto* c = new QCheckBox(pnlParametros);
+        c->setObjectName(QLatin1String(nome));
+        c->setChecked(true);
+        return c;
+    };
+    chkTraserio = check("chkTraserio");
+    chkPontaAgulha = check("chkPontaAgulha");
+    chkDianteiro = check("chkDianteiro");
+    Label2 = new QLabel(pnlParametros);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    chkBandaA = check("chkBandaA");
+    chkBandaB = check("chkBandaB");
+    for (QWidget* w : std::initializer_list<QWidget*>{lblPeca, chkTraserio, chkPontaAgulha, chkDianteiro, Label2, chkBandaA, chkBandaB})
+        lp->addWidget(w);
+    lp->addStretch(1);
+    col->addWidget(pnlParametros);
+
+    pnlBottom = new QFrame(pnlFundo);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto* lb = new QHBoxLayout(pnlBottom);
+    lb->addStretch(1);
+    SpeedButton1 = new QPushButton(pnlBottom);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    QFont fb(QStringLiteral("Times New Roman"));
+    fb.setPixelSize(19);
+    SpeedButton1->setFont(fb);
+    SpeedButton1->setDefault(true);
+    lb->addWidget(SpeedButton1);
+    lb->addStretch(1);
+    col->addWidget(pnlBottom);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TF_MensagemEtiqueta::SpeedButton1Click);
+    traduzir();
+}
+
+void TF_MensagemEtiqueta::traduzir()
+{
+    setWindowTitle(tr("Mensagem"));
+    lblPeca->setText(tr("Peça:"));
+    chkTraserio->setText(tr("Traseiro"));
+    chkPontaAgulha->setText(tr("Ponta De Agulha"));
+    chkDianteiro->setText(tr("Dianteiro"));
+    Label2->setText(tr("Banda:"));
+    chkBandaA->setText(QStringLiteral("A"));
+    chkBandaB->setText(QStringLiteral("B"));
+    SpeedButton1->setText(tr("&OK"));
+}
+
+void TF_MensagemEtiqueta::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange) traduzir();
+    QDialog::changeEvent(e);
+}
+
+void TF_MensagemEtiqueta::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TF_MensagemEtiqueta::FormShow()
+{
+    framework::SomErro::tocarErro();
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setEditText(ComboBox1->itemText(0));
+    ComboBox1->move(485, 35);
+    ComboBox1->setVisible(m_mostrarPortas);
+    pnlParametros->setVisible(p_DigitacaoPH);
+}
+
+EscolhaEtiqueta TF_MensagemEtiqueta::escolha() const
+{
+    EscolhaEtiqueta e;
+    e.porta = ComboBox1->currentText().trimmed();
+    e.traseiro = chkTraserio->isChecked();
+    e.pontaAgulha = chkPontaAgulha->isChecked();
+    e.dianteiro = chkDianteiro->isChecked();
+    e.bandaA = chkBandaA->isChecked();
+    e.bandaB = chkBandaB->isChecked();
+    return e;
+}
+
+void TF_MensagemEtiqueta::informar(const QString& texto)
+{
+    // Shown without a nested loop; the dialog stays open behind it.
+    if (caixaInformacao) caixaInformacao->deleteLater();
+    caixaInformacao = new QMessageBox(QMessageBox::Information, QStringLiteral("..::Informação::.."), texto, QMessageBox::Ok, this);
+    caixaInformacao->setObjectName(QStringLiteral("caixaInformacao"));
+    caixaInformacao->setAttribute(Qt::WA_DeleteOnClose);
+    connect(caixaInformacao, &QObject::destroyed, this, [this](QObject* o) {
+        if (caixaInformacao == o) caixaInformacao = nullptr;
+    });
+    caixaInformacao->open();
+}
+
+void TF_MensagemEtiqueta::SpeedButton1Click()
+{
+    if (p_DigitacaoPH) {
+        const EscolhaEtiqueta e = escolha();
+        // The quarters first: the bands are checked only once a quarter is ticked.
+        if (!e.traseiro && !e.pontaAgulha && !e.dianteiro) {
+            informar(tr("É necessário informar uma das peças para realizar a impressão!"));
+            return;
+        }
+        if (!e.bandaA && !e.bandaB) {
+            informar(tr("É necessário informar uma das bandas para realizar a impressão!"));
+            return;
+        }
+    }
+    accept();
+}
+
+} // namespace zanto::labels

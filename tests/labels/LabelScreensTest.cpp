@@ -1,0 +1,156 @@
+#include "labels/EscolhaEtiqueta.h"
+#include "labels/TF_MensagemEtiqueta.h"
+#include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/TelaEtiquetas.h"
+
+#include "framework/SomErro.h"
+#include "db/Query.h"
+#include "LabelTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zanto;
+using namespace zanto::labels;
+using framework::SomErro;
+
+namespace {
+
+class QuarterDialogTest : public test::EstacaoEtiquetas {
+protected:
+    void SetUp() override
+    {
+        test::EstacaoEtiquetas::SetUp();
+        SomErro::setObservador([this](SomErro::Tipo, const QString&) { ++sons; });
+    }
+    void TearDown() override
+    {
+        SomErro::setObservador({});
+        test::EstacaoEtiquetas::TearDown();
+    }
+    // Opened as the carcass entry form opens it.
+    std::unique_ptr<TF_MensagemEtiqueta> abrir(bool digitacaoPh = true)
+    {
+        auto d = std::make_unique<TF_MensagemEtiqueta>();
+        d->Panel1->setText(QStringLiteral("Selecione a porta da Impressora"));
+        d->setMostrarPortas(true);
+        d->p_DigitacaoPH = digitacaoPh;
+        d->open();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        return d;
+    }
+    QStringList chave(int k, const char* coluna)
+    {
+        db::Query r(db::kDataBase);
+        r.sql() << QStringLiteral("SELECT %1 FROM zanto.clausula_in WHERE chave = :k ORDER BY 1").arg(QLatin1String(coluna));
+        r.paramByName(QStringLiteral("k")).setAsFloat(k);
+        r.open();
+        QStringList out;
+        for (r.first(); !r.eof(); r.next()) out << r.field(0).asString();
+        return out;
+    }
+    int sons = 0;
+};
+
+// The quarters are checked first, the bands only once a quarter is ticked; the dialog stays
+// open after either message.
+TEST_P(QuarterDialogTest, OkChecksTheQuartersThenTheBands)
+{
+    auto d = abrir();
+    EXPECT_TRUE(d->pnlParametros->isVisible());
+    for (QCheckBox* c : {d->chkTraserio, d->chkPontaAgulha, d->chkDianteiro, d->chkBandaA, d->chkBandaB}) c->setChecked(false);
+    QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(d->caixaInformacao);
+    EXPECT_EQ(d->caixaInformacao->windowTitle(), QStringLiteral("..::Informação::.."));
+    EXPECT_EQ(d->caixaInformacao->text(), QStringLiteral("É necessário informar uma das peças para realizar a impressão!"));
+    d->caixaInformacao->close();
+    EXPECT_TRUE(d->isVisible());
+    d->chkDianteiro->setChecked(true);
+    QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(d->caixaInformacao);
+    EXPECT_EQ(d->caixaInformacao->text(), QStringLiteral("É necessário informar uma das bandas para realizar a impressão!"));
+    d->caixaInformacao->close();
+    EXPECT_TRUE(d->isVisible());
+    d->chkBandaB->setChecked(true);
+    QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    // Only "Dianteiro" and "B": the key table says so.
+    d->escolha().gravarClausulaIn();
+    EXPECT_EQ(chave(1, "numero"), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(chave(2, "caracter"), QStringList{QStringLiteral("B")});
+    EXPECT_EQ(chave(3, "numero"), QStringList{QStringLiteral("2")});
+}
+
+// Everything ticked (as it opens) writes every code; an earlier choice is emptied first.
+TEST_P(QuarterDialogTest, TheDefaultChoiceWritesEveryCode)
+{
+    db->exec(QStringLiteral("INSERT INTO zanto.clausula_in (chave, numero) VALUES (1, 9)"));
+    auto d = abrir();
+    d->escolha().gravarClausulaIn();
+    EXPECT_EQ(chave(1, "numero"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(chave(2, "caracter"), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(chave(3, "numero"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+// The port list starts at PRN whatever was chosen before, and a network printer may be typed.
+TEST_P(QuarterDialogTest, PortsStartAtPrnAndAcceptAHostAndPort)
+{
+    auto d = abrir();
+    EXPECT_EQ(sons, 1);
+    EXPECT_TRUE(d->ComboBox1->isVisible());
+    EXPECT_EQ(d->ComboBox1->currentText(), QStringLiteral("PRN"));
+    QStringList itens;
+    for (int i = 0; i < d->ComboBox1->count(); ++i) itens << d->ComboBox1->itemText(i);
+    EXPECT_EQ(itens, portasEtiqueta());
+    d->ComboBox1->setCurrentIndex(3);
+    EXPECT_EQ(d->escolha().porta, QStringLiteral("LPT2"));
+    d->ComboBox1->lineEdit()->selectAll();
+    QTest::keyClicks(d->ComboBox1->lineEdit(), QStringLiteral("10.0.0.7:9100"));
+    QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(d->escolha().porta, QStringLiteral("10.0.0.7:9100"));
+    d->open();
+    EXPECT_EQ(d->ComboBox1->currentText(), QStringLiteral("PRN"));
+    EXPECT_EQ(sons, 2);
+}
+
+// Opened for anything but the carcass entry form: no choices, no checks.
+TEST_P(QuarterDialogTest, WithoutTheCarcassEntryTheChoicesAreNotShown)
+{
+    auto d = abrir(false);
+    EXPECT_FALSE(d->pnlParametros->isVisible());
+    for (QCheckBox* c : {d->chkTraserio, d->chkPontaAgulha, d->chkDianteiro}) c->setChecked(false);
+    QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+    EXPECT_FALSE(d->caixaInformacao);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QuarterDialogTest, ZANTO_BACKENDS);
+
+// The worker's message waits for the operator to close the box, not for a nested loop.
+TEST(TelaEtiquetasTest, TheAnswerGoesWhenTheBoxIsClosed)
+{
+    TelaEtiquetas tela(nullptr);
+    bool respondida = false;
+    tela.exibirMensagem(QStringLiteral("  Etiqueta\r\n"), 20, false, Resposta(std::shared_ptr<void>(nullptr, [&](void*) { respondida = true; })));
+    QPointer<framework::TF_MensagemPadrao> caixa = tela.mensagemAberta();
+    ASSERT_TRUE(caixa);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(caixa));
+    EXPECT_EQ(caixa->lblMsg->text(), QStringLiteral("Etiqueta"));
+    EXPECT_EQ(caixa->lblMsg->font().pointSize(), 20);
+    EXPECT_FALSE(respondida);
+    QTest::mouseClick(caixa->btnOk, Qt::LeftButton);
+    EXPECT_TRUE(respondida);
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(caixa);
+}
+
+} // namespace

@@ -1,0 +1,449 @@
+#include "PhTestSupport.h"
+#include "ph/CarcassEntryController.h"
+#include "ph/ChamberOpeningController.h"
+#include "ph/SecondCopyController.h"
+#include "ph/SecondCopyDialogs.h"
+#include "ph/TF_DigitacaoPH.h"
+#include "ph/TF_DigitacaoPHDetalhe.h"
+#include "framework/TDBGrid.h"
+
+#include "erp/ReferenceDatabase.h"
+#include "framework/TF_MensagemPadrao.h"
+#include "framework/TF_VerificaSenha.h"
+#include "framework/TSpeedButton.h"
+#include "labels/TF_MensagemEtiqueta.h"
+#include "labels/TelaEtiquetas.h"
+
+#include "labels/EscolhaEtiqueta.h"
+#include "labels/EtiquetaUi.h"
+#include "labels/TGeraEtiquetaTesteira.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPointer>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUuid>
+
+using namespace zanto;
+using zanto::labels::EscolhaEtiqueta;
+using zanto::ph::CarcassEntryController;
+using zanto::ph::ChamberOpeningController;
+using zanto::ph::SecondCopyController;
+using zanto::test::TestDb;
+
+namespace {
+
+db::Param num(const char* n, double v) { return db::Param(QString::fromLatin1(n), db::FieldType::Float, v); }
+
+const QString kSucesso = QStringLiteral("Etiqueta Gerada com Sucesso!");
+const QString kSelecionar = QStringLiteral("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!");
+const QString kErro = QStringLiteral("Erro na Impressão da Etiqueta!");
+const QString kSemPermissao =
+    QStringLiteral("Usuário sem permissão para emitir segunda via de etiqueta! Verifique as permissões no cadastro de funcionário!");
+const QString kSemLayout =
+    QStringLiteral("É necessário informar o layout e quantidade de etiquetas a ser impressa no programa \"Parâmetros Compra de Gado\" !");
+
+// The operator: answers each dialog as told, at once.
+struct Operador : ph::SecondCopyScreen, labels::EtiquetaUi {
+    bool conecta = true;
+    QString usuario = QStringLiteral("ZANTO");
+    std::optional<EscolhaEtiqueta> escolha;
+    const db::Query* itens = nullptr;
+    QStringList passos;   // what the operator saw, in order
+    int loginsAbertos = 0;
+
+    void pedirLogin(std::function<void(bool, const QString&)> r) override
+    {
+        passos << QStringLiteral("login");
+        ++loginsAbertos;
+        r(conecta, usuario);
+    }
+    void liberarLogin() override
+    {
+        if (loginsAbertos > 0) --loginsAbertos;
+    }
+    void escolherImpressao(std::function<void(std::optional<EscolhaEtiqueta>)> r) override
+    {
+        passos << QStringLiteral("porta");
+        r(escolha);
+    }
+    void aviso(const QString& texto, std::function<void()> fechado) override
+    {
+        passos << QStringLiteral("aviso: ") + texto;
+        fechado();
+    }
+    QStringList lotesMarcados() override { return SecondCopyController::lotesMarcados(*itens); }
+    void exibirMensagem(const QString& texto, int fonte, bool som, labels::Resposta fechada) override
+    {
+        passos << texto;
+        EXPECT_EQ(fonte, 27);
+        EXPECT_TRUE(som);
+        fechada();
+    }
+};
+
+// A raw printer on the loopback, read as the jobs arrive.
+class Impressora : public QObject {
+public:
+    Impressora()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                const int n = int(m_dados.size());
+                m_dados << QByteArray();
+                connect(s, &QTcpSocket::readyRead, this, [this, s, n] { m_dados[n] += s->readAll(); });
+                connect(s, &QTcpSocket::disconnected, this, [this, s, n] {
+                    m_dados[n] += s->readAll();
+                    jobs << QString::fromUtf8(m_dados[n]);
+                    s->deleteLater();
+                });
+            }
+        });
+    }
+    QString porta() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    QStringList jobs;
+
+private:
+    QTcpServer m_server;
+    QVector<QByteArray> m_dados;
+};
+
+class SecondCopyBase {
+protected:
+    void abrir(TestDb::Backend b)
+    {
+        base = test::plantaPh(b);
+        if (!base) return;
+        mainTable = std::make_unique<db::Query>(db::kDataBase);
+        lista = std::make_unique<ChamberOpeningController>(mainTable.get(), &upd);
+        lista->abrirLinhas();
+        lista->setDataAbate(TestDb::demoDay());
+        lista->localizar();
+        ASSERT_TRUE(lista->gerarItens());
+        mainTable->edit();
+        itens = std::make_unique<CarcassEntryController>(mainTable.get(), lista->Q_ValidaRegistroExpedidos);
+        itens->abrirItens();
+        ASSERT_GE(q().recordCount(), 3);
+        op.itens = &q();
+        op.escolha = EscolhaEtiqueta{impressora.porta()};
+        c = std::make_unique<SecondCopyController>(itens.get(), &op, &op);
+        c->empresaLinha = [this] { return q().fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(); };
+        QObject::connect(c.get(), &SecondCopyController::encerrado, [this] { ++encerrados; });
+        QObject::connect(c.get(), &SecondCopyController::jaPesou, [this] { ++jaPesou; });
+        // Every carcass of the opening quartered: three quarters of each half.
+        base->db().exec(QStringLiteral(
+            "INSERT INTO zanto_pcp.quarteio (id_quarteio, id_registro_abate, banda, peca, origem, id_hist_abertura_camara_item, peso_liquido) "
+            "SELECT 100000 + i.id_hist_abertura_camara_item * 10 + p.peca, i.id_registro_abate, i.banda, p.peca, 'H', i.id_hist_abertura_camara_item, "
+            "30 + p.peca FROM zanto_pec.historico_abertura_camara_item i, "
+            "(SELECT 1 peca FROM dual UNION ALL SELECT 2 FROM dual UNION ALL SELECT 3 FROM dual) p "
+            "WHERE i.id_historico_abertura_camara = :h"),
+                        {num("h", mainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat())});
+    }
+    // Nothing of a test may print into the next one.
+    void esperarGeradores() { ate([] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0; }); }
+
+    db::Query& q() { return *itens->Q_Historico_Abertura_Camara_Item; }
+    QVariant item(int row, const char* campo) { return q().fieldValue(row, q().fieldByName(QString::fromLatin1(campo)).index()); }
+    // The tag code of the carcass of a row, for a band.
+    QString codigo(int row, int banda)
+    {
+        return QStringLiteral("R%1").arg(qint64(item(row, "ID_REGISTRO_ABATE").toDouble()), 13, 10, QLatin1Char('0')) + QString::number(banda)
+               + QLatin1Char('1');
+    }
+    void parametros(const QString& set)
+    {
+        base->db().exec(QStringLiteral("UPDATE zanto_pec.parametros SET ") + set);
+        c->Q_ParametroGado->close();
+    }
+    double layoutLista()
+    {
+        return base->db().selectValue(QStringLiteral("SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = 0")).toDouble();
+    }
+    template <typename F> static bool ate(F cond, int ms = 60000)
+    {
+        QDeadlineTimer t(ms);
+        while (!cond() && !t.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return cond();
+    }
+    // Clicks and lets the messages run to the end of the run.
+    void executar()
+    {
+        c->btnSegundaViaClick();
+        ASSERT_TRUE(ate([this] { return !c->emAndamento(); }));
+    }
+    QList<double> chave(int k)
+    {
+        QList<double> out;
+        db::Query r(db::kDataBase);
+        r.sql() << QStringLiteral("SELECT numero FROM zanto.clausula_in WHERE chave = :k ORDER BY numero");
+        r.paramByName(QStringLiteral("k")).setAsFloat(k);
+        r.open();
+        for (r.first(); !r.eof(); r.next()) out << r.field(0).asFloat();
+        return out;
+    }
+
+    std::unique_ptr<test::BaseFramework> base;
+    std::unique_ptr<db::Query> mainTable;
+    db::UpdateSql upd;
+    std::unique_ptr<ChamberOpeningController> lista;
+    std::unique_ptr<CarcassEntryController> itens;
+    Impressora impressora;
+    Operador op;
+    std::unique_ptr<SecondCopyController> c;
+    int encerrados = 0;
+    int jaPesou = 0;
+    QTemporaryDir dir;
+};
+
+class SecondCopyTest : public SecondCopyBase, public ::testing::TestWithParam<TestDb::Backend> {
+protected:
+    void SetUp() override { abrir(GetParam()); }
+    void TearDown() override { esperarGeradores(); }
+};
+
+// Three ticked halves and two copies: three requests of two copies each; the success message
+// comes at once, the labels afterwards, and each carries the bar code of its carcass, narrowed
+// to the chosen quarter and band.
+TEST_P(SecondCopyTest, EveryTickedRowBecomesARequestOfTheTemplateLayout)
+{
+    ZANTO_REQUIRE_DB(base);
+    parametros(QStringLiteral("quantidade_etiquetas = 2"));
+    op.escolha->traseiro = op.escolha->pontaAgulha = false;   // Dianteiro only
+    op.escolha->bandaA = false;                               // band B only
+    for (int r : {0, 1, 2}) itens->alternarSelecionado(r);
+    const QVariant atual = item(1, "ID_HIST_ABERTURA_CAMARA_ITEM");
+    q().moveTo(1);
+    c->btnSegundaViaClick();
+    EXPECT_EQ(labels::TGeraEtiquetaTesteira::emExecucao(), 3);
+    ASSERT_TRUE(ate([this] { return !c->emAndamento(); }));
+    EXPECT_EQ(op.passos, (QStringList{QStringLiteral("login"), QStringLiteral("porta"), kSucesso}));
+    EXPECT_EQ(encerrados, 1);
+    EXPECT_EQ(jaPesou, 0);
+    EXPECT_EQ(op.loginsAbertos, 0);
+    EXPECT_EQ(q().fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).value(), atual);
+    EXPECT_EQ(chave(1), (QList<double>{3}));
+    EXPECT_EQ(chave(3), (QList<double>{2}));
+    ASSERT_TRUE(ate([this] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && impressora.jobs.size() >= 6; }, 15000))
+        << qPrintable(op.passos.join(QLatin1Char('|'))) << labels::TGeraEtiquetaTesteira::emExecucao() << " " << impressora.jobs.size();
+    ate([] { return false; }, 200);
+    ASSERT_EQ(impressora.jobs.size(), 6);
+    QStringList esperados, lidos;
+    for (int r : {0, 1, 2}) esperados << codigo(r, 2) << codigo(r, 2);
+    for (const QString& j : impressora.jobs) {
+        EXPECT_TRUE(j.contains(QStringLiteral("DIANTEIRO"))) << qPrintable(j);
+        const auto m = QRegularExpression(QStringLiteral("\\^BC[^\\^]*\\^FD([^\\^]*)\\^FS")).match(j);
+        ASSERT_TRUE(m.hasMatch()) << qPrintable(j);
+        lidos << m.captured(1);
+    }
+    esperados.sort();
+    lidos.sort();
+    EXPECT_EQ(lidos.join(QLatin1Char(' ')), esperados.join(QLatin1Char(' '))) << qPrintable(impressora.jobs.first());
+}
+
+// The field-list layout is written at once to the chosen port, one line per register and row.
+TEST_P(SecondCopyTest, AFieldListLayoutIsWrittenToThePortAtOnce)
+{
+    ZANTO_REQUIRE_DB(base);
+    parametros(QStringLiteral("layout_etiqueta_classificacao = %1").arg(layoutLista()));
+    const QString arquivo = dir.filePath(QStringLiteral("lpt1.txt"));
+    op.escolha->porta = arquivo;
+    op.escolha->pontaAgulha = op.escolha->dianteiro = false;  // Traseiro only
+    op.escolha->bandaB = false;
+    itens->alternarSelecionado(0);
+    executar();
+    EXPECT_EQ(op.passos.last(), kSucesso);
+    EXPECT_EQ(labels::TGeraEtiquetaTesteira::emExecucao(), 0);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 2) << qPrintable(linhas.join(QLatin1Char('|')));
+    EXPECT_TRUE(linhas[0].startsWith(QLatin1Char('Q'))) << qPrintable(linhas[0]);
+    EXPECT_TRUE(linhas[0].endsWith(QLatin1Char('A'))) << qPrintable(linhas[0]);
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("TRASEIRO"))) << qPrintable(linhas[1]);
+    EXPECT_TRUE(c->TempSQL.isEmpty());
+}
+
+struct Fim {
+    const char* nome;
+    std::function<void(Operador&, SecondCopyController&, CarcassEntryController&, test::BaseFramework&)> preparar;
+    QStringList passos;
+    int jaPesou;
+};
+
+const QString kPorta = QStringLiteral("porta");
+const QString kLogin = QStringLiteral("login");
+
+std::vector<Fim> fins()
+{
+    return {
+        {"LoginNotCompleted", [](Operador& o, SecondCopyController&, CarcassEntryController&, test::BaseFramework&) { o.conecta = false; },
+         {kLogin}, 0},
+        {"UserWithoutTheRight", [](Operador& o, SecondCopyController&, CarcassEntryController&, test::BaseFramework&) {
+             o.usuario = QStringLiteral("OPERADOR");
+         },
+         {kLogin, kSemPermissao}, 0},
+        {"UnknownUser", [](Operador& o, SecondCopyController&, CarcassEntryController&, test::BaseFramework&) {
+             o.usuario = QStringLiteral("NINGUEM");
+         },
+         {kLogin, kSemPermissao}, 0},
+        {"ChoiceCancelled", [](Operador& o, SecondCopyController&, CarcassEntryController&, test::BaseFramework&) { o.escolha.reset(); },
+         {kLogin, kPorta}, 0},
+        {"NoTickedRow", [](Operador&, SecondCopyController&, CarcassEntryController&, test::BaseFramework&) {},
+         {kLogin, kPorta, kSelecionar}, 1},
+        {"NoLayoutConfigured", [](Operador&, SecondCopyController& c, CarcassEntryController& i, test::BaseFramework& b) {
+             b.db().exec(QStringLiteral("UPDATE zanto_pec.parametros SET layout_etiqueta_classificacao = NULL"));
+             c.Q_ParametroGado->close();
+             i.alternarSelecionado(0);
+         },
+         {kLogin, kPorta, QStringLiteral("aviso: ") + kSemLayout, kErro, kSelecionar}, 1},
+        {"APortThatCannotBeOpened", [](Operador& o, SecondCopyController& c, CarcassEntryController& i, test::BaseFramework& b) {
+             b.db().exec(QStringLiteral("UPDATE zanto_pec.parametros SET layout_etiqueta_classificacao = "
+                                        "(SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = 0)"));
+             c.Q_ParametroGado->close();
+             o.escolha->porta = QStringLiteral("/nonexistent-folder/lpt1");
+             i.alternarSelecionado(0);
+             i.alternarSelecionado(1);
+         },
+         {kLogin, kPorta, kErro, kSelecionar}, 1},
+        {"ALabelSqlThatFails", [](Operador&, SecondCopyController& c, CarcassEntryController& i, test::BaseFramework& b) {
+             b.db().exec(QStringLiteral("UPDATE zanto_ven.layout_exp SET sql = 'SELECT nada FROM tabela_que_nao_existe' WHERE novo_layout = 1"));
+             c.Q_ParametroGado->close();
+             i.alternarSelecionado(0);
+         },
+         {kLogin, kPorta, kErro, kSelecionar}, 1},
+    };
+}
+
+} // namespace
+
+// The form's own dialogs carry a run through: the login with a real password, the choice typed
+// and ticked, the message box closed by the operator; none of them waits in a loop of its own.
+TEST_P(SecondCopyTest, TheFormsDialogsCarryARunThrough)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QString usuario = QStringLiteral("OP_") + QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
+    erp::UserRights direitos;
+    direitos.companies = {};
+    erp::ReferenceDatabase::addUser(base->db(), usuario, QStringLiteral("segredo"), direitos);
+    base->db().exec(QStringLiteral("UPDATE zanto_rh.funcionario SET username = :u WHERE upper(username) = 'ZANTO'"),
+                    {db::Param(QStringLiteral("u"), db::FieldType::String, usuario)});
+    QWidget janela;
+    janela.show();
+    ph::SecondCopyDialogs dialogos(&janela, itens.get());
+    labels::TelaEtiquetas tela(&janela);
+    SecondCopyController fluxo(itens.get(), &dialogos, &tela);
+    fluxo.empresaLinha = c->empresaLinha;
+    itens->alternarSelecionado(1);
+
+    fluxo.btnSegundaViaClick();
+    ASSERT_TRUE(dialogos.login);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialogos.login));
+    EXPECT_EQ(dialogos.login->windowTitle(), QStringLiteral("Login"));
+    dialogos.login->Usuario->setText(usuario);
+    QTest::keyClicks(dialogos.login->Senha, QStringLiteral("segredo"));
+    dialogos.login->SpeedButton2->click();
+    ASSERT_TRUE(ate([&] { return dialogos.escolha && dialogos.escolha->isVisible(); }, 20000));
+    labels::TF_MensagemEtiqueta* e = dialogos.escolha;
+    EXPECT_EQ(e->Panel1->text(), QStringLiteral("Selecione a porta da Impressora") + QString(17, QLatin1Char(' ')));
+    EXPECT_EQ(e->ComboBox1->currentText(), QStringLiteral("PRN"));
+    e->ComboBox1->setEditText(impressora.porta());
+    e->chkTraserio->setChecked(false);
+    e->chkPontaAgulha->setChecked(false);
+    e->chkBandaB->setChecked(false);
+    QTest::mouseClick(e->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(ate([&] { return tela.mensagemAberta() && tela.mensagemAberta()->isVisible(); }, 20000));
+    EXPECT_EQ(tela.mensagemAberta()->lblMsg->text(), kSucesso);
+    EXPECT_TRUE(fluxo.emAndamento());
+    QTest::mouseClick(tela.mensagemAberta()->btnOk, Qt::LeftButton);
+    ASSERT_TRUE(ate([&] { return !fluxo.emAndamento(); }));
+    ASSERT_TRUE(ate([&] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && !impressora.jobs.isEmpty(); }));
+    ASSERT_EQ(impressora.jobs.size(), 1);
+    EXPECT_TRUE(impressora.jobs[0].contains(QStringLiteral("DIANTEIRO"))) << qPrintable(impressora.jobs[0]);
+    EXPECT_TRUE(impressora.jobs[0].contains(codigo(1, 1))) << qPrintable(impressora.jobs[0]);
+    // The login and its verifying connection are gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialogos.login);
+}
+
+class SecondCopyEndTest : public SecondCopyBase, public ::testing::TestWithParam<std::tuple<TestDb::Backend, int>> {
+protected:
+    void SetUp() override { abrir(std::get<0>(GetParam())); }
+    void TearDown() override { esperarGeradores(); }
+};
+
+// Every way a run ends without labels: what the operator sees, and the run is always closed.
+TEST_P(SecondCopyEndTest, RunsThatEndWithoutLabels)
+{
+    ZANTO_REQUIRE_DB(base);
+    const Fim f = fins().at(size_t(std::get<1>(GetParam())));
+    SCOPED_TRACE(f.nome);
+    f.preparar(op, *c, *itens, *base);
+    executar();
+    EXPECT_EQ(op.passos, f.passos);
+    EXPECT_EQ(jaPesou, f.jaPesou);
+    EXPECT_EQ(encerrados, 1);
+    EXPECT_EQ(op.loginsAbertos, 0);
+    EXPECT_EQ(labels::TGeraEtiquetaTesteira::emExecucao(), 0);
+    EXPECT_TRUE(impressora.jobs.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SecondCopyTest, ZANTO_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(Backends, SecondCopyEndTest, ::testing::Combine(::testing::Values(TestDb::Backend::Sqlite, TestDb::Backend::Postgres), ::testing::Range(0, int(fins().size()))),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == TestDb::Backend::Sqlite ? "Sqlite_" : "Postgres_")
+                                    + fins().at(size_t(std::get<1>(info.param))).nome;
+                         });
+
+namespace {
+
+class SecondCopyFormTest : public ::testing::TestWithParam<TestDb::Backend> {};
+
+// F3 on the carcass entry form, once the weighing commands show the button, starts the second
+// copy: the login dialog opens on the form; closing it ends the run.
+TEST_P(SecondCopyFormTest, F3OpensTheLoginOfTheSecondCopy)
+{
+    auto base = test::plantaPh(GetParam());
+    ZANTO_REQUIRE_DB(base);
+    ph::TF_DigitacaoPH lista;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    lista.cxDateEdit1->setDate(TestDb::demoDay());
+    ASSERT_GT(lista.MainTable->recordCount(), 0);
+    bool rodou = false;
+    test::quandoModal<ph::TF_DigitacaoPHDetalhe>([&rodou](ph::TF_DigitacaoPHDetalhe* d) {
+        rodou = true;
+        int encerrados = 0;
+        QObject::connect(d->segundaVia(), &SecondCopyController::encerrado, [&encerrados] { ++encerrados; });
+        d->btnSegundaVia->setVisible(true);
+        d->btnSegundaVia->setEnabled(true);
+        d->cxGrid1DBTableView1->setFocus();
+        QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F3);
+        QPointer<framework::TF_VerificaSenha> login = d->dialogosSegundaVia()->login;
+        EXPECT_TRUE(login && QTest::qWaitForWindowExposed(login));
+        EXPECT_TRUE(d->segundaVia()->emAndamento());
+        if (login) login->SpeedButton1->click();
+        EXPECT_FALSE(d->segundaVia()->emAndamento());
+        EXPECT_EQ(encerrados, 1);
+        d->B_Sair->click();
+    });
+    QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
+    EXPECT_TRUE(rodou);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SecondCopyFormTest, ZANTO_BACKENDS);
+
+} // namespace
