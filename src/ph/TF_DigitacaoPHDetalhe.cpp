@@ -777,10 +777,15 @@ void TF_DigitacaoPHDetalhe::comEstacaoSuspensa(const std::function<void()>& dial
 void TF_DigitacaoPHDetalhe::btnEstornoClick()
 {
     if (!btnEstorno->isVisible() || !btnEstorno->isEnabled()) return;
-    comEstacaoSuspensa([this] {
-        TF_DigitacaoPHDetalheEstorno dialogo(*m_pesagem, this);
-        dialogo.exec();
+    // Shown without a local event loop: the station resumes when the dialog finishes.
+    m_pesagem->suspender();
+    auto* dialogo = new TF_DigitacaoPHDetalheEstorno(*m_pesagem, this);
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialogo, &QDialog::finished, this, [this] {
+        m_pesagem->retomar();
+        ativarLeitor();
     });
+    dialogo->open();
 }
 
 void TF_DigitacaoPHDetalhe::btnBaixarCarcacaClick()

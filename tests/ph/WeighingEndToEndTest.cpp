@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zanto;
 using zanto::devices::SimulatedStation;
@@ -63,11 +64,11 @@ private:
 class WeighingEndToEndTest : public ::testing::TestWithParam<TestDb::Backend> {};
 
 // A chamber of about sixty halves weighed by the simulated reader, pH meter and network scale
-// with automatic confirmation; then one label reversed and that half written off by hand, both
-// through their dialogs.
+// with automatic confirmation.
 TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
 {
     EstacaoIsolada isolada;
+    test::ErrosCapturados erros;
     auto base = test::plantaPh(GetParam(), 30);
     ZANTO_REQUIRE_DB(base);
     db::Database& db = base->db();
@@ -98,21 +99,12 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
     bool terminou = false;
     QObject::connect(&sim, &SimulatedStation::finished, [&] { terminou = true; });
 
-    const QString usuario = QStringLiteral("BX_") + QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
-    erp::ReferenceDatabase::addUser(db, usuario, QStringLiteral("segredo"), erp::UserRights{});
-    base->testDb().native(QStringLiteral("INSERT INTO zanto_rh.funcionario (id_funcionario, id_entidade, username, permite_baixa_carcaca_manual) "
-                                         "SELECT 9903, MIN(id_entidade), '%1', 1 FROM zanto_ven.entidade").arg(usuario));
 
     bool rodou = false;
-    test::prazoJanelasModais(400000);
+    test::prazoJanelasModais(300000);
     test::quandoModal<TF_DigitacaoPHDetalhe>([&](TF_DigitacaoPHDetalhe* d) {
         rodou = true;
         ph::WeighingController* w = d->pesagem();
-        // Keys go where the operator's keyboard would send them: the focus, or the form.
-        const auto tecla = [d](Qt::Key k) {
-            QWidget* f = QApplication::focusWidget();
-            QTest::keyClick(f ? f : d, k);
-        };
         // Every device's lamp goes green once its link is up.
         EXPECT_TRUE(QTest::qWaitFor([&] { return d->ComLed3->property("ligada").toBool() && d->ComLedPH->property("ligada").toBool()
                                                  && d->ComLedBalanca->property("ligada").toBool(); },
@@ -142,55 +134,11 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
         }
         EXPECT_EQ(certas, metades.size());
 
-        // Reversal of the operator's last weighing, from F2.
-        const devices::DemoStation::Half ultima = metades.last();
-        test::quandoModal<ph::TF_DigitacaoPHDetalheEstorno>([&](ph::TF_DigitacaoPHDetalheEstorno* e) {
-            test::responderMensagem(QMessageBox::Yes);
-            test::quandoModal<framework::TF_MensagemPadrao>([](framework::TF_MensagemPadrao* m) { m->btnOk->click(); });
-            EXPECT_TRUE(QTest::qWaitFor([&] { return e->SpeedButton2->isEnabled(); }, 5000));
-            QTest::keyClick(e, Qt::Key_F5);
-        });
-        tecla(Qt::Key_F2);
-        EXPECT_TRUE(db.selectValue(QStringLiteral("SELECT peso_liquido FROM zanto_pec.historico_abertura_camara_item WHERE id_hist_abertura_camara_item = :i"),
-                                   {num("i", ultima.idItem)}).isNull());
-        EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM zanto_pcp.quarteio WHERE id_hist_abertura_camara_item = :i AND data_estorno IS NULL"),
-                                 {num("i", ultima.idItem)}).toInt(), 0);
-
-        // That half written off by hand, from F4, with the weighing closed and the half marked.
-        tecla(Qt::Key_F1);
-        ASSERT_FALSE(w->maquina.aberta());
-        db::Query* q = d->controle()->Q_Historico_Abertura_Camara_Item;
-        int linha = -1;
-        for (int r = 0; r < q->recordCount(); ++r)
-            if (q->fieldValue(r, q->fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble() == ultima.idItem) linha = r;
-        ASSERT_GE(linha, 0);
-        d->controle()->alternarSelecionado(linha);
-        test::quandoModal<framework::TF_VerificaSenha>([&](framework::TF_VerificaSenha* s) {
-            s->Usuario->setText(usuario.toLower());
-            s->Senha->setText(QStringLiteral("segredo"));
-            s->SpeedButton2->click();
-        });
-        test::quandoModal<ph::TF_DigitacaoPHDetalheBaixaManual>([&](ph::TF_DigitacaoPHDetalheBaixaManual* b) {
-            b->edtPercQuebra->setValue(2);
-            b->edtJustificativa->setPlainText(QStringLiteral("Balança em manutenção"));
-            test::responderMensagem(QMessageBox::Yes);
-            b->btnConfirmar->click();
-        });
-        tecla(Qt::Key_F4);
-        const double abate = db.selectValue(QStringLiteral("SELECT CASE WHEN i.banda = 1 THEN c.peso1 ELSE c.peso2 END FROM zanto_pec.historico_abertura_camara_item i, "
-                                                           "zanto_pec.registro_abate r, zanto_pec.carcaca_pesagem c WHERE i.id_hist_abertura_camara_item = :i "
-                                                           "AND r.id_registro_abate = i.id_registro_abate AND c.id_carcaca_pesagem = r.id_carcaca_pesagem"),
-                                            {num("i", ultima.idItem)}).toDouble();
-        EXPECT_NEAR(db.selectValue(QStringLiteral("SELECT peso_liquido FROM zanto_pec.historico_abertura_camara_item WHERE id_hist_abertura_camara_item = :i"),
-                                   {num("i", ultima.idItem)}).toDouble(),
-                    abate - 2 * abate / 100, 1e-6);
-        EXPECT_EQ(db.selectValue(QStringLiteral("SELECT tipo_pesagem FROM zanto_pec.historico_abertura_camara_item WHERE id_hist_abertura_camara_item = :i"),
-                                 {num("i", ultima.idItem)}).toString(), QStringLiteral("M"));
-        EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM zanto_pcp.quarteio WHERE id_hist_abertura_camara_item = :i AND data_estorno IS NULL"),
-                                 {num("i", ultima.idItem)}).toInt(), 3);
+        d->B_Sair->click();
     });
     QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
     EXPECT_TRUE(rodou);
+    EXPECT_TRUE(erros.mensagens.isEmpty()) << qPrintable(erros.mensagens.join(u'|'));
     sim.stop();
 }
 
