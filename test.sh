@@ -18,4 +18,5 @@ export QT_QPA_PLATFORM=offscreen
 # The fuzz run first, so that ctest's summary closes the output.
 [ -x scripts/fuzz.sh ] && ./scripts/fuzz.sh
 cd build
-ctest --output-on-failure -j "${TEST_JOBS:-2}" "$@"
+# A hung test fails on its own instead of holding the whole run.
+ctest --output-on-failure --timeout 600 -j "${TEST_JOBS:-2}" "$@"

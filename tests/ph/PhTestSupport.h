@@ -14,6 +14,8 @@ inline std::unique_ptr<BaseFramework> plantaPh(TestDb::Backend b, int carcacasPo
 {
     auto base = BaseFramework::criar(b);
     if (!base) return base;
+    // This machine is the demo plant's station, whose device parameters the seed writes.
+    qputenv("ClientName", "TESTE");
     base->testDb().seedDemo(carcacasPorCamara);
     const QString u = base->db().session().user.toUpper();
     base->testDb().native(QStringLiteral("DELETE FROM zanto.usuario_empresa WHERE username = '%1'").arg(u));
