@@ -39,7 +39,7 @@ struct Estacao {
     QList<double> gravadas;
     QList<int> sons;
 
-    void abrir(const QString& terminal = QStringLiteral("ESTACAO1"))
+    void abrir(const QString& terminal = QStringLiteral("TESTE"))
     {
         mainTable = std::make_unique<db::Query>(db::kDataBase);
         lista = std::make_unique<ChamberOpeningController>(mainTable.get(), &upd);
@@ -129,7 +129,7 @@ TEST_P(WeighingControllerTest, ConfirmationStoresTheHalfItsQuartersAndStampsTheO
     EXPECT_NEAR(f.gravado(id, "peso_bruto").toDouble(), 121.35, 1e-9);
     EXPECT_NEAR(f.gravado(id, "tara").toDouble(), 0.85, 1e-9);
     EXPECT_EQ(f.gravado(id, "tipo_pesagem").toString(), QStringLiteral("B"));
-    EXPECT_EQ(f.gravado(id, "nome_terminal").toString(), QStringLiteral("ESTACAO1"));
+    EXPECT_EQ(f.gravado(id, "nome_terminal").toString(), QStringLiteral("TESTE"));
     EXPECT_EQ(f.gravado(id, "usuario_pesagem").toString().toUpper(), f.db().session().user.toUpper());
     EXPECT_EQ(f.gravado(id, "id_tabela_pcp_tendal").toDouble(), e.c->id_tabela_pcp);
     EXPECT_EQ(f.quartos(id), 3);
@@ -320,7 +320,7 @@ TEST_P(WeighingControllerTest, SlaughterLineWeightMode)
     if (!f.abrir(GetParam())) GTEST_SKIP() << "backend not available";
     auto& e = f.e;
     f.db().exec(QStringLiteral("UPDATE zanto.config_zanto SET utiliza_peso_abate_quarteio = 1"));
-    e.c->configurar(e.lista->Q_LinhaProducao->fieldByName(QStringLiteral("codigo_empresa")).value(), e.lista->empresaLinha(), QStringLiteral("ESTACAO1"));
+    e.c->configurar(e.lista->Q_LinhaProducao->fieldByName(QStringLiteral("codigo_empresa")).value(), e.lista->empresaLinha(), QStringLiteral("TESTE"));
     e.c->btnAbrirPesagemClick();
     // Not in this opening: nothing stored.
     e.c->processarCodigo(TagCode::format(999999, 1));
