@@ -758,18 +758,10 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
     m_pesagem->btnConfirmaClick();
 }
 
-// A dialog of the form holds the station: the tag reader is its own, no weighing is confirmed,
-// and afterwards (also after an error) the reader is back and the display reset.
-void TF_DigitacaoPHDetalhe::comEstacaoSuspensa(const std::function<void()>& dialogo)
+// After a dialog that held the station (also one that failed): the reader is back and the
+// weighing display reset.
+void TF_DigitacaoPHDetalhe::retomarEstacao()
 {
-    m_pesagem->suspender();
-    try {
-        dialogo();
-    } catch (...) {
-        m_pesagem->retomar();
-        ativarLeitor();
-        throw;
-    }
     m_pesagem->retomar();
     ativarLeitor();
 }
@@ -777,28 +769,28 @@ void TF_DigitacaoPHDetalhe::comEstacaoSuspensa(const std::function<void()>& dial
 void TF_DigitacaoPHDetalhe::btnEstornoClick()
 {
     if (!btnEstorno->isVisible() || !btnEstorno->isEnabled()) return;
+    // One dialog at a time holds the station: a key that reaches the form again while one opens
+    // does not open another on the same reader.
+    if (m_pesagem->maquina.estorno) return;
     // Shown without a local event loop: the station resumes when the dialog finishes.
     m_pesagem->suspender();
     auto* dialogo = new TF_DigitacaoPHDetalheEstorno(*m_pesagem, this);
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialogo, &QDialog::finished, this, [this] {
-        m_pesagem->retomar();
-        ativarLeitor();
-    });
+    connect(dialogo, &QDialog::finished, this, &TF_DigitacaoPHDetalhe::retomarEstacao);
     dialogo->open();
 }
 
 void TF_DigitacaoPHDetalhe::btnBaixarCarcacaClick()
 {
     if (!btnBaixarCarcaca->isVisible() || !btnBaixarCarcaca->isEnabled()) return;
+    if (m_pesagem->maquina.estorno) return;
+    // The station stays held until the password check or the dialog ends.
     m_controle->atualizandoPH = false;
-    try {
-        comEstacaoSuspensa([this] { TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(*m_pesagem, this); });
-    } catch (...) {
+    m_pesagem->suspender();
+    TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(*m_pesagem, this, [this](bool) {
         m_controle->atualizandoPH = true;
-        throw;
-    }
-    m_controle->atualizandoPH = true;
+        retomarEstacao();
+    });
 }
 
 void TF_DigitacaoPHDetalhe::btnBalancaClick()
@@ -808,19 +800,14 @@ void TF_DigitacaoPHDetalhe::btnBalancaClick()
         return;
     }
     const QString antes = m_pesagem->balanca;
-    const auto reconfigurar = [this, antes] {
-        if (m_pesagem->balanca != antes) m_pesagem->configurarBalanca();
-    };
-    try {
-        TF_DigitacaoPHDetalheBalanca dialogo(m_pesagem->Q_Parametro_Balanca, antes,
-                                             [](const QString& chave) { devices::ScaleItems::gravarBalancaLembrada(chave); }, this);
-        dialogo.exec();
-        m_pesagem->balanca = dialogo.balanca();
-    } catch (...) {
-        reconfigurar();
-        throw;
-    }
-    reconfigurar();
+    auto* dialogo = new TF_DigitacaoPHDetalheBalanca(m_pesagem->Q_Parametro_Balanca, antes,
+                                                     [](const QString& chave) { devices::ScaleItems::gravarBalancaLembrada(chave); }, this);
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialogo, &QDialog::finished, this, [this, dialogo, antes] {
+        m_pesagem->balanca = dialogo->balanca();
+        if (m_pesagem->balanca != antes) TratadorErros::executar(this, [this] { m_pesagem->configurarBalanca(); });
+    });
+    dialogo->open();
 }
 
 void TF_DigitacaoPHDetalhe::limparPesagem()

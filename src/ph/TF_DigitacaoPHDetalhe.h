@@ -105,7 +105,7 @@ private:
     void mostrarPesagem();
     void mostrarLinhas();
     void tocarSom(int qual);
-    void comEstacaoSuspensa(const std::function<void()>& dialogo);
+    void retomarEstacao();
     void proximaCelulaAposPH(QWidget* editor);
     bool eventFilter(QObject* o, QEvent* e) override;
 

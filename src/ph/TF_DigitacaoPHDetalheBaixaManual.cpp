@@ -113,18 +113,34 @@ bool TF_DigitacaoPHDetalheBaixaManual::perguntar(const QString& texto)
     return QMessageBox::question(this, windowTitle(), texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(EstacaoPesagem& estacao, QWidget* parent)
+void TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(EstacaoPesagem& estacao, QWidget* parent,
+                                                             std::function<void(bool mostrado)> fim)
 {
-    framework::TF_VerificaSenha senha(parent);
-    senha.exec();
-    if (!senha.Conectou) return false;
-    if (!ManualWriteOffController::usuarioPermiteBaixaManual(senha.Usuario->text().toUpper())) {
-        QMessageBox::critical(parent, tr("Baixa de Carcaça Manual"), tr("Usuário sem permissão para esta operação!"), QMessageBox::Ok);
-        return false;
-    }
-    TF_DigitacaoPHDetalheBaixaManual dialogo(estacao, parent);
-    dialogo.exec();
-    return true;
+    // Each window is shown with open(): the station's event loop keeps running underneath.
+    auto* senha = new framework::TF_VerificaSenha(parent);
+    senha->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(senha, &QDialog::finished, senha, [&estacao, parent, senha, fim] {
+        if (!senha->Conectou) {
+            fim(false);
+            return;
+        }
+        bool permite = false, consultou = false;
+        TratadorErros::executar(parent, [&] {
+            permite = ManualWriteOffController::usuarioPermiteBaixaManual(senha->Usuario->text().toUpper());
+            consultou = true;
+        });
+        if (!permite) {
+            if (consultou)
+                QMessageBox::critical(parent, tr("Baixa de Carcaça Manual"), tr("Usuário sem permissão para esta operação!"), QMessageBox::Ok);
+            fim(false);
+            return;
+        }
+        auto* dialogo = new TF_DigitacaoPHDetalheBaixaManual(estacao, parent);
+        dialogo->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialogo, &QDialog::finished, dialogo, [fim] { fim(true); });
+        dialogo->open();
+    });
+    senha->open();
 }
 
 } // namespace zanto::ph

@@ -1,6 +1,8 @@
 #pragma once
 #include "framework/TF_Single_Form5.h"
 
+#include <functional>
+
 class QPlainTextEdit;
 class QProgressBar;
 class QLabel;
@@ -21,9 +23,10 @@ public:
     explicit TF_DigitacaoPHDetalheBaixaManual(EstacaoPesagem& estacao, QWidget* parent = nullptr);
 
     // The command of the entry form after its reader is closed: the password check, the
-    // right, and the dialog. True when the dialog was shown. The caller reopens its reader and
-    // resets its weighing display afterwards.
-    static bool btnBaixarCarcacaClick(EstacaoPesagem& estacao, QWidget* parent);
+    // right, and the dialog, each shown without a local event loop. `fim` runs once when the
+    // chain ends, told whether the dialog was shown; the caller then reopens its reader and
+    // resets its weighing display.
+    static void btnBaixarCarcacaClick(EstacaoPesagem& estacao, QWidget* parent, std::function<void(bool mostrado)> fim);
 
     ManualWriteOffController* controle() const { return m_controle; }
     bool baixaExecutada() const { return m_executada; }

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <optional>
+
 using namespace zanto;
 using zanto::ph::LabelReversalController;
 using zanto::test::EstacaoTeste;
@@ -283,27 +285,37 @@ TEST_P(WeighingDialogsTest, WriteOffCommandChecksThePasswordAndTheRight)
         });
     };
 
+    // The chain ends through its callback, told whether the dialog was shown.
+    std::optional<bool> fim;
+    auto comando = [&] {
+        fim.reset();
+        ph::TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(e, nullptr, [&](bool mostrado) { fim = mostrado; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fim.has_value(); }, 15000));
+        return fim.value_or(false);
+    };
+
     // Cancelled: nothing else is asked.
     test::quandoModal<framework::TF_VerificaSenha>([](framework::TF_VerificaSenha* s) { s->SpeedButton1->click(); });
-    EXPECT_FALSE(ph::TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(e, nullptr));
+    EXPECT_FALSE(comando());
 
     // Proven but without the right.
     entrar();
     QString texto;
     test::responderMensagem(QMessageBox::Ok, &texto);
-    EXPECT_FALSE(ph::TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(e, nullptr));
+    EXPECT_FALSE(comando());
     EXPECT_EQ(texto, QStringLiteral("Usuário sem permissão para esta operação!"));
 
-    // With the right the dialog opens.
+    // With the right the dialog opens, and the chain ends only when it closes.
     e.base->testDb().native(QStringLiteral("INSERT INTO zanto_rh.funcionario (id_funcionario, id_entidade, username, permite_baixa_carcaca_manual) "
                                            "SELECT 9902, MIN(id_entidade), '%1', 1 FROM zanto_ven.entidade").arg(usuario));
     entrar();
     bool mostrado = false;
     test::quandoModal<ph::TF_DigitacaoPHDetalheBaixaManual>([&](ph::TF_DigitacaoPHDetalheBaixaManual* d) {
         mostrado = true;
+        EXPECT_FALSE(fim.has_value());
         d->B_Sair->click();
     });
-    EXPECT_TRUE(ph::TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(e, nullptr));
+    EXPECT_TRUE(comando());
     EXPECT_TRUE(mostrado);
 }
 

@@ -19,7 +19,9 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QUuid>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -61,6 +63,22 @@ private:
     QByteArray m_cache, m_cliente;
 };
 
+int quartosDe(db::Database& db, double idItem)
+{
+    return db.selectValue(QStringLiteral("SELECT count(*) FROM zanto_pcp.quarteio WHERE id_hist_abertura_camara_item = :i AND data_estorno IS NULL"),
+                          {num("i", idItem)}).toInt();
+}
+
+// The grid row of a half, by its lot, sequence and side as shown; -1 when it is not listed.
+int linhaDe(TF_DigitacaoPHDetalhe* d, const QString& loteSeqBanda)
+{
+    const int col = d->colunaDe(QStringLiteral("LOTE_SEQ_BANDA"));
+    const QAbstractItemModel* m = d->cxGrid1DBTableView1->model();
+    for (int r = 0; col >= 0 && r < m->rowCount(); ++r)
+        if (m->index(r, col).data(Qt::DisplayRole).toString() == loteSeqBanda) return r;
+    return -1;
+}
+
 class WeighingEndToEndTest : public ::testing::TestWithParam<TestDb::Backend> {};
 
 // A chamber of about sixty halves weighed by the simulated reader, pH meter and network scale
@@ -100,6 +118,12 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
     QObject::connect(&sim, &SimulatedStation::finished, [&] { terminou = true; });
 
 
+    // Whoever writes off by hand proves it with a login of their own and needs the right.
+    const QString baixador = QStringLiteral("E2E_") + QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
+    erp::ReferenceDatabase::addUser(db, baixador, QStringLiteral("segredo"), {});
+    base->testDb().native(QStringLiteral("INSERT INTO zanto_rh.funcionario (id_funcionario, id_entidade, username, permite_baixa_carcaca_manual) "
+                                         "SELECT 9903, MIN(id_entidade), '%1', 1 FROM zanto_ven.entidade").arg(baixador));
+
     bool rodou = false;
     test::prazoJanelasModais(300000);
     test::quandoModal<TF_DigitacaoPHDetalhe>([&](TF_DigitacaoPHDetalhe* d) {
@@ -133,6 +157,93 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
             if (quartos == 3 && std::abs(liquido.toDouble() - (m.simulated.weightKg - 0.85)) < 0.0011) ++certas;
         }
         EXPECT_EQ(certas, metades.size());
+
+        // F2: the station's last weighing reversed through the dialog, which reads from the
+        // same reader port while the form's link waits.
+        // The station's last weighing: its newest quarter.
+        const double ultima = db.selectValue(QStringLiteral("SELECT id_hist_abertura_camara_item FROM zanto_pcp.quarteio "
+                                                            "WHERE id_quarteio = (SELECT MAX(id_quarteio) FROM zanto_pcp.quarteio WHERE data_estorno IS NULL)")).toDouble();
+        QString ultimaNome;
+        for (const auto& m : metades)
+            if (m.idItem == ultima) ultimaNome = m.loteSeqBanda;
+        ASSERT_FALSE(ultimaNome.isEmpty());
+        // The key goes where the operator's keyboard would send it.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_F2);
+        // One dialog, though the key reaches the form again on its way up.
+        ASSERT_EQ(d->findChildren<ph::TF_DigitacaoPHDetalheEstorno*>().size(), 1);
+        auto* estorno = d->findChild<ph::TF_DigitacaoPHDetalheEstorno*>();
+        // Its shortcuts take keys once it is the active window.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            if (!estorno->isActiveWindow()) estorno->activateWindow();
+            return estorno->isActiveWindow();
+        }));
+        EXPECT_FALSE(d->ComLed3->property("ligada").toBool());
+        QTest::keyClick(estorno, Qt::Key_F2);
+        ASSERT_TRUE(estorno->SpeedButton2->isEnabled());
+        QString pergunta, sucesso;
+        test::responderMensagem(QMessageBox::Yes, &pergunta);
+        test::quandoModal<framework::TF_MensagemPadrao>([&](framework::TF_MensagemPadrao* m) {
+            sucesso = m->lblMsg->text();
+            m->btnOk->click();
+        });
+        QPointer<ph::TF_DigitacaoPHDetalheEstorno> vivo(estorno);
+        QTest::keyClick(estorno, Qt::Key_F5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vivo.isNull(); }, 5000));
+        EXPECT_EQ(pergunta, QStringLiteral("Confirma o estorno da Última Pesagem?"));
+        EXPECT_EQ(sucesso, QStringLiteral("Estorno de Etiqueta realizado com sucesso!"));
+        for (const auto& m : metades)
+            EXPECT_EQ(quartosDe(db, m.idItem), m.idItem == ultima ? 0 : 3) << m.loteSeqBanda.toStdString();
+        // The form's reader is back.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d->ComLed3->property("ligada").toBool(); }, 15000));
+
+        // F4: the weighing closed (F1 gives the grid back), the reversed half ticked and written
+        // off by hand.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_F1);
+        ASSERT_FALSE(w->maquina.aberta());
+        ASSERT_TRUE(d->cxGrid1DBTableView1->isEnabled());
+        const int linha = linhaDe(d, ultimaNome);
+        ASSERT_GE(linha, 0);
+        const int colSel = d->colunaDe(QStringLiteral("SELECIONADO"));
+        ASSERT_GE(colSel, 0);
+        QTableView* g = d->cxGrid1DBTableView1;
+        // The slaughter-line weight the write-off starts from, as the rows show it.
+        db::Query& itens = *d->controle()->Q_Historico_Abertura_Camara_Item;
+        const double abate = itens.fieldValue(linha, itens.fieldByName(QStringLiteral("PESO_ABATE")).index()).toDouble();
+        EXPECT_GT(abate, 0.0);
+        g->scrollTo(g->model()->index(linha, colSel));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, colSel)).center());
+        ASSERT_EQ(itens.fieldValue(linha, itens.fieldByName(QStringLiteral("SELECIONADO")).index()).toInt(), 1);
+        test::quandoModal<framework::TF_VerificaSenha>([&](framework::TF_VerificaSenha* s) {
+            s->Usuario->setText(baixador.toLower());
+            s->Senha->setText(QStringLiteral("segredo"));
+            s->SpeedButton2->click();
+        });
+        bool baixou = false;
+        QString recusa;
+        test::quandoModal<ph::TF_DigitacaoPHDetalheBaixaManual>([&](ph::TF_DigitacaoPHDetalheBaixaManual* b) {
+            b->edtPercQuebra->setValue(2);
+            QTest::keyClicks(b->edtJustificativa, QStringLiteral("Balanca em manutencao"));
+            test::responderMensagem(QMessageBox::Yes);
+            // A refusal would come as an operator message: kept, so the test fails with it.
+            test::quandoModal<framework::TF_MensagemPadrao>([&](framework::TF_MensagemPadrao* m) {
+                recusa = m->lblMsg->text();
+                m->btnOk->click();
+            });
+            b->btnConfirmar->click();
+            baixou = b->baixaExecutada();
+            if (!baixou) b->B_Sair->click();
+        });
+        QTest::mouseClick(d->btnBaixarCarcaca, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return baixou; }, 15000));
+        EXPECT_TRUE(recusa.isEmpty()) << qPrintable(recusa);
+        EXPECT_NEAR(db.selectValue(QStringLiteral("SELECT peso_liquido FROM zanto_pec.historico_abertura_camara_item "
+                                                  "WHERE id_hist_abertura_camara_item = :i"), {num("i", ultima)}).toDouble(),
+                    abate * 0.98, 0.0011);
+        EXPECT_EQ(db.selectValue(QStringLiteral("SELECT justificativa FROM zanto_pec.historico_abertura_camara_item "
+                                                "WHERE id_hist_abertura_camara_item = :i"), {num("i", ultima)}).toString(),
+                  QStringLiteral("Balanca em manutencao"));
+        EXPECT_EQ(quartosDe(db, ultima), 3);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d->ComLed3->property("ligada").toBool(); }, 15000));
 
         d->B_Sair->click();
     });
