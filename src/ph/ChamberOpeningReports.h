@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace zanto::ph {
 
@@ -59,8 +60,10 @@ private:
     QVariant valorCabecalho(const QString& campo) const;
 
     report::QueryDataSource m_relatorio, m_itens, m_total, m_lotes;
-    // The halves of each opening read in this run: both passes of the engine print them.
-    std::map<double, std::unique_ptr<db::Query>> m_itensPorAbertura;
+    // The halves of each opening read in this run, by opening: a second layout pass prints
+    // the same rows. The first opening's are Q_RelatorioItem's own.
+    std::map<double, db::Query*> m_itensPorAbertura;
+    std::vector<std::unique_ptr<db::Query>> m_itensLidos;
     std::shared_ptr<report::Report> m_subItens1, m_subTotal1, m_subLotes, m_subItens2, m_subTotal2;
     int m_tagImage1 = 0;
     int m_tagImage2 = 0;
