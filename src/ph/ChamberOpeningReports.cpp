@@ -321,6 +321,16 @@ void ChamberOpeningReports::reabrir(db::Query& q, int linhaMestre)
     q.open();
 }
 
+// The totals of the opening on a row of the main query; read again only for another opening,
+// as nothing is written while a report runs.
+void ChamberOpeningReports::reabrirTotal(int linhaMestre)
+{
+    const QVariant id = m_relatorio.value(linhaMestre, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
+    if (Q_Total->active() && !id.isNull() && id == m_totalDe) return;
+    reabrir(*Q_Total, linhaMestre);
+    m_totalDe = id;
+}
+
 // A page header prints without a row: it shows the opening about to print (a group's page
 // starts right after the previous group's footer), else the last one printed.
 QVariant ChamberOpeningReports::valorCabecalho(const QString& campo) const
@@ -458,7 +468,7 @@ void ChamberOpeningReports::montarMapa()
     g.footer.add(Element::sub(QStringLiteral("ppSubReport2"), {0, 0, w, 1}, m_subTotal1));
     g.footer.beforePrint = [this](Band&, const PrintContext& c) {
         m_linhaCabecalho = c.row + 1;
-        reabrir(*Q_Total, c.row);
+        reabrirTotal(c.row);
         Band& s = m_subTotal1->summary;
         s.element(QStringLiteral("ppDBMemoObservacao"))->text = c.value(QStringLiteral("OBSERVACAO_CHECAGEM_PH")).toString();
         s.element(QStringLiteral("ppDBTextNomeEntidade"))->text = c.value(QStringLiteral("NOME_ENTIDADE")).toString().trimmed();
@@ -526,7 +536,7 @@ void ChamberOpeningReports::montarChecagem()
     g.header.add(Element::sub(QStringLiteral("ppSubReportLotes"), {45, 19, w - 45, 5}, m_subLotes));
     g.header.beforePrint = [this](Band& b, const PrintContext& c) {
         reabrir(*Q_Lotes, c.row);
-        reabrir(*Q_Total, c.row);
+        reabrirTotal(c.row);
         b.element(QStringLiteral("ppDBTextQtdeTotal"))->text = m_total.value(0, QStringLiteral("QTDE_TOTAL")).toString();
     };
 
@@ -556,7 +566,7 @@ void ChamberOpeningReports::montarChecagem()
     g.footer.add(Element::sub(QStringLiteral("ppSubReport4"), {0, 2, w, 1}, m_subTotal2));
     g.footer.beforePrint = [this](Band&, const PrintContext& c) {
         m_linhaCabecalho = c.row + 1;
-        reabrir(*Q_Total, c.row);
+        reabrirTotal(c.row);
     };
     r.groups.append(g);
 
@@ -617,7 +627,8 @@ void ChamberOpeningReports::executar(const QStringList& sql, const SheetPrintOpt
         m_itensPorAbertura[m_relatorio.value(0, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble()] = Q_RelatorioItem.get();
 
     if (o.checagem) Q_Total->sql() = Q_TotalChecagem->sql();
-    reabrir(*Q_Total, 0);
+    m_totalDe = QVariant();
+    reabrirTotal(0);
 
     destino = o.destino;
     Report& rel = o.checagem ? ppReportChecagem : ppReport1;

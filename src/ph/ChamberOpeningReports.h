@@ -54,6 +54,7 @@ private:
     void montarMapa();
     void montarChecagem();
     void reabrir(db::Query& q, int linhaMestre);
+    void reabrirTotal(int linhaMestre);
     // The halves of the opening on a row of the main query; its page header follows it.
     void abrirItens(int linhaCabecalho);
     void carregarLogo(report::Element* imagem, int& tag);
@@ -68,6 +69,7 @@ private:
     int m_tagImage1 = 0;
     int m_tagImage2 = 0;
     int m_linhaCabecalho = 0;   // master row the page header shows
+    QVariant m_totalDe;         // the opening Q_Total was opened for in this run
 };
 
 } // namespace zanto::ph

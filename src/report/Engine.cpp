@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <optional>
 
@@ -190,23 +191,23 @@ private:
         page.bands.append(lb);
         for (const Element& e : b.elements) {
             if (!e.visible || e.kind == Element::Kind::SubReport) continue;
-            LaidItem it;
-            it.name = e.name;
-            it.band = b.name;
-            it.kind = e.kind;
-            it.rect = QRectF(x + e.rect.x(), top + e.rect.y(), e.rect.width(), measureElement(e, c));
-            it.text = textOf(e, c);
-            it.alignment = e.alignment;
-            it.font = effectiveFont(e.font);
-            it.color = e.color;
-            it.background = e.background;
-            it.wordWrap = e.wordWrap || e.stretch;
-            it.image = e.image;
-            it.stretchImage = e.stretchImage;
-            it.penWidth = e.penWidth;
+            // Built in one go: a default font would ask the application for its font first.
+            LaidItem it{.name = e.name,
+                        .band = b.name,
+                        .kind = e.kind,
+                        .rect = QRectF(x + e.rect.x(), top + e.rect.y(), e.rect.width(), measureElement(e, c)),
+                        .text = textOf(e, c),
+                        .alignment = e.alignment,
+                        .font = effectiveFont(e.font),
+                        .color = e.color,
+                        .background = e.background,
+                        .wordWrap = e.wordWrap || e.stretch,
+                        .image = e.image,
+                        .stretchImage = e.stretchImage,
+                        .penWidth = e.penWidth};
             if (pageCount == 0 && e.kind == Element::Kind::SysData && (e.sys == Element::Sys::PageCount || e.sys == Element::Sys::PageNofM))
                 pending.append({int(out.pages.size()) - 1, int(page.items.size()), e.sys, e.text});
-            page.items.append(it);
+            page.items.append(std::move(it));
         }
         return h;
     }
@@ -325,14 +326,26 @@ public:
             return;
         }
         const QFont& font = p.font();
-        int fontIndex = int(m_fonts.indexOf(font));
-        if (fontIndex < 0) {
-            fontIndex = int(m_fonts.size());
-            m_fonts.append(font);
+        if (m_fonts.isEmpty() || m_fonts.at(m_fontIndex) != font) {
+            m_fontIndex = int(m_fonts.indexOf(font));
+            if (m_fontIndex < 0) {
+                m_fontIndex = int(m_fonts.size());
+                m_fonts.append(font);
+            }
         }
-        const Key key{text, fontIndex, flags, r.size()};
-        auto it = m_laid.constFind(key);
-        if (it == m_laid.cend()) it = m_laid.insert(key, layOut(font, p.layoutDirection(), r.size(), flags, text));
+        // Most texts are new or met in one box only: one hash of the text, then a short list.
+        Shapes& shapes = m_laid[text];
+        const Laid* it = nullptr;
+        for (const Laid& l : shapes)
+            if (l.font == m_fontIndex && l.flags == flags && l.size == r.size()) it = &l;
+        if (!it) {
+            shapes.append(layOut(font, p.layoutDirection(), r.size(), flags, text));
+            Laid& l = shapes.last();
+            l.font = m_fontIndex;
+            l.flags = flags;
+            l.size = r.size();
+            it = &l;
+        }
         if (it->clipped) {
             flush(p);
             p.drawText(r, flags, text);
@@ -360,18 +373,10 @@ public:
     }
 
 private:
-    struct Key {
-        QString text;
-        int font;
-        int flags;
-        QSizeF size;
-        bool operator==(const Key& o) const { return font == o.font && flags == o.flags && size == o.size && text == o.text; }
-        friend size_t qHash(const Key& k, size_t seed = 0)
-        {
-            return qHashMulti(seed, k.text, k.font, k.flags, k.size.width(), k.size.height());
-        }
-    };
     struct Laid {
+        int font = -1;
+        int flags = 0;
+        QSizeF size;
         QList<QGlyphRun> runs;
         QPointF offset;        // of the line from the box's top-left corner
         bool clipped = false;  // overflows its box: drawText clips it
@@ -388,10 +393,14 @@ private:
         if (f.underline() || f.overline() || f.strikeOut()) return false;
         // Trailing or leading blanks are measured differently on each side of the alignment.
         if (text.front().isSpace() || text.back().isSpace()) return false;
-        for (const QChar c : text)
-            if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\x9c' ||
-                c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u == 0x9c) return false;
+            // Right-to-left scripts start at U+0590.
+            if (u >= 0x0590 && (c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c.direction() == QChar::DirR ||
+                                c.direction() == QChar::DirAL))
                 return false;
+        }
         return true;
     }
 
@@ -434,8 +443,10 @@ private:
         return out;
     }
 
+    using Shapes = QVarLengthArray<Laid, 1>;
     QList<QFont> m_fonts;
-    QHash<Key, Laid> m_laid;
+    int m_fontIndex = 0;
+    QHash<QString, Shapes> m_laid;
     QRawFont m_font;
     QList<quint32> m_indexes;
     QList<QPointF> m_positions;
