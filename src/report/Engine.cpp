@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -314,13 +315,16 @@ QRectF toDevice(const QRectF& mm, double sx, double sy)
 // one line is laid out once per font, box size and alignment, as QPainter::drawText would lay
 // it out, and its glyphs placed again from then on. Anything else goes to drawText.
 // Consecutive texts of one font and colour go to the device as one run of glyphs: flush()
-// before anything else is painted or the pen changes.
+// before anything else is painted or the pen changes. Only PDF output (files and printers)
+// takes glyph runs as such; the preview records texts, so it gets them through drawText.
 class TextRuns {
 public:
+    explicit TextRuns(const QPainter& p) : m_glyphs(p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {}
+
     void draw(QPainter& p, const QRectF& r, int flags, const QString& text)
     {
         if (text.isEmpty()) return;   // drawText would print nothing
-        if (!fitsOneLine(p, flags, text)) {
+        if (!m_glyphs || !fitsOneLine(p, flags, text)) {
             flush(p);
             p.drawText(r, flags, text);
             return;
@@ -444,6 +448,7 @@ private:
     }
 
     using Shapes = QVarLengthArray<Laid, 1>;
+    bool m_glyphs;
     QList<QFont> m_fonts;
     int m_fontIndex = 0;
     QHash<QString, Shapes> m_laid;
@@ -495,7 +500,7 @@ void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
     // Setting a font or a pen costs even when it is the same: most items repeat the last ones.
     std::optional<QFont> font;
     std::optional<QPen> pen;
-    TextRuns texts;
+    TextRuns texts(p);
     const auto usePen = [&](const QPen& wanted) {
         if (pen && *pen == wanted) return;
         texts.flush(p);
