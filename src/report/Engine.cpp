@@ -501,10 +501,18 @@ void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
     std::optional<QFont> font;
     std::optional<QPen> pen;
     TextRuns texts(p);
+    bool textPen = false;   // the pen is a plain one of the last text's colour
     const auto usePen = [&](const QPen& wanted) {
+        textPen = false;
         if (pen && *pen == wanted) return;
         texts.flush(p);
         p.setPen(*(pen = wanted));
+    };
+    // Texts draw with a plain pen of their colour: compared by colour, without building a pen.
+    const auto useTextPen = [&](const QColor& color) {
+        if (textPen && pen->color() == color) return;
+        usePen(QPen(color));
+        textPen = true;
     };
     for (int i = 0; i < layout.pages.size(); ++i) {
         if (i > 0) {
@@ -530,7 +538,7 @@ void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
                     texts.flush(p);
                     p.fillRect(r, it.background);
                 }
-                usePen(QPen(it.color));
+                useTextPen(it.color);
                 if (!font || *font != it.font) p.setFont(*(font = it.font));
                 texts.draw(p, r, int(it.alignment) | (it.wordWrap ? int(Qt::TextWordWrap) : 0), it.text);
                 break;
