@@ -134,6 +134,14 @@ private:
         place(r.pageFooter, c, r.margins.left(), pageH - r.margins.bottom() - h, r.bandWidth(), 0);
     }
 
+    // Formats are read once per pass: a detail formats the same fields row after row.
+    const TextFormat::Parsed& fieldFormat(const QString& format) const
+    {
+        auto it = formats.constFind(format);
+        if (it == formats.cend()) it = formats.insert(format, TextFormat::Parsed(format, r.locale));
+        return *it;
+    }
+
     static QString pageCountText(Element::Sys sys, const QString& prefix, int page, int count)
     {
         if (sys == Element::Sys::PageCount) return prefix + QString::number(count);
@@ -146,7 +154,7 @@ private:
         case Element::Kind::Label:
             return e.text;
         case Element::Kind::Field:
-            return TextFormat::apply(c.value(e.field), e.format, r.locale);
+            return fieldFormat(e.format).apply(c.value(e.field));
         case Element::Kind::SysData:
             switch (e.sys) {
             case Element::Sys::DateTime:
@@ -298,6 +306,7 @@ private:
     QDateTime now;
     bool* pageCountAsked;
     QVector<PendingCount> pending;
+    mutable QHash<QString, TextFormat::Parsed> formats;
     Layout out;
     double pageH = 0;
     double y = 0;
