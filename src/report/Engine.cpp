@@ -359,7 +359,7 @@ public:
             l.size = r.size();
             it = &l;
         }
-        if (it->clipped) {
+        if (it->viaDrawText) {
             flush(p);
             p.drawText(r, flags, text);
             return;
@@ -392,7 +392,7 @@ private:
         QSizeF size;
         QList<QGlyphRun> runs;
         QPointF offset;        // of the line from the box's top-left corner
-        bool clipped = false;  // overflows its box: drawText clips it
+        bool viaDrawText = false;  // several lines, or overflows its box and drawText clips it
     };
 
     static bool fitsOneLine(const QPainter& p, int flags, const QString& text)
@@ -433,7 +433,7 @@ private:
         layout.endLayout();
         Laid out;
         if (!oneLine) {
-            out.clipped = true;
+            out.viaDrawText = true;
             return out;
         }
         const double height = line.ascent() + line.descent();
@@ -444,7 +444,7 @@ private:
         if (flags & Qt::AlignRight) boundsX = box.width() - width;
         else if (flags & Qt::AlignHCenter) boundsX = (box.width() - width) / 2;
         if (!QRectF(QPointF(0, 0), box).contains(QRectF(boundsX, y, width, height))) {
-            out.clipped = true;
+            out.viaDrawText = true;
             return out;
         }
         const double advance = line.horizontalAdvance();
