@@ -185,6 +185,8 @@ bool registroAlterado(const db::Query* query)
             continue;
         }
         if (query->state() == Query::State::Edit) {
+            // Equal as stored is equal as text: only values that differ are converted.
+            if (f.sameAsOld()) continue;
             if (f.value().toString() != f.oldValue().toString()) return true;
         } else if (query->state() == Query::State::Insert) {
             if (!f.isNull()) return true;

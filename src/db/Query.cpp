@@ -89,6 +89,16 @@ QVariant Field::oldValue() const
     return m_query->convert(m_index, row->old.isEmpty() ? row->values[m_index] : row->old[m_index]);
 }
 
+bool Field::sameAsOld() const
+{
+    const Query& q = *m_query;
+    const auto* row = q.currentRowPtr();
+    if (q.m_state == Query::State::Insert || !row) return false;
+    const QVariant& old = row->old.isEmpty() ? row->values[m_index] : row->old[m_index];
+    const QVariant& now = q.m_buffer ? q.m_buffer->values[m_index] : row->values[m_index];
+    return now.typeId() == old.typeId() && now.isNull() == old.isNull() && now == old;
+}
+
 void Field::setValue(const QVariant& v)
 {
     Query& q = *m_query;

@@ -53,6 +53,8 @@ public:
     void setAsDateTime(const QDateTime& v) { setValue(v); }
     // Binary fields: set when the value was changed in this edit.
     bool modified() const;
+    // The value is still the one oldValue() gives, as stored: a check without conversions.
+    bool sameAsOld() const;
 
 private:
     friend class Query;

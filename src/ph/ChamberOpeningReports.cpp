@@ -1,6 +1,7 @@
 #include "ph/ChamberOpeningReports.h"
 #include "core/U_ZANTO.h"
 #include "db/DataBase.h"
+#include "db/Transaction.h"
 #include "report/Engine.h"
 #include "report/TextFormat.h"
 
@@ -297,15 +298,16 @@ ChamberOpeningReports::~ChamberOpeningReports() = default;
 void ChamberOpeningReports::abrirItens(int linhaCabecalho)
 {
     m_linhaCabecalho = linhaCabecalho;
-    // Read once per opening and run: the page count pass and the printing pass show the same rows.
+    // Read once per opening and run: a second layout pass shows the same rows.
     const double id = m_relatorio.value(linhaCabecalho, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble();
-    std::unique_ptr<db::Query>& q = m_itensPorAbertura[id];
+    db::Query*& q = m_itensPorAbertura[id];
     if (!q) {
-        q = std::make_unique<db::Query>(db::kDataBase);
+        m_itensLidos.push_back(std::make_unique<db::Query>(db::kDataBase));
+        q = m_itensLidos.back().get();
         q->sql() = Q_RelatorioItem->sql();
         reabrir(*q, linhaCabecalho);
     }
-    m_itens = report::QueryDataSource(q.get());
+    m_itens = report::QueryDataSource(q);
 }
 
 void ChamberOpeningReports::reabrir(db::Query& q, int linhaMestre)
@@ -317,6 +319,16 @@ void ChamberOpeningReports::reabrir(db::Query& q, int linhaMestre)
     q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinhaProducao.toDouble());
     q.paramByName(QStringLiteral("data_abate")).setAsDateTime(QDateTime(dataAbate, QTime(0, 0)));
     q.open();
+}
+
+// The totals of the opening on a row of the main query; read again only for another opening,
+// as nothing is written while a report runs.
+void ChamberOpeningReports::reabrirTotal(int linhaMestre)
+{
+    const QVariant id = m_relatorio.value(linhaMestre, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
+    if (Q_Total->active() && !id.isNull() && id == m_totalDe) return;
+    reabrir(*Q_Total, linhaMestre);
+    m_totalDe = id;
 }
 
 // A page header prints without a row: it shows the opening about to print (a group's page
@@ -456,7 +468,7 @@ void ChamberOpeningReports::montarMapa()
     g.footer.add(Element::sub(QStringLiteral("ppSubReport2"), {0, 0, w, 1}, m_subTotal1));
     g.footer.beforePrint = [this](Band&, const PrintContext& c) {
         m_linhaCabecalho = c.row + 1;
-        reabrir(*Q_Total, c.row);
+        reabrirTotal(c.row);
         Band& s = m_subTotal1->summary;
         s.element(QStringLiteral("ppDBMemoObservacao"))->text = c.value(QStringLiteral("OBSERVACAO_CHECAGEM_PH")).toString();
         s.element(QStringLiteral("ppDBTextNomeEntidade"))->text = c.value(QStringLiteral("NOME_ENTIDADE")).toString().trimmed();
@@ -524,7 +536,7 @@ void ChamberOpeningReports::montarChecagem()
     g.header.add(Element::sub(QStringLiteral("ppSubReportLotes"), {45, 19, w - 45, 5}, m_subLotes));
     g.header.beforePrint = [this](Band& b, const PrintContext& c) {
         reabrir(*Q_Lotes, c.row);
-        reabrir(*Q_Total, c.row);
+        reabrirTotal(c.row);
         b.element(QStringLiteral("ppDBTextQtdeTotal"))->text = m_total.value(0, QStringLiteral("QTDE_TOTAL")).toString();
     };
 
@@ -554,7 +566,7 @@ void ChamberOpeningReports::montarChecagem()
     g.footer.add(Element::sub(QStringLiteral("ppSubReport4"), {0, 2, w, 1}, m_subTotal2));
     g.footer.beforePrint = [this](Band&, const PrintContext& c) {
         m_linhaCabecalho = c.row + 1;
-        reabrir(*Q_Total, c.row);
+        reabrirTotal(c.row);
     };
     r.groups.append(g);
 
@@ -600,6 +612,7 @@ void ChamberOpeningReports::executar(const QStringList& sql, const SheetPrintOpt
     Q_RelatorioItem->close();
     m_itens = report::QueryDataSource(Q_RelatorioItem.get());
     m_itensPorAbertura.clear();
+    m_itensLidos.clear();
     // Every line: a marker may sit anywhere in the text.
     if (o.checagem) {
         module::substituirNoSQL(*Q_RelatorioItem, QStringLiteral("/*FILTRO*/"), QStringLiteral("ORDER BY lote, sequencia_abate"));
@@ -610,9 +623,12 @@ void ChamberOpeningReports::executar(const QStringList& sql, const SheetPrintOpt
                                                : QStringLiteral("ORDER BY descricao_camara, lote_seq_banda, status"));
     }
     reabrir(*Q_RelatorioItem, 0);
+    if (m_relatorio.rowCount() > 0)
+        m_itensPorAbertura[m_relatorio.value(0, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble()] = Q_RelatorioItem.get();
 
     if (o.checagem) Q_Total->sql() = Q_TotalChecagem->sql();
-    reabrir(*Q_Total, 0);
+    m_totalDe = QVariant();
+    reabrirTotal(0);
 
     destino = o.destino;
     Report& rel = o.checagem ? ppReportChecagem : ppReport1;
@@ -650,9 +666,12 @@ void gravarPlanilhasPdf(const QString& tipo, double idLinha, const QDate& dia, c
     aberturas.open();
     if (aberturas.isEmpty())
         throw std::runtime_error(QStringLiteral("no chamber openings for line %1 on %2").arg(idLinha).arg(dia.toString(QStringLiteral("dd/MM/yyyy"))).toStdString());
-    module::limparClausulaIn(0);
-    for (aberturas.first(); !aberturas.eof(); aberturas.next())
-        module::inserirClausulaIn(0, aberturas.fieldByName(QStringLiteral("id_historico_abertura_camara")).value());
+    // The key list in one commit rather than one per row.
+    db::runInTransaction(aberturas.database(), [&] {
+        module::limparClausulaIn(0);
+        for (aberturas.first(); !aberturas.eof(); aberturas.next())
+            module::inserirClausulaIn(0, aberturas.fieldByName(QStringLiteral("id_historico_abertura_camara")).value());
+    });
 
     ChamberOpeningReports r;
     r.preenchido = tipo == QLatin1String("collection") ? 0 : 1;

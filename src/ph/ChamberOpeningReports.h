@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace zanto::ph {
 
@@ -53,18 +54,22 @@ private:
     void montarMapa();
     void montarChecagem();
     void reabrir(db::Query& q, int linhaMestre);
+    void reabrirTotal(int linhaMestre);
     // The halves of the opening on a row of the main query; its page header follows it.
     void abrirItens(int linhaCabecalho);
     void carregarLogo(report::Element* imagem, int& tag);
     QVariant valorCabecalho(const QString& campo) const;
 
     report::QueryDataSource m_relatorio, m_itens, m_total, m_lotes;
-    // The halves of each opening read in this run: both passes of the engine print them.
-    std::map<double, std::unique_ptr<db::Query>> m_itensPorAbertura;
+    // The halves of each opening read in this run, by opening: a second layout pass prints
+    // the same rows. The first opening's are Q_RelatorioItem's own.
+    std::map<double, db::Query*> m_itensPorAbertura;
+    std::vector<std::unique_ptr<db::Query>> m_itensLidos;
     std::shared_ptr<report::Report> m_subItens1, m_subTotal1, m_subLotes, m_subItens2, m_subTotal2;
     int m_tagImage1 = 0;
     int m_tagImage2 = 0;
     int m_linhaCabecalho = 0;   // master row the page header shows
+    QVariant m_totalDe;         // the opening Q_Total was opened for in this run
 };
 
 } // namespace zanto::ph

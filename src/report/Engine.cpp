@@ -4,12 +4,19 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <optional>
 
 namespace zanto::report {
 
@@ -25,10 +32,21 @@ QFont effectiveFont(const QFont& f)
     return out;
 }
 
-// One pass over the report.
+// One pass over the report. Without the page count (0), the texts that show it are noted and
+// filled in by fillPageCount() once the pages are known.
 class Pass {
 public:
-    Pass(Report& r, int pageCount, const QDateTime& now) : r(r), pageCount(pageCount), now(now) {}
+    Pass(Report& r, int pageCount, const QDateTime& now, bool* pageCountAsked)
+        : r(r), pageCount(pageCount), now(now), pageCountAsked(pageCountAsked)
+    {
+    }
+
+    void fillPageCount(Layout& layout) const
+    {
+        const int count = int(layout.pages.size());
+        for (const PendingCount& p : pending)
+            layout.pages[p.page].items[p.item].text = pageCountText(p.sys, p.prefix, p.page + 1, count);
+    }
 
     Layout run()
     {
@@ -38,7 +56,7 @@ public:
         if (r.beforePrint) r.beforePrint(r);
         DataSource* d = r.data;
         const int n = d ? d->rowCount() : 1;
-        if (d && n == 0 && !r.printIfEmpty) return out;
+        if (d && n == 0 && !r.printIfEmpty) return std::move(out);
         newPage();
         printBand(r.titleBand, d, n > 0 && d ? 0 : -1, r.margins.left(), r.bandWidth());
         const int groups = int(r.groups.size());
@@ -63,7 +81,7 @@ public:
             for (int g = groups - 1; g >= 0; --g) printBand(r.groups[g].footer, d, last, r.margins.left(), r.bandWidth());
         printBand(r.summary, d, last, r.margins.left(), r.bandWidth());
         closePage();
-        return out;
+        return std::move(out);
     }
 
 private:
@@ -74,7 +92,8 @@ private:
         c.data = d;
         c.row = row;
         c.page = int(out.pages.size());
-        c.pageCount = pageCount;
+        c.knownPageCount = pageCount;
+        c.pageCountAsked = pageCountAsked;
         return c;
     }
 
@@ -115,13 +134,27 @@ private:
         place(r.pageFooter, c, r.margins.left(), pageH - r.margins.bottom() - h, r.bandWidth(), 0);
     }
 
+    // Formats are read once per pass: a detail formats the same fields row after row.
+    const TextFormat::Parsed& fieldFormat(const QString& format) const
+    {
+        auto it = formats.constFind(format);
+        if (it == formats.cend()) it = formats.insert(format, TextFormat::Parsed(format, r.locale));
+        return *it;
+    }
+
+    static QString pageCountText(Element::Sys sys, const QString& prefix, int page, int count)
+    {
+        if (sys == Element::Sys::PageCount) return prefix + QString::number(count);
+        return prefix + QCoreApplication::translate("zanto::report::Engine", "Página %1 de %2").arg(page).arg(count);
+    }
+
     QString textOf(const Element& e, const PrintContext& c) const
     {
         switch (e.kind) {
         case Element::Kind::Label:
             return e.text;
         case Element::Kind::Field:
-            return TextFormat::apply(c.value(e.field), e.format, r.locale);
+            return fieldFormat(e.format).apply(c.value(e.field));
         case Element::Kind::SysData:
             switch (e.sys) {
             case Element::Sys::DateTime:
@@ -129,9 +162,8 @@ private:
             case Element::Sys::PageNumber:
                 return e.text + QString::number(c.page);
             case Element::Sys::PageCount:
-                return e.text + QString::number(c.pageCount);
             case Element::Sys::PageNofM:
-                return e.text + QCoreApplication::translate("zanto::report::Engine", "Página %1 de %2").arg(c.page).arg(c.pageCount);
+                return pageCountText(e.sys, e.text, c.page, c.knownPageCount);
             }
             return {};
         default:
@@ -168,21 +200,23 @@ private:
         page.bands.append(lb);
         for (const Element& e : b.elements) {
             if (!e.visible || e.kind == Element::Kind::SubReport) continue;
-            LaidItem it;
-            it.name = e.name;
-            it.band = b.name;
-            it.kind = e.kind;
-            it.rect = QRectF(x + e.rect.x(), top + e.rect.y(), e.rect.width(), measureElement(e, c));
-            it.text = textOf(e, c);
-            it.alignment = e.alignment;
-            it.font = effectiveFont(e.font);
-            it.color = e.color;
-            it.background = e.background;
-            it.wordWrap = e.wordWrap || e.stretch;
-            it.image = e.image;
-            it.stretchImage = e.stretchImage;
-            it.penWidth = e.penWidth;
-            page.items.append(it);
+            // Built in one go: a default font would ask the application for its font first.
+            LaidItem it{.name = e.name,
+                        .band = b.name,
+                        .kind = e.kind,
+                        .rect = QRectF(x + e.rect.x(), top + e.rect.y(), e.rect.width(), measureElement(e, c)),
+                        .text = textOf(e, c),
+                        .alignment = e.alignment,
+                        .font = effectiveFont(e.font),
+                        .color = e.color,
+                        .background = e.background,
+                        .wordWrap = e.wordWrap || e.stretch,
+                        .image = e.image,
+                        .stretchImage = e.stretchImage,
+                        .penWidth = e.penWidth};
+            if (pageCount == 0 && e.kind == Element::Kind::SysData && (e.sys == Element::Sys::PageCount || e.sys == Element::Sys::PageNofM))
+                pending.append({int(out.pages.size()) - 1, int(page.items.size()), e.sys, e.text});
+            page.items.append(std::move(it));
         }
         return h;
     }
@@ -260,9 +294,19 @@ private:
         return y;
     }
 
+    struct PendingCount {
+        int page;
+        int item;
+        Element::Sys sys;
+        QString prefix;
+    };
+
     Report& r;
     int pageCount;
     QDateTime now;
+    bool* pageCountAsked;
+    QVector<PendingCount> pending;
+    mutable QHash<QString, TextFormat::Parsed> formats;
     Layout out;
     double pageH = 0;
     double y = 0;
@@ -271,19 +315,170 @@ private:
     bool pageOpen = false;
 };
 
-QPointF toDevice(const QPointF& mm, double sx, double sy) { return {mm.x() * sx, mm.y() * sy}; }
 QRectF toDevice(const QRectF& mm, double sx, double sy)
 {
     return {mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy};
 }
+
+// A report prints the same short texts over and over (captions, statuses, values): a text on
+// one line is laid out once per font, box size and alignment, as QPainter::drawText would lay
+// it out, and its glyphs placed again from then on. Anything else goes to drawText.
+// Consecutive texts of one font and colour go to the device as one run of glyphs: flush()
+// before anything else is painted or the pen changes. Only PDF output (files and printers)
+// takes glyph runs as such; the preview records texts, so it gets them through drawText.
+class TextRuns {
+public:
+    explicit TextRuns(const QPainter& p) : m_glyphs(p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {}
+
+    void draw(QPainter& p, const QRectF& r, int flags, const QString& text)
+    {
+        if (text.isEmpty()) return;   // drawText would print nothing
+        if (!m_glyphs || !fitsOneLine(p, flags, text)) {
+            flush(p);
+            p.drawText(r, flags, text);
+            return;
+        }
+        const QFont& font = p.font();
+        if (m_fonts.isEmpty() || m_fonts.at(m_fontIndex) != font) {
+            m_fontIndex = int(m_fonts.indexOf(font));
+            if (m_fontIndex < 0) {
+                m_fontIndex = int(m_fonts.size());
+                m_fonts.append(font);
+            }
+        }
+        // Most texts are new or met in one box only: one hash of the text, then a short list.
+        Shapes& shapes = m_laid[text];
+        const Laid* it = nullptr;
+        for (const Laid& l : shapes)
+            if (l.font == m_fontIndex && l.flags == flags && l.size == r.size()) it = &l;
+        if (!it) {
+            shapes.append(layOut(font, p.layoutDirection(), r.size(), flags, text));
+            Laid& l = shapes.last();
+            l.font = m_fontIndex;
+            l.flags = flags;
+            l.size = r.size();
+            it = &l;
+        }
+        if (it->viaDrawText) {
+            flush(p);
+            p.drawText(r, flags, text);
+            return;
+        }
+        const QPointF origin = r.topLeft() + it->offset;
+        for (const QGlyphRun& run : it->runs) {
+            if (!m_indexes.isEmpty() && run.rawFont() != m_font) flush(p);
+            m_font = run.rawFont();
+            m_indexes += run.glyphIndexes();
+            for (const QPointF& at : run.positions()) m_positions.append(origin + at);
+        }
+    }
+
+    void flush(QPainter& p)
+    {
+        if (m_indexes.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(m_indexes);
+        run.setPositions(m_positions);
+        p.drawGlyphRun(QPointF(0, 0), run);
+        m_indexes.clear();
+        m_positions.clear();
+    }
+
+private:
+    struct Laid {
+        int font = -1;
+        int flags = 0;
+        QSizeF size;
+        QList<QGlyphRun> runs;
+        QPointF offset;        // of the line from the box's top-left corner
+        bool viaDrawText = false;  // several lines, or overflows its box and drawText clips it
+    };
+
+    static bool fitsOneLine(const QPainter& p, int flags, const QString& text)
+    {
+        // The text's own direction (LayoutDirectionAuto) is left to right for the texts taken here.
+        if (p.layoutDirection() == Qt::RightToLeft) return false;
+        if (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextExpandTabs |
+                     Qt::TextJustificationForced | Qt::AlignJustify | Qt::TextDontClip | Qt::TextForceRightToLeft))
+            return false;
+        const QFont& f = p.font();
+        if (f.underline() || f.overline() || f.strikeOut()) return false;
+        // Trailing or leading blanks are measured differently on each side of the alignment.
+        if (text.front().isSpace() || text.back().isSpace()) return false;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u == 0x9c) return false;
+            // Right-to-left scripts start at U+0590.
+            if (u >= 0x0590 && (c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c.direction() == QChar::DirR ||
+                                c.direction() == QChar::DirAL))
+                return false;
+        }
+        return true;
+    }
+
+    static Laid layOut(const QFont& font, Qt::LayoutDirection direction, const QSizeF& box, int flags, const QString& text)
+    {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setTextDirection(direction);
+        option.setAlignment(Qt::AlignLeft);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        const bool oneLine = !layout.createLine().isValid();
+        layout.endLayout();
+        Laid out;
+        if (!oneLine) {
+            out.viaDrawText = true;
+            return out;
+        }
+        const double height = line.ascent() + line.descent();
+        const double width = line.naturalTextWidth();
+        double y = 0, boundsX = 0;
+        if (flags & Qt::AlignBottom) y = box.height() - height;
+        else if (flags & Qt::AlignVCenter) y = (box.height() - height) / 2;
+        if (flags & Qt::AlignRight) boundsX = box.width() - width;
+        else if (flags & Qt::AlignHCenter) boundsX = (box.width() - width) / 2;
+        if (!QRectF(QPointF(0, 0), box).contains(QRectF(boundsX, y, width, height))) {
+            out.viaDrawText = true;
+            return out;
+        }
+        const double advance = line.horizontalAdvance();
+        double x = 0;
+        if (flags & Qt::AlignRight) x = box.width() - advance;
+        else if (flags & Qt::AlignHCenter) x = (box.width() - advance) / 2;
+        out.offset = QPointF(x, y);
+        out.runs = layout.glyphRuns();
+        return out;
+    }
+
+    using Shapes = QVarLengthArray<Laid, 1>;
+    bool m_glyphs;
+    QList<QFont> m_fonts;
+    int m_fontIndex = 0;
+    QHash<QString, Shapes> m_laid;
+    QRawFont m_font;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
+};
 
 } // namespace
 
 Layout Engine::run()
 {
     const QDateTime now = m_report.printTime.isValid() ? m_report.printTime : QDateTime::currentDateTime();
-    const Layout first = Pass(m_report, 0, now).run();
-    return Pass(m_report, int(first.pages.size()), now).run();
+    bool pageCountAsked = false;
+    Pass first(m_report, 0, now, &pageCountAsked);
+    Layout layout = first.run();
+    // Only "page N of M" texts wanted the count: the first layout stands, with those filled in.
+    // A handler that asked for it may have laid things out differently, so it runs again.
+    if (pageCountAsked) return Pass(m_report, int(layout.pages.size()), now, nullptr).run();
+    first.fillPageCount(layout);
+    return layout;
 }
 
 double Engine::textHeight(const QString& text, const QFont& font, double widthMm, bool wrap)
@@ -311,23 +506,50 @@ void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
 {
     const double sx = device.logicalDpiX() / 25.4;
     const double sy = device.logicalDpiY() / 25.4;
+    // Setting a font or a pen costs even when it is the same: most items repeat the last ones.
+    std::optional<QFont> font;
+    std::optional<QPen> pen;
+    TextRuns texts(p);
+    bool textPen = false;   // the pen is a plain one of the last text's colour
+    const auto usePen = [&](const QPen& wanted) {
+        textPen = false;
+        if (pen && *pen == wanted) return;
+        texts.flush(p);
+        p.setPen(*(pen = wanted));
+    };
+    // Texts draw with a plain pen of their colour: compared by colour, without building a pen.
+    const auto useTextPen = [&](const QColor& color) {
+        if (textPen && pen->color() == color) return;
+        usePen(QPen(color));
+        textPen = true;
+    };
     for (int i = 0; i < layout.pages.size(); ++i) {
-        if (i > 0) device.newPage();
+        if (i > 0) {
+            texts.flush(p);
+            device.newPage();
+        }
         const LaidPage& page = layout.pages[i];
         for (const LaidBand& b : page.bands)
             if (b.background.isValid()) p.fillRect(toDevice(b.rect, sx, sy), b.background);
         for (const LaidItem& it : page.items) {
             const QRectF r = toDevice(it.rect, sx, sy);
-            QPen pen(it.color);
-            pen.setWidthF(std::max(1.0, it.penWidth * sx));
+            QPen shapePen;
+            if (it.kind != Element::Kind::Label && it.kind != Element::Kind::Field && it.kind != Element::Kind::SysData) {
+                texts.flush(p);
+                shapePen = QPen(it.color);
+                shapePen.setWidthF(std::max(1.0, it.penWidth * sx));
+            }
             switch (it.kind) {
             case Element::Kind::Label:
             case Element::Kind::Field:
             case Element::Kind::SysData: {
-                if (it.background.isValid()) p.fillRect(r, it.background);
-                p.setPen(it.color);
-                p.setFont(it.font);
-                p.drawText(r, int(it.alignment) | (it.wordWrap ? int(Qt::TextWordWrap) : 0), it.text);
+                if (it.background.isValid()) {
+                    texts.flush(p);
+                    p.fillRect(r, it.background);
+                }
+                useTextPen(it.color);
+                if (!font || *font != it.font) p.setFont(*(font = it.font));
+                texts.draw(p, r, int(it.alignment) | (it.wordWrap ? int(Qt::TextWordWrap) : 0), it.text);
                 break;
             }
             case Element::Kind::Image: {
@@ -341,19 +563,19 @@ void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
                 break;
             }
             case Element::Kind::Line:
-                p.setPen(pen);
+                usePen(shapePen);
                 if (it.rect.width() >= it.rect.height())
                     p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
                 else
                     p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
                 break;
             case Element::Kind::Rectangle:
-                p.setPen(pen);
+                usePen(shapePen);
                 p.setBrush(it.background.isValid() ? QBrush(it.background) : QBrush());
                 p.drawRect(r);
                 break;
             case Element::Kind::Ellipse:
-                p.setPen(pen);
+                usePen(shapePen);
                 p.setBrush(it.background.isValid() ? QBrush(it.background) : QBrush());
                 p.drawEllipse(r);
                 break;
@@ -362,6 +584,7 @@ void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
             }
         }
     }
+    texts.flush(p);
 }
 
 bool Engine::paint(const Layout& layout, QPagedPaintDevice& device)

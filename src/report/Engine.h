@@ -7,8 +7,9 @@ class QPainter;
 
 namespace zanto::report {
 
-// Lays a report out in pages (twice, so that "page N of M" knows M) and paints the result on
-// any paged device: a printer, a PDF file, the preview.
+// Lays a report out in pages and paints the result on any paged device: a printer, a PDF file,
+// the preview. "Page N of M" texts get M once the pages are known; a band handler that asks for
+// the page count gets 0 in a first layout and the count in a second one.
 class Engine {
 public:
     explicit Engine(Report& report) : m_report(report) {}

@@ -13,8 +13,14 @@ int QueryDataSource::rowCount() const
 QVariant QueryDataSource::value(int row, const QString& field) const
 {
     if (!m_query || !m_query->active() || row < 0 || row >= m_query->recordCount()) return {};
+    // The query may have been opened again with other columns since: the hint is checked.
+    const int hint = m_columns.value(field, -1);
+    if (hint >= 0 && hint < m_query->fieldCount() && m_query->field(hint).fieldName().compare(field, Qt::CaseInsensitive) == 0)
+        return m_query->fieldValue(row, hint);
     const db::Field* f = m_query->findField(field);
-    return f ? m_query->fieldValue(row, f->index()) : QVariant();
+    if (!f) return QVariant();
+    m_columns.insert(field, f->index());
+    return m_query->fieldValue(row, f->index());
 }
 
 void QueryDataSource::setCurrent(int row)

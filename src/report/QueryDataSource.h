@@ -2,6 +2,7 @@
 #include "report/DataSource.h"
 #include "db/Query.h"
 
+#include <QHash>
 #include <QPointer>
 
 namespace zanto::report {
@@ -18,6 +19,8 @@ public:
 
 private:
     QPointer<db::Query> m_query;
+    // Where each field was last found: a report asks for the same few fields row after row.
+    mutable QHash<QString, int> m_columns;
 };
 
 } // namespace zanto::report

@@ -8,6 +8,12 @@ QVariant PrintContext::value(const QString& field) const
     return data ? data->value(row, field) : QVariant();
 }
 
+int PrintContext::pageCount() const
+{
+    if (pageCountAsked) *pageCountAsked = true;
+    return knownPageCount;
+}
+
 Element Element::label(const QString& name, const QRectF& r, const QString& text, Qt::Alignment a)
 {
     Element e;

@@ -23,8 +23,14 @@ struct PrintContext {
     const DataSource* data = nullptr;
     int row = -1;
     int page = 1;
-    int pageCount = 0;   // 0 in the first of the two passes
     QVariant value(const QString& field) const;
+    // Pages of the report; 0 while the engine does not know it yet. A handler that asks makes
+    // the engine lay the report out a second time, with the count.
+    int pageCount() const;
+
+    // Set by the engine.
+    int knownPageCount = 0;
+    bool* pageCountAsked = nullptr;
 };
 
 // One printable thing of a band. Positions and sizes in millimetres, relative to the band.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -319,4 +321,109 @@ TEST(Engine, APdfExportHoldsTheReportTexts)
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("24.012,00")));
     EXPECT_FALSE(paginas[0].contains(QStringLiteral("25.012,50")));
     EXPECT_TRUE(paginas[1].contains(QStringLiteral("25.012,50")));
+}
+
+// A handler that reads the page count makes the engine lay the report out again, so that it
+// gets the count; otherwise one layout serves and only the "page N of M" texts get M.
+TEST(Engine, OnlyAHandlerThatAsksForThePageCountCostsASecondLayout)
+{
+    for (const bool pergunta : {false, true}) {
+        SCOPED_TRACE(pergunta ? "the handler asks" : "the handler does not ask");
+        Fixture f(60);
+        f.report.pageFooter.add(Element::sysData(QStringLiteral("Total"), {80, 0, 30, 5}, Element::Sys::PageCount, QStringLiteral("de ")));
+        int chamadas = 0;
+        f.report.pageHeader.beforePrint = [&](Band& b, const PrintContext& c) {
+            ++chamadas;
+            b.element(QStringLiteral("Titulo"))->text =
+                pergunta ? QStringLiteral("Folha %1/%2").arg(c.page).arg(c.pageCount()) : QStringLiteral("Folha %1").arg(c.page);
+        };
+        const Layout l = Engine(f.report).run();
+        ASSERT_EQ(l.pages.size(), 3);
+        EXPECT_EQ(chamadas, pergunta ? 6 : 3);
+        for (int p = 0; p < 3; ++p) {
+            const LaidPage& page = l.pages[p];
+            EXPECT_EQ(page.item(QStringLiteral("Titulo"))->text,
+                      pergunta ? QStringLiteral("Folha %1/3").arg(p + 1) : QStringLiteral("Folha %1").arg(p + 1));
+            EXPECT_EQ(page.item(QStringLiteral("Pagina"))->text, QStringLiteral("Página %1 de 3").arg(p + 1));
+            EXPECT_EQ(page.item(QStringLiteral("Total"))->text, QStringLiteral("de 3"));
+        }
+    }
+}
+
+// The painter places the texts of a report exactly where QPainter::drawText puts them, whatever
+// their alignment, font, repetition, or whether they wrap, hold several lines or overflow.
+TEST(Engine, TextsArePaintedWhereDrawTextPutsThem)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    struct Texto {
+        const char* texto;
+        Qt::Alignment alinhamento;
+        double largura;
+        bool quebra;
+        bool negrito;
+    };
+    const Texto textos[] = {
+        {"Esquerda", Qt::AlignLeft, 40, false, false},
+        {"Direita", Qt::AlignRight, 40, false, false},
+        {"Centro", Qt::AlignHCenter, 40, false, false},
+        {"Centro", Qt::AlignHCenter, 40, false, true},
+        {"5,62", Qt::AlignHCenter, 11, false, false},
+        {"Embaixo", Qt::AlignRight | Qt::AlignBottom, 40, false, false},
+        {"Um texto longo que não cabe na caixa", Qt::AlignRight, 20, false, false},
+        {"Lote/Seq./\nBanda/", Qt::AlignHCenter, 24, false, true},
+        {"Texto que quebra em linhas dentro da caixa", Qt::AlignLeft, 30, true, false},
+        {"A&B", Qt::AlignLeft, 40, false, false},
+        {"espaço ", Qt::AlignRight, 40, false, false},
+    };
+    Fixture f(0);
+    f.report.pageFooter.enabled = false;
+    f.report.detail.elements.clear();
+    f.report.detail.height = 15;
+    for (int repeticao = 0; repeticao < 2; ++repeticao) {
+        int i = 0;
+        for (const Texto& t : textos) {
+            const double x = (i % 4) * 45, y = (i / 4) * 16 + repeticao * 50;
+            Element e = Element::label(QStringLiteral("T%1_%2").arg(repeticao).arg(i), {x, y, t.largura, t.quebra ? 14 : 5},
+                                       QString::fromUtf8(t.texto), t.alinhamento);
+            e.wordWrap = t.quebra;
+            e.font.setBold(t.negrito);
+            if (i % 3 == 0) e.color = Qt::darkBlue;
+            f.report.pageHeader.add(e);
+            ++i;
+        }
+    }
+    f.report.pageHeader.height = 110;
+    QTemporaryDir dir;
+    const QString pelaEngine = dir.filePath(QStringLiteral("engine.pdf"));
+    ASSERT_TRUE(Engine::exportPdf(f.report, pelaEngine));
+    // The same items through drawText, on a writer set up as the engine sets up its own.
+    const Layout l = Engine(f.report).run();
+    ASSERT_EQ(l.pages.size(), 1);
+    const QString pelaPainter = dir.filePath(QStringLiteral("drawtext.pdf"));
+    {
+        QPdfWriter writer(pelaPainter);
+        writer.setResolution(300);
+        Engine::setPageLayout(l, writer);
+        QPainter p(&writer);
+        const double sx = writer.logicalDpiX() / 25.4, sy = writer.logicalDpiY() / 25.4;
+        for (const LaidItem& it : l.pages[0].items) {
+            p.setPen(it.color);
+            p.setFont(it.font);
+            const QRectF r(it.rect.x() * sx, it.rect.y() * sy, it.rect.width() * sx, it.rect.height() * sy);
+            p.drawText(r, int(it.alignment) | (it.wordWrap ? int(Qt::TextWordWrap) : 0), it.text);
+        }
+    }
+    auto caixas = [&](const QString& pdf) {
+        QProcess proc;
+        proc.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(proc.waitForFinished(30000));
+        QStringList palavras;
+        for (const QString& linha : QString::fromUtf8(proc.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (linha.trimmed().startsWith(QLatin1String("<word"))) palavras << linha.trimmed();
+        return palavras;
+    };
+    const QStringList esperadas = caixas(pelaPainter);
+    EXPECT_GE(esperadas.size(), 40);
+    EXPECT_EQ(caixas(pelaEngine), esperadas);
 }
