@@ -17,6 +17,8 @@ export QT_QPA_PLATFORM=offscreen
 
 # The fuzz run first, so that ctest's summary closes the output.
 [ -x scripts/fuzz.sh ] && ./scripts/fuzz.sh
+# The label generator's threads under ThreadSanitizer, from a small build of their own.
+./scripts/tsan.sh
 cd build
 # A hung test fails on its own instead of holding the whole run.
 ctest --output-on-failure --timeout 600 -j "${TEST_JOBS:-2}" "$@"

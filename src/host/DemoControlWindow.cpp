@@ -3,11 +3,14 @@
 #include "host/DemoSession.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace zanto::host {
@@ -44,6 +47,23 @@ DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QW
     m_recarregar->setObjectName(QStringLiteral("btnRecarregar"));
     m_recarregar->setToolTip(tr("Lê de novo as meias da abertura e recomeça pela primeira ainda não pesada"));
 
+    // Where labels printed to PRN go, so that a new user can open their drawings.
+    m_etiquetas = new QLabel(tr("Etiquetas impressas na porta PRN vão para a impressora de captura %1; "
+                                "os arquivos ficam em %2 e as imagens em %3.")
+                                 .arg(session->labelPrinter(), QDir::toNativeSeparators(session->labelFolder()),
+                                      QDir::toNativeSeparators(session->labelImageFolder())),
+                             this);
+    m_etiquetas->setObjectName(QStringLiteral("lblEtiquetas"));
+    m_etiquetas->setWordWrap(true);
+    m_etiquetas->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_abrirEtiquetas = new QPushButton(tr("Abrir &imagens das etiquetas"), this);
+    m_abrirEtiquetas->setObjectName(QStringLiteral("btnAbrirEtiquetas"));
+    connect(m_abrirEtiquetas, &QPushButton::clicked, this, [session] {
+        // The drawings' folder appears with the first label.
+        const QString pasta = QDir(session->labelImageFolder()).exists() ? session->labelImageFolder() : session->labelFolder();
+        QDesktopServices::openUrl(QUrl::fromLocalFile(pasta));
+    });
+
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {m_avancar, m_pausar, m_quadroRuim, m_recarregar})
         botoes->addWidget(b);
@@ -54,6 +74,10 @@ DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QW
     layout->addLayout(campos);
     layout->addLayout(botoes);
     layout->addWidget(m_status);
+    auto* etiquetas = new QHBoxLayout;
+    etiquetas->addWidget(m_etiquetas, 1);
+    etiquetas->addWidget(m_abrirEtiquetas);
+    layout->addLayout(etiquetas);
 
     SimulatedStation* s = session->station();
     connect(m_avancar, &QPushButton::clicked, s, &SimulatedStation::step);

@@ -10,7 +10,7 @@ namespace zanto::host {
 class DemoSession;
 
 // The small window of `zanto-client --demo`: step, pause or resume the simulated station, send
-// it a bad frame, reload the halves, and see where the walk is.
+// it a bad frame, reload the halves, see where the walk is, and find the printed labels.
 class DemoControlWindow : public QWidget
 {
     Q_OBJECT
@@ -24,6 +24,8 @@ private:
     QLabel* m_dispositivos;
     QComboBox* m_abertura;
     QLabel* m_status;
+    QLabel* m_etiquetas;
+    QPushButton* m_abrirEtiquetas;
     QPushButton* m_avancar;
     QPushButton* m_pausar;
     QPushButton* m_quadroRuim;

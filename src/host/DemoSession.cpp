@@ -3,11 +3,19 @@
 #include "db/DataBase.h"
 #include "db/Database.h"
 #include "devices/DemoStation.h"
+#include "devices/NomePorta.h"
 #include "devices/RotinasBanco.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace zanto::host {
@@ -35,9 +43,22 @@ DemoSession::DemoSession(const QString& connectionName, int codigoEmpresa, const
 {
 }
 
+namespace {
+
+const QString kChavePrn = QStringLiteral("ports/PRN");
+
+} // namespace
+
 DemoSession::~DemoSession()
 {
     m_station.reset();
+    devolverPortaEtiquetas();
+    if (m_captura) {
+        m_captura->terminate();
+        if (!m_captura->waitForFinished(3000))
+            m_captura->kill();
+        m_captura->waitForFinished(1000);
+    }
     if (!m_apontada)
         return;
     try {
@@ -64,6 +85,7 @@ void DemoSession::start()
     m_salvo = devices::DemoStation::saveStation(m_estacao);
     devices::DemoStation::pointStationAt(m_estacao, devices::DemoStation::endpointsOf(*m_station));
     m_apontada = true;
+    iniciarImpressora();
     m_aberturas = devices::DemoStation::prepareOpenings(m_empresa);
     if (!m_aberturas.isEmpty()) {
         m_opening = m_aberturas.first().id;
@@ -73,6 +95,69 @@ void DemoSession::start()
     connect(m_station.get(), &SimulatedStation::progress, this, &DemoSession::anunciar);
     connect(m_station.get(), &SimulatedStation::pausedChanged, this, &DemoSession::anunciar);
     anunciar();
+}
+
+void DemoSession::iniciarImpressora()
+{
+    if (m_pastaEtiquetas.isEmpty())
+        m_pastaEtiquetas = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/zanto/demo-labels");
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("zanto-labelcap"), {QCoreApplication::applicationDirPath()});
+    if (programa.isEmpty())
+        throw std::runtime_error(tr("A impressora de captura (zanto-labelcap) não está na pasta %1.")
+                                     .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())).toStdString());
+    m_captura = std::make_unique<QProcess>();
+    // A tool without windows, whatever platform the client draws on.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_captura->setProcessEnvironment(env);
+    m_captura->start(programa, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--dir"), m_pastaEtiquetas});
+    // Its first line names the port it took: "listening on 127.0.0.1:<port>, jobs in <folder>".
+    const QRegularExpression escuta(QStringLiteral("^listening on (127\\.0\\.0\\.1:\\d+),"));
+    QDeadlineTimer limite(10000);
+    QString linha;
+    if (m_captura->waitForStarted(int(limite.remainingTime()))) {
+        while (!m_captura->canReadLine() && m_captura->state() == QProcess::Running && !limite.hasExpired())
+            m_captura->waitForReadyRead(int(qMax<qint64>(1, limite.remainingTime())));
+        linha = QString::fromUtf8(m_captura->readLine()).trimmed();
+    }
+    const auto m = escuta.match(linha);
+    if (!m.hasMatch()) {
+        const QString motivo = QString::fromUtf8(m_captura->readAllStandardError()).trimmed();
+        throw std::runtime_error(tr("Não foi possível iniciar a impressora de captura: %1")
+                                     .arg(motivo.isEmpty() ? m_captura->errorString() : motivo)
+                                     .toStdString());
+    }
+    m_impressoraEtiquetas = m.captured(1);
+    // What it says of each job goes on to the console; a pipe nobody reads would stop it.
+    QProcess* p = m_captura.get();
+    connect(p, &QProcess::readyReadStandardOutput, this, [p] {
+        while (p->canReadLine()) std::fprintf(stdout, "zanto-labelcap: %s", p->readLine().constData());
+        std::fflush(stdout);
+    });
+    connect(p, &QProcess::readyReadStandardError, this, [p] { std::fputs(p->readAllStandardError().constData(), stderr); });
+    QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+    m_prnAntes = ini.contains(kChavePrn) ? ini.value(kChavePrn) : QVariant();
+    ini.setValue(kChavePrn, m_impressoraEtiquetas);
+    ini.sync();
+    m_prnApontada = true;
+}
+
+void DemoSession::devolverPortaEtiquetas()
+{
+    if (!m_prnApontada)
+        return;
+    QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+    if (m_prnAntes.isValid())
+        ini.setValue(kChavePrn, m_prnAntes);
+    else
+        ini.remove(kChavePrn);
+    ini.sync();
+    m_prnApontada = false;
+}
+
+QString DemoSession::labelImageFolder() const
+{
+    return m_pastaEtiquetas.isEmpty() ? QString() : QDir(m_pastaEtiquetas).filePath(QStringLiteral("png"));
 }
 
 void DemoSession::reloadHalves()
@@ -114,7 +199,8 @@ QString DemoSession::describe() const
         .arg(m_station->tagReaderPath(), m_station->phMeterPath(), m_station->scaleAddress())
         .arg(m_station->scalePort())
         .arg(m_opening, 0, 'f', 0)
-        .arg(m_station->halves().size());
+        .arg(m_station->halves().size())
+        + tr(", etiquetas (porta PRN) em %1, guardadas em %2").arg(m_impressoraEtiquetas, QDir::toNativeSeparators(m_pastaEtiquetas));
 }
 
 QString DemoSession::phaseText(Phase f)

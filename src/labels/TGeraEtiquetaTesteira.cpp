@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <cmath>
+#include <mutex>
 
 namespace zanto::labels {
 
@@ -76,6 +77,19 @@ QString formatarNumero(qint64 valor, const QString& picture)
 QMutex g_vivosMutex;
 QSet<TGeraEtiquetaTesteira*> g_vivos;
 
+// Qt's event queue and QSemaphore order a handover inside Qt's own code, which a thread checker
+// cannot see unless Qt itself was built for it. Every handover between a worker and the screen's
+// thread also passes this lock, so that the checker sees the order the queue already gives. Taken
+// last, held only around a post or a release; recursive because a post that fails frees the call
+// (and releases its answer) at once.
+std::recursive_mutex g_entrega;
+
+void liberar(QSemaphore& s)
+{
+    std::lock_guard e(g_entrega);
+    s.release();
+}
+
 } // namespace
 
 TFixCriticalSection& bloqueioEtiquetas() { return g_bloqueio; }
@@ -84,7 +98,21 @@ EtiquetaUi::~EtiquetaUi() { TGeraEtiquetaTesteira::soltarUi(this); }
 
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(EtiquetaUi* ui) : m_ui(ui)
 {
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    // Freed on the owner's thread once the worker is done; the request for it is handed over
+    // like every other call (see g_entrega).
+    connect(
+        this, &QThread::finished, this,
+        [this] {
+            std::lock_guard e(g_entrega);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    { std::lock_guard e(g_entrega); }
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     QMutexLocker l(&g_vivosMutex);
     g_vivos.insert(this);
 }
@@ -109,7 +137,7 @@ void TGeraEtiquetaTesteira::soltarUi(EtiquetaUi* ui)
         if (t->m_ui != ui) continue;
         t->m_ui = nullptr;
         // A call the screen will never answer is answered here.
-        if (t->m_espera) t->m_espera->release();
+        if (t->m_espera) liberar(*t->m_espera);
     }
 }
 
@@ -119,7 +147,7 @@ void TGeraEtiquetaTesteira::encerrar()
     QMutexLocker u(&m_uiMutex);
     m_encerrar = true;
     m_ui = nullptr;
-    if (m_espera) m_espera->release();
+    if (m_espera) liberar(*m_espera);
     m_acordar.wakeAll();
 }
 
@@ -180,11 +208,13 @@ void TGeraEtiquetaTesteira::naTela(std::function<void(Resposta)> fn)
         QMutexLocker u(&m_uiMutex);
         if (!m_ui || m_encerrar) return;
         m_espera = respondida;
-        std::shared_ptr<void> token(nullptr, [respondida](void*) { respondida->release(); });
+        std::shared_ptr<void> token(nullptr, [respondida](void*) { liberar(*respondida); });
         // A screen that fails must not take the event loop down; the worker goes on either way.
+        std::lock_guard e(g_entrega);
         QMetaObject::invokeMethod(
             m_ui,
             [fn = std::move(fn), r = Resposta(std::move(token))]() mutable {
+                { std::lock_guard e(g_entrega); } // after the post, before the call is read
                 try {
                     fn(std::move(r));
                 } catch (const std::exception& e) {
@@ -195,8 +225,16 @@ void TGeraEtiquetaTesteira::naTela(std::function<void(Resposta)> fn)
             Qt::QueuedConnection);
     }
     respondida->acquire();
+    { std::lock_guard e(g_entrega); } // after the release, before the answer is read
     QMutexLocker u(&m_uiMutex);
     m_espera.reset();
+}
+
+EtiquetaUi* TGeraEtiquetaTesteira::uiAtual()
+{
+    // The screen may let go of the request at any time (soltarUi).
+    QMutexLocker u(&m_uiMutex);
+    return m_ui;
 }
 
 void TGeraEtiquetaTesteira::exibirMensagem()
@@ -204,7 +242,7 @@ void TGeraEtiquetaTesteira::exibirMensagem()
     const QString texto = mensagemSincronizada;
     const int fonte = tamanhoFonteMsg;
     const bool som = disparaSomErro;
-    EtiquetaUi* ui = m_ui;
+    EtiquetaUi* ui = uiAtual();
     naTela([ui, texto, fonte, som](Resposta r) { ui->exibirMensagem(texto, fonte, som, std::move(r)); });
 }
 
@@ -220,7 +258,7 @@ void TGeraEtiquetaTesteira::iniciarProcesso()
 {
     FprocessoTerminado = false;
     etiqueta.iteracaoEtiquetas = 0;
-    EtiquetaUi* ui = m_ui;
+    EtiquetaUi* ui = uiAtual();
     QObject* barraStatus = etiqueta.BarraStatus;
     // The start text shows the count as asked, before 0 or less becomes one copy.
     const QString pedido = QString::number(etiqueta.qtdEtiquetas);
@@ -234,7 +272,7 @@ void TGeraEtiquetaTesteira::iniciarProcesso()
 
 void TGeraEtiquetaTesteira::ganchosAposCopia()
 {
-    EtiquetaUi* ui = m_ui;
+    EtiquetaUi* ui = uiAtual();
     const TEtiqueta& e = etiqueta;
     if (QObject* barra = e.BarraProgressao) naTela([ui, barra](Resposta) { ui->progresso(barra, -1); });
     if (QObject* status = e.BarraStatus) {
@@ -589,7 +627,7 @@ void TGeraEtiquetaTesteira::Execute()
             etiqueta.retornoValidacaoTesteira = validouEtq;
             ganchosAposCopia();
             if (etiquetaImpressa || !etiqueta.imprimeTesteira) {
-                EtiquetaUi* ui = m_ui;
+                EtiquetaUi* ui = uiAtual();
                 QObject* painel = etiqueta.pnlConfirmaPesagem;
                 if (painel) naTela([ui, painel](Resposta) { ui->confirmaPesagem(painel, true); });
                 pausa(kPausaMs);

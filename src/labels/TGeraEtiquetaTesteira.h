@@ -79,6 +79,8 @@ private:
     void iniciarProcesso();
     void ganchosAposCopia();
     void mostrar(const QString& texto, int tamanhoFonte, bool som);
+    // The screen the worker reports to now (none once it went away).
+    EtiquetaUi* uiAtual();
     // Runs `fn` on the user-interface thread and waits until it answers.
     void naTela(std::function<void(Resposta)> fn);
 

@@ -2,19 +2,27 @@
 // it, the halves of the first opening loaded; and its control window, on SQLite and PostgreSQL.
 #include "db/Database.h"
 #include "devices/DemoStation.h"
+#include "devices/NomePorta.h"
 #include "devices/RotinasBanco.h"
 #include "erp/ErpRoutines.h"
 #include "host/DemoControlWindow.h"
 #include "host/DemoSession.h"
+#include "labels/TGeraEtiquetaTesteira.h"
 #include "support/TestDb.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -35,6 +43,18 @@ protected:
         tdb = TestDb::create(GetParam());
         ZANTO_REQUIRE_DB(tdb);
         tdb->seedDemo(3);
+        // The station's settings file and the user's cache (the labels' default folder) of the test's own.
+        ASSERT_TRUE(pasta.isValid());
+        arquivo = pasta.filePath(QStringLiteral("estacao.ini"));
+        devices::NomePorta::definirArquivoEstacao(arquivo);
+        cacheAntes = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(pasta.filePath(QStringLiteral("cache"))));
+    }
+    void TearDown() override
+    {
+        devices::NomePorta::definirArquivoEstacao({});
+        if (cacheAntes.isNull()) qunsetenv("XDG_CACHE_HOME");
+        else qputenv("XDG_CACHE_HOME", cacheAntes);
     }
     // The module's view of the database, as the entry form would read it.
     void comoModulo(const std::function<void(db::Database&)>& f)
@@ -44,6 +64,9 @@ protected:
         f(banco);
     }
     std::unique_ptr<TestDb> tdb;
+    QTemporaryDir pasta;
+    QString arquivo;
+    QByteArray cacheAntes;
 };
 
 TEST_P(DemoSessionDb, StartsPausedWithTheStationPointedAtTheSimulators)
@@ -102,6 +125,72 @@ TEST_P(DemoSessionDb, StartingTwiceStillPutsTheStationBack)
     comoModulo([&](db::Database&) {
         EXPECT_EQ(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).TipoLeitor, QStringLiteral("T"));
     });
+}
+
+// Labels printed to PRN during the demo go to its capture printer: a hock label from the label
+// generator lands in the label folder as a job and its drawing. The station's PRN comes back
+// afterwards, as it was or absent, and its other ports are left alone.
+TEST_P(DemoSessionDb, LabelsPrintedToPrnGoToTheCapturePrinter)
+{
+    const QString prn = QStringLiteral("ports/PRN");
+    struct Caso
+    {
+        const char* nome;
+        QVariant prnAntes;
+    };
+    const Caso casos[] = {{"the station has a PRN", QStringLiteral("/dev/usb/lp0")}, {"the station has no PRN", QVariant()}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir etiquetas;
+        ASSERT_TRUE(etiquetas.isValid());
+        {
+            QSettings ini(arquivo, QSettings::IniFormat);
+            if (c.prnAntes.isValid()) ini.setValue(prn, c.prnAntes);
+            else ini.remove(prn);
+            ini.setValue(QStringLiteral("ports/LPT1"), QStringLiteral("/dev/lp9"));
+        }
+        {
+            host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
+            demo.setLabelFolder(etiquetas.filePath(QStringLiteral("demo")));
+            demo.start();
+            ASSERT_TRUE(demo.labelPrinter().startsWith(QLatin1String("127.0.0.1:"))) << demo.labelPrinter().toStdString();
+            EXPECT_EQ(QSettings(arquivo, QSettings::IniFormat).value(prn).toString(), demo.labelPrinter());
+            EXPECT_TRUE(demo.describe().contains(demo.labelPrinter())) << demo.describe().toStdString();
+            // The window tells a new user where the drawings are.
+            host::DemoControlWindow janela(&demo);
+            auto* onde = janela.findChild<QLabel*>(QStringLiteral("lblEtiquetas"));
+            ASSERT_TRUE(onde && janela.findChild<QPushButton*>(QStringLiteral("btnAbrirEtiquetas")));
+            EXPECT_TRUE(onde->text().contains(QDir::toNativeSeparators(demo.labelImageFolder()))) << onde->text().toStdString();
+
+            // A hock label of the demo layout, to the port the quarter dialog offers first.
+            comoModulo([&](db::Database& banco) {
+                labels::TEtiqueta e;
+                e.idLayoutImpressao =
+                    banco.selectValue(QStringLiteral("SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = 1 AND tipo = 'ZPL'"))
+                        .toDouble();
+                e.sqlFixaImpressao = QStringLiteral(
+                    "SELECT 'Frigorifico Modelo' NOME_EMPRESA, '1234' SIF, 7 LOTE, 42 SEQUENCIA, 'B' BANDA, 3 ORIGEM, "
+                    "'DIANTEIRO' DESCRICAO_PECA, 33.5 PESO_LIQUIDO, '15/12/2026' DATA_ABATE, 'R000000000012321' CODIGO_CARCACA FROM dual");
+                e.portaImpressora = QStringLiteral("PRN");
+                e.numeroCaixa = QStringLiteral("ISENTO");
+                e.qtdEtiquetas = 1;
+                QPointer<labels::TGeraEtiquetaTesteira> t = labels::TGeraEtiquetaTesteira::CriarEtq(e, false, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !t; }, 60000));
+            });
+            const QString job = QDir(demo.labelFolder()).filePath(QStringLiteral("job-0001.zpl"));
+            const QString png = QDir(demo.labelImageFolder()).filePath(QStringLiteral("job-0001.png"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !QImage(png).isNull(); }, 30000)) << png.toStdString();
+            QFile f(job);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << job.toStdString();
+            const QByteArray zpl = f.readAll();
+            EXPECT_TRUE(zpl.startsWith("^XA")) << zpl.constData();
+            EXPECT_TRUE(zpl.contains("R000000000012321")) << zpl.constData();
+        }
+        QSettings ini(arquivo, QSettings::IniFormat);
+        EXPECT_EQ(ini.contains(prn), c.prnAntes.isValid());
+        EXPECT_EQ(ini.value(prn).toString(), c.prnAntes.toString());
+        EXPECT_EQ(ini.value(QStringLiteral("ports/LPT1")).toString(), QStringLiteral("/dev/lp9"));
+    }
 }
 
 TEST_P(DemoSessionDb, AStationWithoutParametersCannotStart)

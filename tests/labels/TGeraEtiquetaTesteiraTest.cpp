@@ -13,12 +13,20 @@
 #include <QDir>
 #include "platform/PastaTemporaria.h"
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace zanto;
 using namespace zanto::labels;
@@ -53,34 +61,79 @@ public:
     void confirmaPesagem(QObject*, bool visivel) override { painel << (visivel ? QStringLiteral("show") : QStringLiteral("hide")); }
 };
 
+// The jobs the capture printer stored, handed from its thread under a lock of their own.
+class Capturados {
+public:
+    void add(const LabelCapture::Job& j)
+    {
+        QMutexLocker l(&m_mutex);
+        m_jobs << j;
+    }
+    QVector<LabelCapture::Job> lista() const
+    {
+        QMutexLocker l(&m_mutex);
+        return m_jobs;
+    }
+    qsizetype size() const { return lista().size(); }
+    bool isEmpty() const { return size() == 0; }
+    LabelCapture::Job operator[](qsizetype i) const { return lista().value(i); }
+    void clear()
+    {
+        QMutexLocker l(&m_mutex);
+        m_jobs.clear();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QVector<LabelCapture::Job> m_jobs;
+};
+
 // The capture printer, on a thread of its own so that arrival times do not depend on the
-// test's thread.
+// test's thread. A plain thread that is joined, and jobs handed over directly under the lock
+// above, so that a thread checker sees every handover (Qt's own are hidden from it).
 class Impressora {
 public:
     explicit Impressora(const QString& pasta)
     {
-        m_capture = new LabelCapture(pasta);
-        m_capture->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_capture, &QObject::deleteLater);
-        QObject::connect(m_capture, &LabelCapture::jobSaved, &m_context, [this](const LabelCapture::Job& j) { jobs << j; });
-        m_thread.start();
-        QMetaObject::invokeMethod(
-            m_capture, [this] { m_ok = m_capture->listen(QHostAddress::LocalHost, 0, nullptr); m_port = m_capture->port(); },
-            Qt::BlockingQueuedConnection);
+        m_thread = std::thread([this, pasta] {
+            QEventLoop loop;
+            LabelCapture capture(pasta);
+            const bool ok = capture.listen(QHostAddress::LocalHost, 0, nullptr);
+            QObject::connect(&capture, &LabelCapture::jobSaved, &capture, [this](const LabelCapture::Job& j) { jobs.add(j); },
+                             Qt::DirectConnection);
+            // Stopped through a flag, not a posted call: nothing of Qt's passes between the threads.
+            QTimer parada;
+            QObject::connect(&parada, &QTimer::timeout, &loop, [this, &loop] {
+                if (m_parar) loop.quit();
+            });
+            parada.start(20);
+            {
+                std::lock_guard l(m_mutex);
+                m_ok = ok;
+                m_port = capture.port();
+                m_pronta = true;
+            }
+            m_cond.notify_all();
+            if (ok) loop.exec();
+        });
+        std::unique_lock l(m_mutex);
+        m_cond.wait(l, [this] { return m_pronta; });
     }
     ~Impressora()
     {
-        m_thread.quit();
-        m_thread.wait();
+        m_parar = true;
+        m_thread.join();
     }
     bool ok() const { return m_ok; }
     QString porta() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-    QVector<LabelCapture::Job> jobs;
+    Capturados jobs;
 
 private:
-    QThread m_thread;
-    QObject m_context;
-    LabelCapture* m_capture = nullptr;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    bool m_pronta = false;
+    std::atomic<bool> m_parar{false};
     bool m_ok = false;
     quint16 m_port = 0;
 };
@@ -153,7 +206,7 @@ protected:
     QStringList textos() const
     {
         QStringList out;
-        for (const auto& j : impressora->jobs) out << QString::fromUtf8(j.data);
+        for (const auto& j : impressora->jobs.lista()) out << QString::fromUtf8(j.data);
         return out;
     }
 
@@ -415,8 +468,9 @@ TEST_P(TGeraEtiquetaTesteiraTest, ScreensThatGoAndTheModulesEnd)
 
     tela.segurar = true;
     QPointer<TGeraEtiquetaTesteira> b = TGeraEtiquetaTesteira::CriarEtq(pedido(3, 903), false, &tela);
-    QPointer<TGeraEtiquetaTesteira> c = TGeraEtiquetaTesteira::CriarEtq(pedido(1), false, &tela);
+    // b holds the label lock while its message is open; only then c comes and waits for it.
     ASSERT_TRUE(ate([&] { return tela.mensagens.size() == 1; }));
+    QPointer<TGeraEtiquetaTesteira> c = TGeraEtiquetaTesteira::CriarEtq(pedido(1), false, &tela);
     EXPECT_EQ(TGeraEtiquetaTesteira::emExecucao(), 2);
     TGeraEtiquetaTesteira::encerrarTodos();
     EXPECT_EQ(TGeraEtiquetaTesteira::emExecucao(), 0);

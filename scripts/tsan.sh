@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The label generator's ordering tests under ThreadSanitizer: a build of its own in build-tsan/
+# (our code instrumented, only that test's targets, ccache), run with the suppressions of
+# tests/tsan.supp for the Qt and GLib internals the sanitizer cannot follow. Extra arguments go
+# to the test binary (a --gtest_filter of their own replaces the default one). Database tests
+# need ZANTO_TEST_PG_URL as for ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+if ! printf 'int main(){}' | ${CXX:-c++} -x c++ -fsanitize=thread -o /dev/null - 2>/dev/null; then
+  echo "tsan.sh: skipped: the compiler cannot build with -fsanitize=thread"
+  exit 0
+fi
+export BUILD_DIR=build-tsan
+export CMAKE_ARGS="-DZANTO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
+ -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread"
+./scripts/build.sh --target test_label_generator >/dev/null
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp ${TSAN_OPTIONS:-}"
+export QT_QPA_PLATFORM=offscreen
+echo "tsan.sh: label generator test under ThreadSanitizer"
+FILTER='--gtest_filter=*CopiesArriveInOrder*:*TwoRequestsStartedTogether*'
+build-tsan/bin/test_label_generator --gtest_brief=1 "$FILTER" "$@"
