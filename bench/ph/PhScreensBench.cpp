@@ -3,6 +3,8 @@
 //  - a chamber of 1,200 halves: the entry form's rows opened; one pH saved and the rows read again
 //    at the same position;
 //  - a day of 6,000 halves: the filled pH map written to PDF.
+// Compare the two sides of a ratio from separate runs (--benchmark_filter): a run after the PDF's
+// works on a heap the PDF grew, and the bare fetch then measures half again as slow.
 #include "core/U_ZANTO.h"
 #include "db/DataBase.h"
 #include "db/Database.h"

@@ -11,6 +11,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <QPrinter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -596,8 +600,23 @@ bool Engine::paint(const Layout& layout, QPagedPaintDevice& device)
     return p.end();
 }
 
+namespace {
+// Qt's PDF writer allocates and frees buffers of several megabytes for every page. With glibc's
+// adaptive defaults each page's buffers are mapped and handed back to the system again, and the
+// pages of a day's archive spend more time faulting memory in than painting. Keep such buffers
+// on the heap and keep up to 64 MB of it free.
+void keepPageBuffers()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+} // namespace
+
 bool Engine::exportPdf(Report& report, const QString& path)
 {
+    keepPageBuffers();
     const Layout layout = Engine(report).run();
     QPdfWriter writer(path);
     writer.setResolution(300);
