@@ -1,5 +1,6 @@
 // Station devices kept linked: frames through real pseudo-terminals and loopback TCP, the lamp,
 // and reopening after the device goes away and comes back.
+#include "support/IsolatedWorkFolder.h"
 #include "devices/DeviceLink.h"
 #include "devices/NomePorta.h"
 #include "devices/Notificador.h"
@@ -31,8 +32,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_cacheAnterior = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", m_dir.path().toLocal8Bit());
         m_buffer.open(QIODevice::ReadWrite);
         Notificador::instalar(&m_notificador);
         NomePorta::definirArquivoEstacao(m_dir.filePath(QStringLiteral("estacao.ini")));
@@ -41,10 +40,6 @@ protected:
     {
         Notificador::instalar(nullptr);
         NomePorta::definirArquivoEstacao({});
-        if (m_cacheAnterior.isEmpty())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", m_cacheAnterior);
     }
     QString avisos() const { return QString::fromUtf8(m_buffer.data()); }
     int quantosAvisos() const { return avisos().count(QStringLiteral("Advertência")); }
@@ -72,8 +67,7 @@ protected:
     // Quick attempts keep the tests short; the back-off itself is the same.
     static void tentativasRapidas(DeviceLink& link) { link.setRetryDelays(20, 100); }
 
-    QTemporaryDir m_dir;
-    QByteArray m_cacheAnterior;
+    zanto::test::IsolatedWorkFolder m_dir;
     QBuffer m_buffer;
     NotificadorTexto m_notificador{&m_buffer};
 };

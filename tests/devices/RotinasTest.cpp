@@ -1,3 +1,4 @@
+#include "support/IsolatedWorkFolder.h"
 #include "devices/DataPacket.h"
 #include "devices/NomePorta.h"
 #include "devices/Notificador.h"
@@ -33,8 +34,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_tmpAnterior = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", m_dir.path().toLocal8Bit());
         m_buffer.open(QIODevice::ReadWrite);
         Notificador::instalar(&m_notificador);
         NomePorta::definirArquivoEstacao(m_dir.filePath(QStringLiteral("estacao.ini")));
@@ -44,10 +43,6 @@ protected:
         Notificador::instalar(nullptr);
         NomePorta::definirArquivoEstacao({});
         Rotinas::definirGravadorPortaSerial({});
-        if (m_tmpAnterior.isEmpty())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", m_tmpAnterior);
     }
     QString avisos() const { return QString::fromUtf8(m_buffer.data()); }
     // Maps COM1..COM20 to absent devices, except the ones given.
@@ -61,8 +56,7 @@ protected:
     }
     static void abrirPty(PseudoTerminal& pty) { ASSERT_TRUE(pty.abrir()) << pty.erro().toStdString(); }
 
-    QTemporaryDir m_dir;
-    QByteArray m_tmpAnterior;
+    zanto::test::IsolatedWorkFolder m_dir;
     QBuffer m_buffer;
     NotificadorTexto m_notificador{&m_buffer};
 };
@@ -385,8 +379,9 @@ TEST_F(Portas, VerificacaoDeConexaoExpira)
     ASSERT_TRUE(QTest::qWaitFor([&] { return chamadas > 0; }, 5000));
     QTest::qWait(50); // a late connect must not report a second time
     EXPECT_EQ(chamadas, 1);
-    if (!resultado)
+    if (!resultado) {
         EXPECT_TRUE(avisos().contains(Rotinas::mensagemPortaIndisponivel(QStringLiteral("127.0.0.1:%1").arg(p.balancaIpPorta))));
+    }
 }
 
 // A packet whose pH field does not convert has no value (the form refuses it); the old routine
@@ -407,8 +402,9 @@ TEST(Rotinas, MedicaoPHInvalidaSemValor)
         const QString pacote = QString::fromLatin1(c.pacote);
         const auto v = Rotinas::parsePhReading(p, pacote, ponto);
         ASSERT_EQ(v.has_value(), c.valor.has_value()) << c.pacote;
-        if (v)
+        if (v) {
             EXPECT_DOUBLE_EQ(*v, *c.valor) << c.pacote;
+        }
         EXPECT_DOUBLE_EQ(Rotinas::extrairMedicaoPH(p, pacote, ponto), c.valor.value_or(0.0)) << c.pacote;
     }
     EXPECT_EQ(Rotinas::invalidPhReadingMessage(QStringLiteral("pH ERRO")), QStringLiteral("Leitura de PH inválida: pH ERRO"));

@@ -1,3 +1,4 @@
+#include "support/IsolatedWorkFolder.h"
 #include "EstacaoTeste.h"
 #include "devices/NomePorta.h"
 #include "erp/ReferenceDatabase.h"
@@ -48,25 +49,6 @@ protected:
         perguntas << t;
         return resposta;
     }
-};
-
-// The work folder (where a closed port leaves its settings) in a folder of the test's own.
-class PastaIsolada {
-public:
-    PastaIsolada()
-    {
-        m_anterior = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", m_dir.path().toLocal8Bit());
-    }
-    ~PastaIsolada()
-    {
-        if (m_anterior.isEmpty()) qunsetenv("XDG_CACHE_HOME");
-        else qputenv("XDG_CACHE_HOME", m_anterior);
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_anterior;
 };
 
 class WeighingDialogsTest : public ::testing::TestWithParam<TestDb::Backend> {
@@ -187,7 +169,7 @@ TEST_P(WeighingDialogsTest, ReversalF4Cancels)
 TEST_P(WeighingDialogsTest, ReversalReadsTagsFromItsOwnSerialReader)
 {
     REQUIRE_STATION();
-    PastaIsolada pasta;
+    test::IsolatedWorkFolder pasta;
     platform::PseudoTerminal pty;
     ASSERT_TRUE(pty.abrir()) << pty.erro().toStdString();
     e.parametro.TipoLeitor = QStringLiteral("S");

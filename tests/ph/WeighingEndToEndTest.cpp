@@ -1,3 +1,4 @@
+#include "support/IsolatedWorkFolder.h"
 #include "PhTestSupport.h"
 #include "devices/DemoStation.h"
 #include "devices/RotinasBanco.h"
@@ -40,29 +41,6 @@ namespace {
 
 db::Param num(const char* n, double v) { return db::Param(QString::fromLatin1(n), db::FieldType::Float, v); }
 
-// The station's name and work folder (scale memory, port settings) for this test only.
-class EstacaoIsolada {
-public:
-    EstacaoIsolada()
-    {
-        m_cache = qgetenv("XDG_CACHE_HOME");
-        m_cliente = qgetenv("ClientName");
-        qputenv("XDG_CACHE_HOME", m_dir.path().toLocal8Bit());
-        qputenv("ClientName", "TESTE");
-    }
-    ~EstacaoIsolada()
-    {
-        if (m_cache.isEmpty()) qunsetenv("XDG_CACHE_HOME");
-        else qputenv("XDG_CACHE_HOME", m_cache);
-        if (m_cliente.isEmpty()) qunsetenv("ClientName");
-        else qputenv("ClientName", m_cliente);
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_cache, m_cliente;
-};
-
 int quartosDe(db::Database& db, double idItem)
 {
     return db.selectValue(QStringLiteral("SELECT count(*) FROM zanto_pcp.quarteio WHERE id_hist_abertura_camara_item = :i AND data_estorno IS NULL"),
@@ -85,7 +63,7 @@ class WeighingEndToEndTest : public ::testing::TestWithParam<TestDb::Backend> {}
 // with automatic confirmation.
 TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
 {
-    EstacaoIsolada isolada;
+    test::IsolatedWorkFolder isolada("TESTE");
     test::ErrosCapturados erros;
     auto base = test::plantaPh(GetParam(), 30);
     ZANTO_REQUIRE_DB(base);
