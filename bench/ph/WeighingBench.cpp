@@ -154,8 +154,9 @@ void localizarEtiqueta(benchmark::State& state, const Backend& b)
 }
 
 // 8 stations, each on its own session and thread, confirming distinct halves of the opening at
-// once: tag, empty hook, the half hung (stable reading), F5. Timed from the start signal to the
-// last station done; set-up (each station reads the 2,000 rows) is outside.
+// once: tag, empty hook, the half hung (stable reading), F5. All open the opening unstamped, so
+// their first confirmations race for the header's stamp. Timed from the start signal to the last
+// station done; set-up (each station reads the 2,000 rows) is outside.
 void oitoEstacoes(benchmark::State& state)
 {
     if (g_pg.connection.isEmpty()) {
@@ -165,26 +166,11 @@ void oitoEstacoes(benchmark::State& state)
     usar(g_pg);
     double idAbertura = 0;
     QList<devices::DemoStation::Half> meias;
-    QHash<double, double> primeira;  // the half that stamped the opening -> its net weight
     {
-        // The opening's first weighing, which stamps its header, before the stations open it: a
-        // station whose header was stamped by another one meanwhile cannot confirm yet (the
-        // header's re-read is refused on these backends).
         Estacao e(QStringLiteral("BENCH"));
         idAbertura = e.idAbertura();
         for (const devices::DemoStation::Half& h : devices::DemoStation::halvesOfOpening(idAbertura))
             if (!h.weighed) meias << h;
-        if (!meias.isEmpty()) {
-            const auto h = meias.takeFirst();
-            e.c->processarCodigo(h.simulated.tagCode);
-            e.c->leituraBalanca(e.c->valorTara().value_or(0) + h.simulated.weightKg, true);
-            primeira.insert(h.idItem, e.c->maquina.Peso_Gravar);
-            e.c->btnConfirmaClick();
-        }
-        if (e.gravadas != 1) {
-            state.SkipWithError(qPrintable(QStringLiteral("the opening's first weighing failed: ") + e.falhas.value(0)));
-            return;
-        }
     }
     if (meias.size() < kEstacoes * kMeiasPorEstacao) {
         state.SkipWithError("not enough unweighed halves left in the opening");
@@ -237,7 +223,7 @@ void oitoEstacoes(benchmark::State& state)
         state.SetIterationTime(segundos);
 
         QString erro;
-        QHash<double, double> todas = primeira;
+        QHash<double, double> todas;
         for (int n = 0; n < kEstacoes; ++n) {
             if (!falhas[n].isEmpty() && erro.isEmpty()) erro = QStringLiteral("station %1: %2").arg(n + 1).arg(falhas[n].first());
             if (gravadas[n] != kMeiasPorEstacao && erro.isEmpty())
@@ -270,7 +256,7 @@ void oitoEstacoes(benchmark::State& state)
                 erro = QStringLiteral("half %1 was weighed by no station").arg(id);
             }
         }
-        if (erro.isEmpty() && (linhas != kMeiasAbertura || pesadas != kEstacoes * kMeiasPorEstacao + 1 || todas.size() != pesadas))
+        if (erro.isEmpty() && (linhas != kMeiasAbertura || pesadas != kEstacoes * kMeiasPorEstacao || todas.size() != pesadas))
             erro = QStringLiteral("%1 halves weighed of %2 confirmed").arg(pesadas).arg(todas.size());
         if (erro.isEmpty()
             && g_dataBase->selectValue(QStringLiteral("SELECT data_abertura_camara FROM zanto_pec.historico_abertura_camara WHERE id_historico_abertura_camara = :h"),
