@@ -614,16 +614,34 @@ bool Query::refreshRecord(const QString& keyField)
     for (int i = 0; i < m_params.count(); ++i) again.params().add(m_params[i]);
     Param k(QStringLiteral("refresh_key_"), key.dataType(), key.value());
     again.params().add(k);
-    again.open();
-    if (again.isEmpty()) return false;
+    bool wrapped = true;
+    try {
+        again.open();
+    } catch (const DbError& e) {
+        // Refused before reaching the server: a (+) join cannot be translated inside a subquery.
+        if (e.kind() != DbError::Kind::Unsupported) throw;
+        wrapped = false;
+    }
+    Query whole(m_databaseName);
+    if (!wrapped) {
+        // Read the statement as written and find the row by its key.
+        whole.sql() = m_sql;
+        for (int i = 0; i < m_params.count(); ++i) whole.params().add(m_params[i]);
+        whole.open();
+        if (!whole.locate(key.fieldName(), {key.value()})) return false;
+    } else if (again.isEmpty()) {
+        return false;
+    }
+    const Query& fresh = wrapped ? again : whole;
     for (int i = 0; i < fieldCount(); ++i) {
         const Field& f = field(i);
         if (f.isInMemory()) continue;
-        const Field* novo = again.findField(f.fieldName());
+        const Field* novo = fresh.findField(f.fieldName());
         if (!novo) continue;
         r->values[i] = novo->value();
-        r->old[i] = novo->value();
     }
+    // An unmodified row keeps no separate old values: what was read is what it holds.
+    r->old.clear();
     r->status = UpdateStatus::Unmodified;
     if (!m_disabled) Q_EMIT rowChanged(m_cur);
     return true;

@@ -607,6 +607,37 @@ TEST_P(QueryTest, MemoryFieldsAndHooks)
     EXPECT_EQ(posts, 1);
 }
 
+// A row read again after the database changed under it, for a plain query and for one whose (+) join
+// cannot be wrapped in a subquery; a row whose key is gone is not found.
+TEST_P(QueryTest, RefreshRecordRereadsTheRowWhateverTheJoinSyntax)
+{
+    const QStringList consultas = {
+        QStringLiteral("select a.chave, a.numero, a.caracter from zanto.clausula_in a where a.chave = :chave order by a.numero"),
+        QStringLiteral("select a.chave, a.numero, a.caracter, b.caracter outro from zanto.clausula_in a, zanto.clausula_in b"
+                       " where b.chave(+) = a.numero and a.chave = :chave order by a.numero"),
+    };
+    for (const QString& sql : consultas) {
+        SCOPED_TRACE(sql.toStdString());
+        db->exec(QStringLiteral("update zanto.clausula_in set caracter = 'v2' where numero = 20"));
+        Query r;
+        r.sql() << sql;
+        r.paramByName(QStringLiteral("chave")).setAsFloat(1);
+        r.open();
+        ASSERT_TRUE(r.locate(QStringLiteral("numero"), {20}));
+        db->exec(QStringLiteral("update zanto.clausula_in set caracter = 'novo' where numero = 20"));
+        r.edit();
+        r.fieldByName(QStringLiteral("caracter")).setValue(QStringLiteral("digitado"));
+        ASSERT_TRUE(r.refreshRecord(QStringLiteral("NUMERO")));
+        EXPECT_EQ(r.state(), Query::State::Browse);
+        EXPECT_EQ(r.recNo(), 2);
+        EXPECT_EQ(r.fieldByName(QStringLiteral("caracter")).asString(), QStringLiteral("novo"));
+        EXPECT_EQ(r.recordCount(), 3);
+        db->exec(QStringLiteral("update zanto.clausula_in set numero = 25 where numero = 20"));
+        EXPECT_FALSE(r.refreshRecord(QStringLiteral("NUMERO")));
+        db->exec(QStringLiteral("update zanto.clausula_in set numero = 20 where numero = 25"));
+    }
+}
+
 // Connection set-up hooks that fail leave no connection behind.
 std::atomic<bool> g_setupFails{false};
 

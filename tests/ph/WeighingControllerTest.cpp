@@ -403,6 +403,38 @@ TEST_P(WeighingControllerTest, LostServerSessionFailsOneConfirmationOnly)
     EXPECT_EQ(f.quartosDaAbertura(), 3);
 }
 
+// Two stations opened the opening before either weighed: the second one's confirmation finds the
+// header stamped by the first, keeps that stamp and stores its own half.
+TEST_P(WeighingControllerTest, ASecondStationConfirmsAfterAnotherStampedTheOpening)
+{
+    Fixture f;
+    if (!f.abrir(GetParam())) GTEST_SKIP() << "backend not available";
+    Estacao outra;
+    outra.abrir(QStringLiteral("ESTACAO2"));
+    if (HasFatalFailure()) return;
+    auto& e = f.e;
+    const auto carimbo = [&] {
+        return f.db().selectValue(QStringLiteral("SELECT data_abertura_camara FROM zanto_pec.historico_abertura_camara WHERE id_historico_abertura_camara = :h"),
+                                  {num("h", e.idHist())});
+    };
+    ASSERT_TRUE(carimbo().isNull());
+    e.c->btnAbrirPesagemClick();
+    outra.c->btnAbrirPesagemClick();
+    e.pesar(0, 120.75);
+    e.c->btnConfirmaClick();
+    ASSERT_EQ(e.gravadas.size(), 1) << qPrintable(e.avisos.join(u'|'));
+    const QDateTime primeiro = carimbo().toDateTime();
+    ASSERT_TRUE(primeiro.isValid());
+    const double id = outra.item(1, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble();
+    outra.pesar(1, 118.5);
+    outra.c->btnConfirmaClick();
+    EXPECT_EQ(outra.gravadas, QList<double>{id}) << qPrintable(outra.avisos.join(u'|') + outra.mensagens.join(u'|'));
+    EXPECT_TRUE(outra.avisos.isEmpty()) << qPrintable(outra.avisos.join(u'|'));
+    EXPECT_EQ(f.quartos(id), 3);
+    EXPECT_EQ(carimbo().toDateTime(), primeiro);
+    EXPECT_EQ(outra.mainTable->fieldByName(QStringLiteral("DATA_ABERTURA_CAMARA")).asDateTime(), primeiro);
+}
+
 // Two stations read the same tag and confirm at the same moment on their own connections.
 TEST_P(WeighingControllerTest, TwoStationsOnTheSameHalfWeighItOnce)
 {

@@ -1,0 +1,314 @@
+// The weighing station on a chamber opening of 2,000 halves (1,000 carcasses per chamber), in
+// scratch databases on SQLite and (when ZANTO_TEST_PG_URL names a server) PostgreSQL:
+//  - a tag code located among the opening's halves, against the 100 ms between scale frames;
+//  - 8 stations on their own PostgreSQL sessions confirming distinct halves of the opening at
+//    once through the controller's confirmation, against the plant's pace of one half per 6 s per
+//    station; afterwards every half must hold its weight and exactly 3 live quarters.
+#include "core/U_ZANTO.h"
+#include "db/DataBase.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "devices/DemoStation.h"
+#include "erp/ErpRoutines.h"
+#include "erp/ReferenceDatabase.h"
+#include "ph/CarcassEntryController.h"
+#include "ph/ChamberOpeningController.h"
+#include "ph/TagCode.h"
+#include "ph/WeighingController.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSemaphore>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+
+using namespace zanto;
+
+namespace {
+
+const QDate kDia(2026, 12, 15);
+constexpr int kCarcacasPorCamara = 1000;
+constexpr int kMeiasAbertura = 2 * kCarcacasPorCamara;
+constexpr int kEstacoes = 8;
+constexpr int kMeiasPorEstacao = 100;
+constexpr double kIntervaloQuadroMs = 100.0;  // between two frames of the scale
+constexpr double kSegundosPorMeia = 6.0;      // the plant's pace at one station
+
+struct Backend {
+    QString connection;
+    bool postgres = false;
+};
+
+Backend g_sqlite, g_pg;
+std::unique_ptr<db::Database> g_dataBase;
+const Backend* g_ativo = nullptr;
+
+void usar(const Backend& b)
+{
+    if (g_ativo == &b) return;
+    g_dataBase.reset();
+    g_dataBase = std::make_unique<db::Database>(QString(db::kDataBase));
+    g_dataBase->attach(b.connection);
+    // The demo's administrator operates the tendal lines of both companies.
+    g_dataBase->session().user = QStringLiteral("ZANTO");
+    g_ativo = &b;
+}
+
+void preparar(Backend& b, const db::ConnectionUrl& url, bool create)
+{
+    b.connection = db::Database::openConnection(url, {}, {}, {}, create);
+    b.postgres = url.backend == db::ConnectionUrl::Backend::Postgres;
+    db::Database d(QStringLiteral("bench_seed"));
+    d.attach(b.connection);
+    erp::ReferenceDatabase::create(d);
+    erp::DemoOptions o;
+    o.userPassword = QStringLiteral("bench-only");
+    o.carcassesPerChamber = kCarcacasPorCamara;
+    o.stationName = QStringLiteral("BENCH");
+    o.slaughterDate = kDia;
+    o.previousDay = false;
+    erp::ReferenceDatabase::seedDemo(d, o);
+}
+
+// One station on the day's first chamber opening, set up as the entry form does, weighing opened.
+// Its terminal has no device parameters: no device is opened, the readings are passed in decoded.
+struct Estacao {
+    std::unique_ptr<db::Query> mainTable;
+    db::UpdateSql upd;
+    std::unique_ptr<ph::ChamberOpeningController> lista;
+    std::unique_ptr<ph::CarcassEntryController> itens;
+    std::unique_ptr<ph::WeighingController> c;
+    int localizadas = 0;
+    int gravadas = 0;
+    QStringList falhas;
+
+    explicit Estacao(const QString& terminal)
+    {
+        mainTable = std::make_unique<db::Query>(db::kDataBase);
+        lista = std::make_unique<ph::ChamberOpeningController>(mainTable.get(), &upd);
+        lista->abrirLinhas();
+        lista->setDataAbate(kDia);
+        lista->localizar();
+        mainTable->first();
+        lista->gerarItens();
+        mainTable->edit();
+        itens = std::make_unique<ph::CarcassEntryController>(mainTable.get(), lista->Q_ValidaRegistroExpedidos);
+        itens->abrirItens();
+        c = std::make_unique<ph::WeighingController>(itens.get());
+        QObject::connect(c.get(), &ph::WeighingController::carcacaLocalizada, [this](int, bool) { ++localizadas; });
+        QObject::connect(c.get(), &ph::WeighingController::pesagemGravada, [this](double) { ++gravadas; });
+        QObject::connect(c.get(), &ph::WeighingController::mensagem, [this](const QString& t) { falhas << t; });
+        QObject::connect(c.get(), &ph::WeighingController::aviso, [this](const QString& t) { falhas << t; });
+        QObject::connect(c.get(), &ph::WeighingController::erroRotina, [this](const QString& t) { falhas << t; });
+        c->configurar(lista->Q_LinhaProducao->fieldByName(QStringLiteral("codigo_empresa")).value(), lista->empresaLinha(), terminal);
+        // No scale parameters for this terminal is not a fault of the weighing.
+        falhas.clear();
+        c->btnAbrirPesagemClick();
+    }
+    double idAbertura() const { return mainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat(); }
+    int meias() const { return itens->Q_Historico_Abertura_Camara_Item->recordCount(); }
+};
+
+// A tag read with the weighing opened: the half located among the opening's rows. The station is
+// then waiting for the weight; the op clears it again (a few flags and two signals) so that the
+// next code is a fresh read, as after a confirmation.
+void localizarEtiqueta(benchmark::State& state, const Backend& b)
+{
+    if (b.connection.isEmpty()) {
+        state.SkipWithError("backend not available");
+        return;
+    }
+    usar(b);
+    Estacao e(QStringLiteral("BENCH"));
+    if (e.meias() != kMeiasAbertura) {
+        state.SkipWithError("the opening does not hold 2,000 halves");
+        return;
+    }
+    QStringList codigos;
+    for (const devices::DemoStation::Half& h : devices::DemoStation::halvesOfOpening(e.idAbertura()))
+        codigos << h.simulated.tagCode;
+    // Spread over the opening, not in row order.
+    QStringList rodizio;
+    for (int i = 0; i < codigos.size(); ++i) rodizio << codigos[(i * 7919) % codigos.size()];
+    int i = 0;
+    qint64 n = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (auto _ : state) {
+        e.c->processarCodigo(rodizio[i]);
+        e.c->limparPesagem();
+        if (++i == rodizio.size()) i = 0;
+        ++n;
+    }
+    const double msPorLeitura = double(relogio.nsecsElapsed()) / 1e6 / double(n);
+    state.counters["pct_of_frame"] = 100.0 * msPorLeitura / kIntervaloQuadroMs;
+    if (e.localizadas != n || !e.falhas.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("a tag was not located: ") + e.falhas.value(0)));
+}
+
+// 8 stations, each on its own session and thread, confirming distinct halves of the opening at
+// once: tag, empty hook, the half hung (stable reading), F5. All open the opening unstamped, so
+// their first confirmations race for the header's stamp. Timed from the start signal to the last
+// station done; set-up (each station reads the 2,000 rows) is outside.
+void oitoEstacoes(benchmark::State& state)
+{
+    if (g_pg.connection.isEmpty()) {
+        state.SkipWithError("PostgreSQL not available");
+        return;
+    }
+    usar(g_pg);
+    double idAbertura = 0;
+    QList<devices::DemoStation::Half> meias;
+    {
+        Estacao e(QStringLiteral("BENCH"));
+        idAbertura = e.idAbertura();
+        for (const devices::DemoStation::Half& h : devices::DemoStation::halvesOfOpening(idAbertura))
+            if (!h.weighed) meias << h;
+    }
+    if (meias.size() < kEstacoes * kMeiasPorEstacao) {
+        state.SkipWithError("not enough unweighed halves left in the opening");
+        return;
+    }
+    meias = meias.mid(0, kEstacoes * kMeiasPorEstacao);
+    const db::Database::CloneSource fonte = g_dataBase->cloneSource();
+
+    for (auto _ : state) {
+        QSemaphore prontas, largada;
+        QStringList falhas[kEstacoes];
+        int gravadas[kEstacoes] = {};
+        QHash<double, double> esperado[kEstacoes];  // half -> net weight confirmed
+        auto estacao = [&](int n) {
+            bool pronta = false;
+            try {
+                db::Database propria(db::kDataBase, db::Database::Scope::Thread);
+                propria.openClone(fonte);
+                Estacao e(QStringLiteral("BENCH%1").arg(n + 1, 2, 10, QLatin1Char('0')));
+                pronta = true;
+                prontas.release();
+                largada.acquire();
+                // Neighbouring halves go to different stations.
+                for (int k = n; k < meias.size(); k += kEstacoes) {
+                    const auto& h = meias[k];
+                    e.c->processarCodigo(h.simulated.tagCode);
+                    e.c->leituraBalanca(0, true);
+                    e.c->leituraBalanca(e.c->valorTara().value_or(0) + h.simulated.weightKg, true);
+                    esperado[n].insert(h.idItem, e.c->maquina.Peso_Gravar);
+                    e.c->btnConfirmaClick();
+                }
+                gravadas[n] = e.gravadas;
+                falhas[n] = e.falhas;
+            } catch (const std::exception& x) {
+                falhas[n] << QString::fromUtf8(x.what());
+                if (!pronta) prontas.release();
+            }
+        };
+        std::unique_ptr<QThread> threads[kEstacoes];
+        for (int n = 0; n < kEstacoes; ++n) {
+            threads[n].reset(QThread::create(estacao, n));
+            threads[n]->start();
+        }
+        prontas.acquire(kEstacoes);
+        QElapsedTimer relogio;
+        relogio.start();
+        largada.release(kEstacoes);
+        for (auto& t : threads) t->wait();
+        const double segundos = double(relogio.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(segundos);
+
+        QString erro;
+        QHash<double, double> todas;
+        for (int n = 0; n < kEstacoes; ++n) {
+            if (!falhas[n].isEmpty() && erro.isEmpty()) erro = QStringLiteral("station %1: %2").arg(n + 1).arg(falhas[n].first());
+            if (gravadas[n] != kMeiasPorEstacao && erro.isEmpty())
+                erro = QStringLiteral("station %1 stored %2 weighings").arg(n + 1).arg(gravadas[n]);
+            todas.insert(esperado[n]);
+        }
+        // What the database holds for every half of the opening.
+        QSqlQuery r = g_dataBase->exec(
+            QStringLiteral("SELECT i.id_hist_abertura_camara_item, i.peso_liquido,"
+                           " (SELECT count(*) FROM zanto_pcp.quarteio q WHERE q.id_hist_abertura_camara_item = i.id_hist_abertura_camara_item"
+                           "     AND q.data_estorno IS NULL) vivos,"
+                           " (SELECT count(*) FROM zanto_pcp.quarteio q WHERE q.id_hist_abertura_camara_item = i.id_hist_abertura_camara_item"
+                           "     AND q.data_estorno IS NOT NULL) estornados"
+                           "  FROM zanto_pec.historico_abertura_camara_item i WHERE i.id_historico_abertura_camara = :h"),
+            {db::Param(QStringLiteral("h"), db::FieldType::Float, idAbertura)});
+        int pesadas = 0, linhas = 0;
+        while (r.next()) {
+            ++linhas;
+            const double id = r.value(0).toDouble();
+            const bool pesada = !r.value(1).isNull() && r.value(1).toDouble() != 0;
+            const int vivos = r.value(2).toInt(), estornados = r.value(3).toInt();
+            pesadas += pesada;
+            if (!erro.isEmpty()) continue;
+            if (todas.contains(id)) {
+                if (!pesada || std::abs(r.value(1).toDouble() - todas.value(id)) > 0.005)
+                    erro = QStringLiteral("half %1 lost its weight").arg(id);
+                else if (vivos != 3 || estornados != 0)
+                    erro = QStringLiteral("half %1 has %2 quarters (%3 reversed)").arg(id).arg(vivos).arg(estornados);
+            } else if (pesada || vivos != 0) {
+                erro = QStringLiteral("half %1 was weighed by no station").arg(id);
+            }
+        }
+        if (erro.isEmpty() && (linhas != kMeiasAbertura || pesadas != kEstacoes * kMeiasPorEstacao || todas.size() != pesadas))
+            erro = QStringLiteral("%1 halves weighed of %2 confirmed").arg(pesadas).arg(todas.size());
+        if (erro.isEmpty()
+            && g_dataBase->selectValue(QStringLiteral("SELECT data_abertura_camara FROM zanto_pec.historico_abertura_camara WHERE id_historico_abertura_camara = :h"),
+                                       {db::Param(QStringLiteral("h"), db::FieldType::Float, idAbertura)}).isNull())
+            erro = QStringLiteral("the opening was not stamped");
+        if (!erro.isEmpty()) {
+            state.SkipWithError(qPrintable(erro));
+            break;
+        }
+        const double porSegundo = kEstacoes * kMeiasPorEstacao / segundos;
+        state.counters["halves_per_s"] = porSegundo;
+        state.counters["x_plant_pace"] = porSegundo / (kEstacoes / kSegundosPorMeia);
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(localizarEtiqueta, sqlite, g_sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(localizarEtiqueta, postgres, g_pg)->Unit(benchmark::kMicrosecond);
+// Each run weighs its halves for good: one run per database.
+BENCHMARK(oitoEstacoes)->Name("oitoEstacoes/postgres")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    erp::registerRoutines();
+    QTemporaryDir dir;
+    preparar(g_sqlite, db::ConnectionUrl::parse(QStringLiteral("sqlite:") + dir.path()), true);
+    const QString admin = qEnvironmentVariable("ZANTO_TEST_PG_URL");
+    QString scratch;
+    db::ConnectionUrl adminUrl;
+    if (!admin.isEmpty()) {
+        adminUrl = db::ConnectionUrl::parse(admin);
+        scratch = QStringLiteral("zb_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        const QString c = db::Database::openConnection(adminUrl);
+        QSqlQuery(QSqlDatabase::database(c)).exec(QStringLiteral("CREATE DATABASE ") + scratch);
+        db::Database::closeConnection(c);
+        db::ConnectionUrl u = adminUrl;
+        u.databaseName = scratch;
+        preparar(g_pg, u, false);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_dataBase.reset();
+    for (Backend* b : {&g_sqlite, &g_pg})
+        if (!b->connection.isEmpty()) db::Database::closeConnection(b->connection);
+    if (!scratch.isEmpty()) {
+        const QString c = db::Database::openConnection(adminUrl);
+        QSqlQuery(QSqlDatabase::database(c)).exec(QStringLiteral("DROP DATABASE ") + scratch + QStringLiteral(" WITH (FORCE)"));
+        db::Database::closeConnection(c);
+    }
+    return 0;
+}
