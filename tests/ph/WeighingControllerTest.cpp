@@ -476,6 +476,9 @@ TEST_P(WeighingControllerTest, TwoStationsOnTheSameHalfWeighItOnce)
     ASSERT_TRUE(b->wait(120000));
     EXPECT_EQ(sucessos.load(), 1) << qPrintable(falhas[0].join(u'|') + " / " + falhas[1].join(u'|'));
     EXPECT_EQ(erros.load(), 1) << qPrintable(falhas[0].join(u'|') + " / " + falhas[1].join(u'|'));
+    // The station that lost is told the half is weighed, not some other failure.
+    const QStringList todas = falhas[0] + falhas[1];
+    EXPECT_EQ(todas.filter(QStringLiteral("Carcaça já pesada!")).size(), 1) << qPrintable(todas.join(u'|'));
     EXPECT_EQ(f.quartos(id), 3);
 }
 
