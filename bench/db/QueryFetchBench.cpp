@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
+#include "support/ScratchDatabase.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -105,17 +106,10 @@ int main(int argc, char** argv)
     g_dir = new QTemporaryDir;
     prepare(g_sqlite, db::ConnectionUrl::parse(QStringLiteral("sqlite:") + g_dir->path()), true, QStringLiteral("bench_sqlite"));
     const QString admin = qEnvironmentVariable("ZANTO_TEST_PG_URL");
-    QString scratch;
-    db::ConnectionUrl adminUrl;
+    std::unique_ptr<bench::ScratchDatabase> scratch;
     if (!admin.isEmpty()) {
-        adminUrl = db::ConnectionUrl::parse(admin);
-        scratch = QStringLiteral("zb_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-        const QString c = db::Database::openConnection(adminUrl);
-        QSqlQuery(QSqlDatabase::database(c)).exec(QStringLiteral("CREATE DATABASE ") + scratch);
-        db::Database::closeConnection(c);
-        db::ConnectionUrl u = adminUrl;
-        u.databaseName = scratch;
-        prepare(g_pg, u, false, QStringLiteral("bench_pg"));
+        scratch = std::make_unique<bench::ScratchDatabase>(db::ConnectionUrl::parse(admin));
+        prepare(g_pg, scratch->url(), false, QStringLiteral("bench_pg"));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -125,11 +119,7 @@ int main(int argc, char** argv)
         b->database.reset();
         db::Database::closeConnection(b->connection);
     }
-    if (!scratch.isEmpty()) {
-        const QString c = db::Database::openConnection(adminUrl);
-        QSqlQuery(QSqlDatabase::database(c)).exec(QStringLiteral("DROP DATABASE ") + scratch + QStringLiteral(" WITH (FORCE)"));
-        db::Database::closeConnection(c);
-    }
+    scratch.reset();
     delete g_dir;
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
 #include "ph/ChamberOpeningReports.h"
+#include "support/ScratchDatabase.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -265,20 +266,13 @@ int main(int argc, char** argv)
     preparar(g_chamberSqlite, db::ConnectionUrl::parse(QStringLiteral("sqlite:") + g_dir->filePath(QStringLiteral("camara"))), true, 600, false);
     preparar(g_daySqlite, db::ConnectionUrl::parse(QStringLiteral("sqlite:") + g_dir->filePath(QStringLiteral("dia"))), true, 1000, true);
     const QString admin = qEnvironmentVariable("ZANTO_TEST_PG_URL");
-    QStringList scratch;
-    db::ConnectionUrl adminUrl;
+    std::vector<std::unique_ptr<bench::ScratchDatabase>> scratch;
     if (!admin.isEmpty()) {
-        adminUrl = db::ConnectionUrl::parse(admin);
+        const db::ConnectionUrl adminUrl = db::ConnectionUrl::parse(admin);
         for (auto [b, n, ph] : {std::tuple{&g_chamberPg, 600, false}, std::tuple{&g_dayPg, 1000, true}}) {
-            const QString nome = QStringLiteral("zb_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-            const QString c = db::Database::openConnection(adminUrl);
-            QSqlQuery(QSqlDatabase::database(c)).exec(QStringLiteral("CREATE DATABASE ") + nome);
-            db::Database::closeConnection(c);
-            scratch << nome;
-            db::ConnectionUrl u = adminUrl;
-            u.databaseName = nome;
+            scratch.push_back(std::make_unique<bench::ScratchDatabase>(adminUrl));
             b->halves = n == 600 ? 1200 : 6000;
-            preparar(*b, u, false, n, ph);
+            preparar(*b, scratch.back()->url(), false, n, ph);
         }
     }
     benchmark::Initialize(&argc, argv);
@@ -287,11 +281,7 @@ int main(int argc, char** argv)
     g_dataBase.reset();
     for (Backend* b : {&g_chamberSqlite, &g_daySqlite, &g_chamberPg, &g_dayPg})
         if (!b->connection.isEmpty()) db::Database::closeConnection(b->connection);
-    for (const QString& nome : scratch) {
-        const QString c = db::Database::openConnection(adminUrl);
-        QSqlQuery(QSqlDatabase::database(c)).exec(QStringLiteral("DROP DATABASE ") + nome + QStringLiteral(" WITH (FORCE)"));
-        db::Database::closeConnection(c);
-    }
+    scratch.clear();
     delete g_dir;
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "ph/ChamberOpeningController.h"
 #include "ph/TagCode.h"
 #include "ph/WeighingController.h"
+#include "support/ScratchDatabase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -287,17 +288,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     preparar(g_sqlite, db::ConnectionUrl::parse(QStringLiteral("sqlite:") + dir.path()), true);
     const QString admin = qEnvironmentVariable("ZANTO_TEST_PG_URL");
-    QString scratch;
-    db::ConnectionUrl adminUrl;
+    std::unique_ptr<bench::ScratchDatabase> scratch;
     if (!admin.isEmpty()) {
-        adminUrl = db::ConnectionUrl::parse(admin);
-        scratch = QStringLiteral("zb_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-        const QString c = db::Database::openConnection(adminUrl);
-        QSqlQuery(QSqlDatabase::database(c)).exec(QStringLiteral("CREATE DATABASE ") + scratch);
-        db::Database::closeConnection(c);
-        db::ConnectionUrl u = adminUrl;
-        u.databaseName = scratch;
-        preparar(g_pg, u, false);
+        scratch = std::make_unique<bench::ScratchDatabase>(db::ConnectionUrl::parse(admin));
+        preparar(g_pg, scratch->url(), false);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -305,10 +299,6 @@ int main(int argc, char** argv)
     g_dataBase.reset();
     for (Backend* b : {&g_sqlite, &g_pg})
         if (!b->connection.isEmpty()) db::Database::closeConnection(b->connection);
-    if (!scratch.isEmpty()) {
-        const QString c = db::Database::openConnection(adminUrl);
-        QSqlQuery(QSqlDatabase::database(c)).exec(QStringLiteral("DROP DATABASE ") + scratch + QStringLiteral(" WITH (FORCE)"));
-        db::Database::closeConnection(c);
-    }
+    scratch.reset();
     return 0;
 }
