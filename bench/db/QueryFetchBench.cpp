@@ -28,6 +28,7 @@ struct Backend {
     QString connection;
     QString nativeSql;
     std::unique_ptr<db::Database> database;
+    int rows = 0; // slaughtered carcasses of the seed: what both sides must fetch
 };
 
 QTemporaryDir* g_dir;
@@ -41,13 +42,14 @@ void prepare(Backend& b, const db::ConnectionUrl& url, bool create, const QStrin
     erp::ReferenceDatabase::create(*b.database);
     erp::DemoOptions o;
     o.userPassword = QStringLiteral("bench-only");
-    o.carcassesPerChamber = 400; // 5 chambers: 2,000 carcasses
+    o.carcassesPerChamber = 400; // 5 chambers: 2,000 carcasses on the day, plus the worked day before
     o.stationName = QStringLiteral("BENCH");
     erp::ReferenceDatabase::seedDemo(*b.database, o);
     QString sql = QString::fromLatin1(kJoin);
     b.nativeSql = b.database->dialect().translate(sql)->sql;
     b.nativeSql.replace(db::Dialect::Placeholder, QStringLiteral("CAST(? AS numeric)"));
     if (b.database->dialect().kind() == db::DialectKind::Sqlite) b.nativeSql.replace(QStringLiteral("CAST(? AS numeric)"), QStringLiteral("?"));
+    b.rows = b.database->selectValue(QStringLiteral("SELECT count(*) FROM zanto_pec.registro_abate WHERE codigo_empresa >= 1")).toInt();
 }
 
 void fetchQuery(benchmark::State& state, Backend& b)
@@ -64,7 +66,7 @@ void fetchQuery(benchmark::State& state, Backend& b)
         double sum = 0;
         for (q.first(); !q.eof(); q.next()) sum += q.field(7).asFloat();
         benchmark::DoNotOptimize(sum);
-        if (q.recordCount() != 2000) state.SkipWithError("expected 2000 rows");
+        if (q.recordCount() != b.rows) state.SkipWithError("not every carcass fetched");
     }
 }
 
@@ -88,7 +90,7 @@ void fetchBare(benchmark::State& state, Backend& b)
             ++rows;
         }
         benchmark::DoNotOptimize(sum);
-        if (rows != 2000) state.SkipWithError("expected 2000 rows");
+        if (rows != b.rows) state.SkipWithError("not every carcass fetched");
     }
 }
 
