@@ -294,6 +294,62 @@ void WeighingController::retomar()
 
 void WeighingController::processarCodigo(const QString& codigo)
 {
+    receber(Entrada::Etiqueta, codigo);
+}
+
+void WeighingController::receber(Entrada tipo, const QString& texto)
+{
+    if (m_lendo) {
+        m_fila.enqueue({tipo, texto});
+        return;
+    }
+    m_lendo = true;
+    struct Fim {
+        bool& lendo;
+        ~Fim() { lendo = false; }
+    } fim{m_lendo};
+    tratar(tipo, texto);
+    while (!m_fila.isEmpty()) {
+        const auto [proximo, conteudo] = m_fila.dequeue();
+        tratar(proximo, conteudo);
+    }
+}
+
+void WeighingController::tratar(Entrada tipo, const QString& texto)
+{
+    // Whatever a reading runs into, the station reports it and goes on listening.
+    QString erro;
+    try {
+        if (tipo == Entrada::Etiqueta) tratarCodigo(texto);
+        else tratarLeituraPH(texto);
+        return;
+    } catch (const db::Abort&) {
+        // Its message has been shown.
+    } catch (const db::DbError& e) {
+        erro = e.message();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    db::Query& q = *m_itens->Q_Historico_Abertura_Camara_Item;
+    if (tipo == Entrada::Etiqueta) {
+        // The tag is refused as a whole: no half stays located for the scale.
+        maquina.etiquetaRecusada();
+        maquina.concluirEtiqueta();
+        Q_EMIT mensagemLeitura(QString());
+        Q_EMIT pesagemAlterada();
+    } else {
+        // The row shows what the database holds, not the value that was not stored.
+        try {
+            if (q.state() != db::Query::State::Browse) q.cancel();
+            if (!erro.isEmpty() && q.active() && !q.isEmpty()) q.refreshRecord(kId);
+        } catch (...) {
+        }
+    }
+    if (!erro.isEmpty()) Q_EMIT aviso(erro);
+}
+
+void WeighingController::tratarCodigo(const QString& codigo)
+{
     const TagCode t = localizarCarcaca(codigo.trimmed());
     Q_EMIT leitorLimpo();
     if (v_utiliza_peso_abate_quarteio == 1 && t.valido() && maquina.leuEtiqueta) pesarPorPesoAbate(t.idRegistroAbate, t.banda);
@@ -343,7 +399,8 @@ TagCode WeighingController::localizarCarcaca(const QString& codigo)
 
 void WeighingController::processarLeituraBalanca(const QString& frame)
 {
-    if (!maquina.Pesando) return;
+    // A reading that arrives while a tag's message is open belongs to no half yet.
+    if (!maquina.Pesando || m_lendo) return;
     try {
         objBalanca.processarString(frame);
         leituraBalanca(objBalanca.Peso(), objBalanca.PesoEstavel());
@@ -363,12 +420,18 @@ void WeighingController::leituraBalanca(double bruto, bool estavel)
 void WeighingController::linkBalanca(bool ativo)
 {
     if (ativo) return;
-    // The last reading is stale: it must not stay confirmable.
-    maquina.leitura(0, false, m_tara, false);
+    // The last reading is stale: it must not stay confirmable. A lost link says nothing about
+    // the scale being empty, so it does not arm the next weighing either.
+    maquina.linkPerdido();
     Q_EMIT pesagemAlterada();
 }
 
 void WeighingController::gravarLeituraPH(const QString& texto)
+{
+    receber(Entrada::PH, texto);
+}
+
+void WeighingController::tratarLeituraPH(const QString& texto)
 {
     const std::optional<double> valor = devices::Rotinas::parsePhReading(parametro, texto.trimmed());
     if (!valor) {

@@ -9,6 +9,7 @@
 #include "ph/WeighingStateMachine.h"
 
 #include <QObject>
+#include <QQueue>
 #include <QVariant>
 
 #include <optional>
@@ -84,7 +85,8 @@ public:
     // F1.
     void btnAbrirPesagemClick();
     // A tag code from the reader or the bar-code edit: locate, clear the reader, and weigh from
-    // the slaughter line when the company does so.
+    // the slaughter line when the company does so. Never throws: a refused or failed tag shows
+    // its message and the next one is handled as usual.
     void processarCodigo(const QString& codigo);
     TagCode localizarCarcaca(const QString& codigo);
     // A scale frame, after the reading pause.
@@ -93,7 +95,7 @@ public:
     void leituraBalanca(double bruto, bool estavel);
     // The scale's link went down or came up: no confirmation from stale readings.
     void linkBalanca(bool ativo);
-    // A pH meter packet.
+    // A pH meter packet. Never throws, like a tag.
     void gravarLeituraPH(const QString& texto);
     // F5, the automatic confirmation and the slaughter-weight mode.
     void btnConfirmaClick();
@@ -140,6 +142,13 @@ Q_SIGNALS:
     void pesagemGravada(double idHistAberturaCamaraItem);
 
 private:
+    enum class Entrada { Etiqueta, PH };
+    // One reading at a time: a reading that arrives while another one's message is open waits
+    // for it instead of being handled halfway inside it.
+    void receber(Entrada tipo, const QString& texto);
+    void tratar(Entrada tipo, const QString& texto);
+    void tratarCodigo(const QString& codigo);
+    void tratarLeituraPH(const QString& texto);
     void mostrarErroConfirmacao(const QString& texto);
     void confirmar();
     void carimbarAbertura();
@@ -149,6 +158,8 @@ private:
     CarcassEntryController* m_itens;
     std::optional<double> m_tara;
     double m_itemLocalizado = 0;
+    bool m_lendo = false;
+    QQueue<QPair<Entrada, QString>> m_fila;
 };
 
 } // namespace zanto::ph

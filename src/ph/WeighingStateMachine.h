@@ -35,6 +35,10 @@ public:
     // One decoded reading; tara is the tare edit's value (none when it cannot be read).
     Decision leitura(double bruto, bool estavel, std::optional<double> tara, bool automatica);
 
+    // The scale's link went down (cable, network, silence, another scale or line chosen): the
+    // last reading is stale, and only a real reading under the minimum arms the next weighing.
+    void linkPerdido() { m_confirmavel = false; }
+
     // After every confirmation attempt, errors and the dialogs.
     void limparPesagem();
     // Stops the readings (errors, the dialogs, F1).

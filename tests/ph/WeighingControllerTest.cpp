@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/PseudoTerminal.h"
+
 #include <QSemaphore>
+#include <QTest>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -480,6 +483,108 @@ TEST_P(WeighingControllerTest, TwoStationsOnTheSameHalfWeighItOnce)
     const QStringList todas = falhas[0] + falhas[1];
     EXPECT_EQ(todas.filter(QStringLiteral("Carcaça já pesada!")).size(), 1) << qPrintable(todas.join(u'|'));
     EXPECT_EQ(f.quartos(id), 3);
+}
+
+
+// A reading the station refuses, or one that fails on the database, is reported and the same
+// port hands over the next reading.
+TEST_P(WeighingControllerTest, RefusedReadingsLeaveTheirPortListening)
+{
+    Fixture f;
+    if (!f.abrir(GetParam())) GTEST_SKIP() << "backend not available";
+    auto& e = f.e;
+    platform::PseudoTerminal medidor, leitor;
+    if (!medidor.abrir() || !leitor.abrir()) GTEST_SKIP() << "no pseudo-terminals";
+    auto& p = e.c->parametro;
+    p.TipoLeitorPH = QStringLiteral("S");
+    p.PortaComunicacaoLeitorPH = medidor.caminhoEscravo();
+    p.PosicaoInicioMedicaoPH = 1;
+    p.TamanhoMedicaoPH = 4;
+    p.NumeroDecimaisMedicaoPH = 2;
+    p.TipoLeitor = QStringLiteral("S");
+    p.PortaComunicacaoLeitor = leitor.caminhoEscravo();
+    ASSERT_TRUE(e.c->ativarLeitorPH());
+    ASSERT_TRUE(e.c->ativarLeitor());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.c->ComPortLeitorPH->isOpen() && e.c->ComPortLeitor->isOpen(); }, 5000));
+
+    const double id = e.item(0, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble();
+    e.q().moveTo(0);
+    medidor.escrever("1500\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.avisos.isEmpty(); }, 5000));
+    EXPECT_TRUE(e.avisos[0].startsWith(QStringLiteral("Valor de PH inválido!"))) << qPrintable(e.avisos[0]);
+    EXPECT_TRUE(f.gravado(id, "valor_ph").isNull());
+    EXPECT_EQ(e.q().state(), db::Query::State::Browse);
+    medidor.escrever("0583\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.gravado(id, "valor_ph").isNull(); }, 5000)) << qPrintable(e.avisos.join(u'|'));
+    EXPECT_NEAR(f.gravado(id, "valor_ph").toDouble(), 5.83, 1e-9);
+
+    // A tag that meets a database failure, then a good one.
+    e.c->btnAbrirPesagemClick();
+    e.avisos.clear();
+    f.base->testDb().native(QStringLiteral("ALTER TABLE zanto_pec.tara_grupo_especie RENAME TO tara_grupo_especie_x"));
+    leitor.escrever((e.tag(1) + QStringLiteral("\r\n")).toLatin1());
+    const bool falhou = QTest::qWaitFor([&] { return !e.avisos.isEmpty(); }, 5000);
+    f.base->testDb().native(QStringLiteral("ALTER TABLE zanto_pec.tara_grupo_especie_x RENAME TO tara_grupo_especie"));
+    ASSERT_TRUE(falhou);
+    EXPECT_FALSE(e.c->maquina.leuEtiqueta);
+    EXPECT_FALSE(e.c->maquina.Pesando);
+    leitor.escrever((e.tag(1) + QStringLiteral("\r\n")).toLatin1());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.c->maquina.leuEtiqueta; }, 5000)) << qPrintable(e.avisos.join(u'|') + e.mensagens.join(u'|'));
+    EXPECT_EQ(e.q().currentRow(), 1);
+    e.c->leituraBalanca(121, true);
+    e.c->btnConfirmaClick();
+    EXPECT_EQ(e.gravadas, QList<double>{e.item(1, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble()});
+}
+
+// Half A was weighed and still hangs when the scale's link drops and comes back; B's tag is read.
+// The lost link is no empty scale: B waits for a real reading under the minimum.
+TEST_P(WeighingControllerTest, ALostScaleLinkDoesNotArmTheNextHalf)
+{
+    Fixture f;
+    if (!f.abrir(GetParam())) GTEST_SKIP() << "backend not available";
+    auto& e = f.e;
+    e.c->pesagemAutomatica = true;
+    e.c->btnAbrirPesagemClick();
+    e.pesar(0, 120);
+    ASSERT_EQ(e.gravadas.size(), 1);
+    e.c->linkBalanca(false);
+    e.c->linkBalanca(true);
+    const double b = e.item(1, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble();
+    e.pesar(1, 120);
+    EXPECT_FALSE(e.c->maquina.confirmavel());
+    EXPECT_EQ(e.gravadas.size(), 1);
+    EXPECT_TRUE(f.gravado(b, "peso_liquido").isNull());
+    // A hangs no more; B goes on.
+    e.c->leituraBalanca(0.2, true);
+    e.c->leituraBalanca(118.5, true);
+    ASSERT_EQ(e.gravadas.size(), 2);
+    EXPECT_NEAR(f.gravado(b, "peso_liquido").toDouble(), 118.5 - e.c->tara(), 1e-6);
+}
+
+// A tag read while another tag's message is still open waits for it, and is then located as a
+// whole: it is not wiped by the end of the first one.
+TEST_P(WeighingControllerTest, ATagReadDuringAnotherTagsMessageWaitsForIt)
+{
+    Fixture f;
+    if (!f.abrir(GetParam())) GTEST_SKIP() << "backend not available";
+    auto& e = f.e;
+    e.c->btnAbrirPesagemClick();
+    const QString boa = e.tag(1);
+    bool dentro = false;
+    // The message box runs the event loop: the reader's next packet arrives inside it.
+    QObject::connect(e.c.get(), &WeighingController::mensagem, [&] {
+        if (dentro) return;
+        dentro = true;
+        e.c->processarCodigo(boa);
+        EXPECT_FALSE(e.c->maquina.leuEtiqueta);
+    });
+    e.c->processarCodigo(TagCode::format(999999, 1));
+    EXPECT_TRUE(e.c->maquina.leuEtiqueta);
+    EXPECT_EQ(e.q().currentRow(), 1);
+    EXPECT_EQ(e.leitura.last(), QStringLiteral("Aguardando Pesagem Carcaça..."));
+    e.c->leituraBalanca(119, true);
+    e.c->btnConfirmaClick();
+    EXPECT_EQ(e.gravadas, QList<double>{e.item(1, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WeighingControllerTest, ZANTO_BACKENDS);
