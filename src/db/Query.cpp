@@ -99,6 +99,17 @@ bool Field::sameAsOld() const
     return now.typeId() == old.typeId() && now.isNull() == old.isNull() && now == old;
 }
 
+void Field::setStoredValue(const QVariant& v)
+{
+    Query& q = *m_query;
+    Query::Row* row = q.currentRowPtr();
+    if (!row || q.m_state == Query::State::Insert)
+        throw DbError(QStringLiteral("No stored row to take a value for field %1").arg(m_name));
+    row->values[m_index] = v;
+    if (!row->old.isEmpty()) row->old[m_index] = v;
+    if (q.m_buffer) q.m_buffer->values[m_index] = v;
+}
+
 void Field::setValue(const QVariant& v)
 {
     Query& q = *m_query;
@@ -720,10 +731,56 @@ void Query::runUpdate(const QStringList& statement, const Row& row, bool mustFin
     const qint64 before = sqliteTotalChanges(db);
     const QSqlQuery q = db.exec(text, p);
     if (!mustFindRow || db.dialect().translate(text)->kind != Translated::Kind::Dml) return;
+    requireFound(q, before);
+}
+
+void Query::requireFound(const QSqlQuery& q, qint64 sqliteBefore)
+{
     // The row is found by the values it had when read; no row means they changed since.
-    const bool found = before >= 0 ? sqliteTotalChanges(db) > before : q.numRowsAffected() != 0;
+    const bool found = sqliteBefore >= 0 ? sqliteTotalChanges(database()) > sqliteBefore : q.numRowsAffected() != 0;
     if (!found)
         throw DbError(QStringLiteral("Registro alterado ou excluído por outro usuário."), DbError::Kind::RecordChanged);
+}
+
+void Query::runChangedColumns(const Row& row)
+{
+    const ChangedColumns& c = m_update->changedColumns;
+    const Field& key = fieldByName(c.key);
+    const QVector<QVariant>& old = row.old.isEmpty() ? row.values : row.old;
+    QStringList sets, where;
+    Params p;
+    where << QStringLiteral("%1 = :OLD_%1").arg(key.fieldName());
+    p.add(Param(QStringLiteral("OLD_") + key.fieldName(), key.dataType(), convert(key.index(), old[key.index()])));
+    for (const QString& name : c.columns) {
+        const Field& f = fieldByName(name);
+        const QVariant antes = convert(f.index(), old[f.index()]);
+        const QVariant agora = convert(f.index(), row.values[f.index()]);
+        if (sameValue(antes, agora, false)) continue;
+        const QString col = f.fieldName();
+        p.add(Param(col, f.dataType(), agora));
+        // A stamp set here (empty when read) or moved forward; a correction by hand is checked.
+        if (antes.isNull() && c.fillIfEmpty.contains(name, Qt::CaseInsensitive)) {
+            sets << QStringLiteral("%1 = NVL(%1, :%1)").arg(col);
+        } else if (c.latest.contains(name, Qt::CaseInsensitive) && !agora.isNull()
+                   && (antes.isNull() || QVariant::compare(agora, antes) == QPartialOrdering::Greater)) {
+            sets << QStringLiteral("%1 = CASE WHEN %1 IS NULL OR %1 < :%1 THEN :%1 ELSE %1 END").arg(col);
+        } else {
+            sets << QStringLiteral("%1 = :%1").arg(col);
+            // A null is compared in the text: a parameter alone in "IS NULL" has no type on every server.
+            if (antes.isNull()) {
+                where << QStringLiteral("%1 IS NULL").arg(col);
+            } else {
+                where << QStringLiteral("%1 = :OLD_%1").arg(col);
+                p.add(Param(QStringLiteral("OLD_") + col, f.dataType(), antes));
+            }
+        }
+    }
+    if (sets.isEmpty()) return;
+    const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(c.table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    Database& db = database();
+    const qint64 before = sqliteTotalChanges(db);
+    const QSqlQuery q = db.exec(text, p);
+    requireFound(q, before);
 }
 
 void Query::applyRow(Row& row)
@@ -731,7 +788,10 @@ void Query::applyRow(Row& row)
     if (!m_update)
         throw DbError(QStringLiteral("Cannot modify a read-only dataset"));
     switch (row.status) {
-    case UpdateStatus::Modified: runUpdate(m_update->modifySQL, row, true); break;
+    case UpdateStatus::Modified:
+        if (m_update->changedColumns.active()) runChangedColumns(row);
+        else runUpdate(m_update->modifySQL, row, true);
+        break;
     case UpdateStatus::Inserted: runUpdate(m_update->insertSQL, row, false); break;
     case UpdateStatus::Deleted: runUpdate(m_update->deleteSQL, row, true); break;
     case UpdateStatus::Unmodified: break;

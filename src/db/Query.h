@@ -55,6 +55,9 @@ public:
     bool modified() const;
     // The value is still the one oldValue() gives, as stored: a check without conversions.
     bool sameAsOld() const;
+    // Another session stored v in this field of the current row: the row takes it as read
+    // (old and new value alike), so it is shown but not written back as a change.
+    void setStoredValue(const QVariant& v);
 
 private:
     friend class Query;
@@ -70,10 +73,28 @@ private:
 // the new values; "OLD_" + field name takes the value the row had when read. A statement that
 // is empty or only comments does nothing. A plain UPDATE or DELETE that finds no row fails
 // with DbError::Kind::RecordChanged: someone else changed or deleted the row since it was read.
+//
+// With changedColumns set (a table), a modified row is written by an UPDATE made for it
+// instead of modifySQL: it sets only the listed columns whose value changed in the row, finds
+// the row by its key, and requires each of those columns to still hold the value it had when
+// read (RecordChanged otherwise), so two sessions that change different columns of one row
+// both keep their work. Columns in fillIfEmpty are written only while the table's value is
+// empty, and those in latest keep the later of the two values; neither is checked. A stamp
+// that was not empty when read, or that moves back, is written and checked like the others.
+struct ChangedColumns {
+    QString table;
+    QString key;
+    QStringList columns;
+    QStringList fillIfEmpty;
+    QStringList latest;
+    bool active() const { return !table.isEmpty(); }
+};
+
 struct UpdateSql {
     QStringList modifySQL;
     QStringList insertSQL;
     QStringList deleteSQL;
+    ChangedColumns changedColumns;
 };
 
 // The dataset of the screens: SQL in the ERP's Oracle form, named parameters, typed fields with
@@ -196,6 +217,8 @@ private:
     void scrolled();
     void applyRow(Row& row);
     void runUpdate(const QStringList& statement, const Row& row, bool mustFindRow);
+    void runChangedColumns(const Row& row);
+    void requireFound(const QSqlQuery& q, qint64 sqliteBefore);
     void requireBrowse(const char* what);
     Row* currentRowPtr() const { return m_cur >= 0 && m_cur < int(m_rows.size()) ? m_rows[size_t(m_cur)].get() : nullptr; }
     const QVector<QVariant>& currentValues() const;

@@ -2,6 +2,7 @@
 #include "core/U_ZANTO.h"
 #include "db/DataBase.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 
 #include <QColor>
@@ -65,14 +66,22 @@ CarcassEntryController::CarcassEntryController(db::Query* mainTable, db::Query* 
         << QStringLiteral(" ORDER BY lote_seq_banda, status");
     Q_Historico_Abertura_Camara_Item->paramByName(QStringLiteral("id_historico_abertura_camara")).setAsFloat(0);
 
-    auto& upd = UPD_Historico_Abertura_Camara_Item;
-    upd.modifySQL << QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET")
-                  << QStringLiteral("       VALOR_PH = :VALOR_PH, ID_TABELA_PCP_TENDAL = :ID_TABELA_PCP_TENDAL, USUARIO_PESAGEM = :USUARIO_PESAGEM,")
-                  << QStringLiteral("       TIPO_PESAGEM = :TIPO_PESAGEM, QUEBRA_MANUAL = :QUEBRA_MANUAL, USUARIO_BAIXA = :USUARIO_BAIXA,")
-                  << QStringLiteral("       DATA_BAIXA = :DATA_BAIXA, NOME_TERMINAL = :NOME_TERMINAL, CONFERIR_PESAGEM = :CONFERIR_PESAGEM")
-                  << QStringLiteral(" WHERE ID_HIST_ABERTURA_CAMARA_ITEM = :OLD_ID_HIST_ABERTURA_CAMARA_ITEM");
+    // Only the columns this station changed are written, and only while another station has not
+    // changed them since the rows were read.
+    auto& upd = UPD_Historico_Abertura_Camara_Item.changedColumns;
+    upd.table = QStringLiteral("zanto_pec.historico_abertura_camara_item");
+    upd.key = kId;
+    upd.columns = {kPh,
+                   QStringLiteral("ID_TABELA_PCP_TENDAL"),
+                   QStringLiteral("USUARIO_PESAGEM"),
+                   QStringLiteral("TIPO_PESAGEM"),
+                   QStringLiteral("QUEBRA_MANUAL"),
+                   QStringLiteral("USUARIO_BAIXA"),
+                   QStringLiteral("DATA_BAIXA"),
+                   QStringLiteral("NOME_TERMINAL"),
+                   kConferir};
     Q_Historico_Abertura_Camara_Item->setCachedUpdates(true);
-    Q_Historico_Abertura_Camara_Item->setUpdateObject(&upd);
+    Q_Historico_Abertura_Camara_Item->setUpdateObject(&UPD_Historico_Abertura_Camara_Item);
     Q_Historico_Abertura_Camara_Item->beforePost = [this](db::Query& q) { beforePost(q); };
     Q_Historico_Abertura_Camara_Item->afterPost = [this](db::Query& q) { afterPost(q); };
 
@@ -183,14 +192,14 @@ void CarcassEntryController::beforePost(db::Query& q)
 
     db::Field& peso = q.fieldByName(QStringLiteral("PESO_LIQUIDO"));
     if (difere(peso.value(), peso.oldValue()) && !difere(ph.value(), ph.oldValue())) {
-        // Only the weight changed: keep the pH the table holds, not the one read earlier.
+        // Only the weight changed: show the pH the table holds now, which is not this station's
+        // to write.
         db::Query atual(db::kDataBase);
         atual.sql() << QStringLiteral("SELECT valor_ph FROM zanto_pec.historico_abertura_camara_item")
-                    << QStringLiteral(" WHERE id_registro_abate = :id_registro_abate AND banda = :banda");
-        atual.paramByName(QStringLiteral("id_registro_abate")).setAsFloat(q.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).asFloat());
-        atual.paramByName(QStringLiteral("banda")).setAsFloat(q.fieldByName(QStringLiteral("BANDA")).asFloat());
+                    << QStringLiteral(" WHERE id_hist_abertura_camara_item = :id");
+        atual.paramByName(QStringLiteral("id")).setAsFloat(q.fieldByName(kId).asFloat());
         atual.open();
-        if (!atual.isEmpty()) ph.setValue(atual.fieldByName(QStringLiteral("valor_ph")).value());
+        if (!atual.isEmpty()) ph.setStoredValue(atual.fieldByName(QStringLiteral("valor_ph")).value());
     }
 
     const double id = q.fieldByName(kId).asFloat();
@@ -241,6 +250,10 @@ void CarcassEntryController::afterPost(db::Query& q)
                                   p);
             }
             t.commit();
+        } catch (const db::DbError& e) {
+            t.rollback();
+            if (e.kind() != db::DbError::Kind::RecordChanged) throw;
+            linhaAlteradaPorOutro(q);
         } catch (...) {
             t.rollback();
             throw;
@@ -251,6 +264,31 @@ void CarcassEntryController::afterPost(db::Query& q)
     const bool phMudou = comoNumero(q.fieldByName(kPh).value()) != comoNumero(m_phAntes);
     if (phMudou && atualizandoPH && !SelecionandoRegistro) reabrirNaPosicao(q);
     if (SelecionandoRegistro) SelecionandoRegistro = false;
+}
+
+void CarcassEntryController::linhaAlteradaPorOutro(db::Query& q)
+{
+    // Another station changed what this one was writing: the row shows the stored values again
+    // and the operator is told that this change was not stored.
+    m_conferirMudou = false;
+    db::Field& peso = q.fieldByName(QStringLiteral("PESO_LIQUIDO"));
+    const bool pesando = difere(peso.value(), peso.oldValue());
+    try {
+        q.refreshRecord(kId);
+    } catch (...) {
+        q.cancelUpdates();
+    }
+    if (pesando && comoNumero(q.fieldByName(QStringLiteral("PESO_LIQUIDO")).value()) != 0)
+        throw db::DbError(s("Carcaça já pesada! Não é permitido pesar a mesma banda duas vezes."), db::DbError::Kind::RecordChanged);
+    Q_EMIT aviso(textoLinhaAlterada(q.fieldByName(QStringLiteral("LOTE_SEQ_BANDA")).asString()));
+    Q_EMIT itensRecarregados();
+    throw db::Abort();
+}
+
+QString CarcassEntryController::textoLinhaAlterada(const QString& meia)
+{
+    return s("A carcaça %1 foi alterada por outra estação enquanto estava na tela. Ela foi lida de novo e a alteração feita aqui "
+             "não foi gravada: confira e informe novamente, se for o caso.").arg(meia);
 }
 
 // --- commands ------------------------------------------------------------------------------------------

@@ -41,6 +41,9 @@ public:
     void reabrirNaPosicao(db::Query& q);
     QVariant BookMark;
 
+    // What the operator is told when another station changed a half this one was saving.
+    static QString textoLinhaAlterada(const QString& loteSeqBanda);
+
     // Whether the weight-check column is shown for the list line's blocking setting.
     static bool mostraConferir(const QVariant& bloqueiaQuarteioPesagemConf);
 
@@ -74,6 +77,7 @@ private:
     void recusar(const QString& texto);
     void marcar(int modo, const QStringList& ordem);
     void gravarCabecalhoPendente();
+    [[noreturn]] void linhaAlteradaPorOutro(db::Query& q);
 
     QVariant m_phAntes;
     bool m_conferirMudou = false;

@@ -2,6 +2,7 @@
 #include "core/U_ZANTO.h"
 #include "db/DataBase.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 
 #include <QTime>
@@ -25,19 +26,15 @@ bool difere(const QVariant& a, const QVariant& b)
     return a.toString() != b.toString();
 }
 
-// A written column that must still hold what was read, or another station changed the row.
-QString mesmoValor(const QString& coluna)
-{
-    const QString c = coluna.toUpper();
-    return QStringLiteral("   AND (%1 = :OLD_%1 OR (%1 IS NULL AND :OLD_%1 IS NULL))").arg(c);
-}
-
 const QStringList kColunasGravadas = {
     QStringLiteral("ID_LINHA_PRODUCAO"),      QStringLiteral("ID_CAMARA"),          QStringLiteral("ID_ENTIDADE_FUNCIONARIO"),
     QStringLiteral("DATA_ABATE"),             QStringLiteral("DATA_FECHAMENTO_CAMARA"), QStringLiteral("DATA_ABERTURA_CAMARA"),
     QStringLiteral("SEQUENCIA_FECHAMENTO"),   QStringLiteral("SEQUENCIA_ABERTURA"), QStringLiteral("MATURACAO"),
     QStringLiteral("DATA_INICIO_COLETA"),     QStringLiteral("DATA_FIM_COLETA"),    QStringLiteral("DATA_LIBERACAO"),
     QStringLiteral("USUARIO_LIBERACAO"),      QStringLiteral("LIBERADA")};
+
+// Set once by whichever station gets there first.
+const QStringList kCarimbos = {QStringLiteral("DATA_ABERTURA_CAMARA"), QStringLiteral("DATA_INICIO_COLETA")};
 
 } // namespace
 
@@ -77,17 +74,13 @@ ChamberOpeningController::ChamberOpeningController(db::Query* mainTable, db::Upd
     m_upd->insertSQL.clear();
     m_upd->deleteSQL.clear();
     m_upd->modifySQL.clear();
-    m_upd->modifySQL << QStringLiteral("UPDATE ZANTO_PEC.HISTORICO_ABERTURA_CAMARA SET");
-    for (int i = 0; i < kColunasGravadas.size(); ++i)
-        m_upd->modifySQL << QStringLiteral("       %1 = :%1%2").arg(kColunasGravadas[i], i + 1 < kColunasGravadas.size() ? QStringLiteral(",") : QString());
-    m_upd->modifySQL << QStringLiteral(" WHERE ID_HISTORICO_ABERTURA_CAMARA = :OLD_ID_HISTORICO_ABERTURA_CAMARA");
-    for (const QString& c : kColunasGravadas) {
-        // Compared through NVL: a text parameter alone in "IS NULL" has no type on every server.
-        if (c == QLatin1String("USUARIO_LIBERACAO"))
-            m_upd->modifySQL << QStringLiteral("   AND NVL(USUARIO_LIBERACAO, ' ') = NVL(:OLD_USUARIO_LIBERACAO, ' ')");
-        else
-            m_upd->modifySQL << mesmoValor(c);
-    }
+    // Several stations work one opening: each writes only what it changed, the stamps only
+    // while they are empty and the end of the collection only forwards.
+    m_upd->changedColumns.table = QStringLiteral("ZANTO_PEC.HISTORICO_ABERTURA_CAMARA");
+    m_upd->changedColumns.key = QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA");
+    m_upd->changedColumns.columns = kColunasGravadas;
+    m_upd->changedColumns.fillIfEmpty = kCarimbos;
+    m_upd->changedColumns.latest = {QStringLiteral("DATA_FIM_COLETA")};
     MainTable->setCachedUpdates(true);
     MainTable->setUpdateObject(m_upd);
 
@@ -368,8 +361,19 @@ void ChamberOpeningController::MainTableAfterPost(db::Query& q)
         q.cancelUpdates();
         throw;
     }
+    // Another station's stamp may have been kept instead of this one: show what is stored.
+    bool carimbo = false;
+    for (const QString& c : kCarimbos + QStringList{QStringLiteral("DATA_FIM_COLETA")})
+        carimbo = carimbo || difere(q.fieldByName(c).value(), q.fieldByName(c).oldValue());
     q.commitUpdates();
-    FDataAberturaOld = abertura.toDateTime();
+    if (carimbo) {
+        try {
+            q.refreshRecord(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
+        } catch (const db::DbError&) {
+            // Saved all the same; the screen catches up with the next reading.
+        }
+    }
+    FDataAberturaOld = q.fieldByName(QStringLiteral("DATA_ABERTURA_CAMARA")).asDateTime();
 }
 
 } // namespace zanto::ph

@@ -214,7 +214,12 @@ bool ManualWriteOffController::baixar(double p, const QString& justificativa)
         if (erro && silencioso && q.state() == db::Query::State::Browse) erro = nullptr;
         if (erro) {
             if (!silencioso) Q_EMIT mensagem(tr("Erro: ") + textoErro(erro), 16);
-            // The half gets back what the rollback left in the table.
+            // The half gets back what the rollback left in the table: read it again, so that
+            // the write-back below starts from what is stored.
+            try {
+                q.refreshRecord(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"));
+            } catch (...) {
+            }
             if (q.state() == db::Query::State::Browse) q.edit();
             const bool eraManual = antes.valor("TIPO_PESAGEM").toString() == QLatin1String("M");
             for (const char* c : kColunas) q.fieldByName(QString::fromLatin1(c)).setValue(antes.valor(c));

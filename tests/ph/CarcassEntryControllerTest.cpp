@@ -440,6 +440,116 @@ TEST_P(CarcassEntryControllerTest, WeightCheckColumnAndRowColours)
     }
 }
 
+// Another station worked a half after this one read the rows. Whatever this station then does to
+// its stale row writes only what it changed: the other station's work stays. When both changed
+// the same column, this station is told, the row shows what is stored, and nothing is overwritten.
+TEST_P(CarcassEntryControllerTest, AStaleRowNeverOverwritesAnotherStationsWork)
+{
+    struct Caso {
+        const char* nome;
+        bool outraDigitaPh;
+        std::function<void(Detalhe&, int)> acao;
+        double phEsperado;      // stored afterwards
+        int conferirEsperado;
+        bool conflito;
+    };
+    const Caso casos[] = {
+        {"pH typed on a half the other station weighed", false, [](Detalhe& d, int r) { d.c->gravarPH(r, 5.9); }, 5.9, 0, false},
+        {"weight check ticked on a half the other station weighed", false,
+         [](Detalhe& d, int r) { EXPECT_TRUE(d.c->alterarConferir(r, true)); }, 0, 1, false},
+        {"mark ticked", true, [](Detalhe& d, int r) { d.c->alternarSelecionado(r); }, 6.4, 0, false},
+        {"weight check ticked on a half the other station typed the pH of", true,
+         [](Detalhe& d, int r) { EXPECT_TRUE(d.c->alterarConferir(r, true)); }, 6.4, 1, false},
+        {"pH typed over the other station's pH", true, [](Detalhe& d, int r) { d.c->gravarPH(r, 5.9); }, 6.4, 0, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Detalhe d;
+        d.abrir(GetParam());
+        ZANTO_REQUIRE_DB(d.base);
+        const int r = 0;
+        const double id = d.idItem(r);
+        // The other station: its terminal, user, weighing type and tendal order, and maybe a pH.
+        d.db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET nome_terminal = 'OUTRA', usuario_pesagem = 'OPERADOR2', "
+                                   "tipo_pesagem = 'B', id_tabela_pcp_tendal = 77%1 WHERE id_hist_abertura_camara_item = :i")
+                        .arg(caso.outraDigitaPh ? QStringLiteral(", valor_ph = 6.4") : QString()),
+                    {num("i", id)});
+        bool abortou = false;
+        try {
+            caso.acao(d, r);
+        } catch (const db::Abort&) {
+            abortou = true;
+        }
+        EXPECT_EQ(abortou, caso.conflito);
+        EXPECT_EQ(d.gravado(id, "nome_terminal").toString(), QStringLiteral("OUTRA"));
+        EXPECT_EQ(d.gravado(id, "usuario_pesagem").toString(), QStringLiteral("OPERADOR2"));
+        EXPECT_EQ(d.gravado(id, "tipo_pesagem").toString(), QStringLiteral("B"));
+        EXPECT_EQ(d.gravado(id, "id_tabela_pcp_tendal").toInt(), 77);
+        if (caso.phEsperado == 0) EXPECT_TRUE(d.gravado(id, "valor_ph").isNull());
+        else EXPECT_DOUBLE_EQ(d.gravado(id, "valor_ph").toDouble(), caso.phEsperado);
+        EXPECT_EQ(d.gravado(id, "conferir_pesagem").toInt(), caso.conferirEsperado);
+        EXPECT_FALSE(d.q().updatesPending());
+        if (caso.conflito) {
+            ASSERT_EQ(d.avisos.size(), 1);
+            EXPECT_EQ(d.avisos[0], CarcassEntryController::textoLinhaAlterada(d.item(d.linhaDo(id), "LOTE_SEQ_BANDA").toString()));
+            // The screen shows what is stored.
+            EXPECT_DOUBLE_EQ(d.item(d.linhaDo(id), "VALOR_PH").toDouble(), 6.4);
+            EXPECT_EQ(d.item(d.linhaDo(id), "NOME_TERMINAL").toString(), QStringLiteral("OUTRA"));
+            // Typed again on the row as it now is, the pH is stored.
+            d.c->gravarPH(d.linhaDo(id), 5.9);
+            EXPECT_DOUBLE_EQ(d.gravado(id, "valor_ph").toDouble(), 5.9);
+        } else {
+            EXPECT_TRUE(d.avisos.isEmpty()) << qPrintable(d.avisos.join(u'|'));
+        }
+    }
+}
+
+// Two stations work one chamber and type pH in turn: every pH is stored, the header is saved by
+// both without refusing either, and the collection starts at the first pH.
+TEST_P(CarcassEntryControllerTest, TwoStationsTypePhInTurnIntoOneChamber)
+{
+    Detalhe a;
+    a.abrir(GetParam(), nullptr);
+    ZANTO_REQUIRE_DB(a.base);
+    // The second station lists and opens the same opening on its own datasets.
+    Detalhe b;
+    b.mainTable = std::make_unique<db::Query>(db::kDataBase);
+    b.lista = std::make_unique<ChamberOpeningController>(b.mainTable.get(), &b.upd);
+    b.lista->abrirLinhas();
+    b.lista->setDataAbate(TestDb::demoDay());
+    b.lista->localizar();
+    ASSERT_TRUE(b.mainTable->locate(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"), {a.idHist()}));
+    b.mainTable->edit();
+    b.c = std::make_unique<CarcassEntryController>(b.mainTable.get(), b.lista->Q_ValidaRegistroExpedidos);
+    QObject::connect(b.c.get(), &CarcassEntryController::aviso, [&b](const QString& t) { b.avisos << t; });
+    b.c->abrirItens();
+    const int n = std::min(a.q().recordCount(), 6);
+    ASSERT_GE(n, 4);
+    QList<double> ids;
+    for (int r = 0; r < n; ++r) ids << a.idItem(r);
+    for (int i = 0; i < n; ++i) {
+        Detalhe& e = i % 2 == 0 ? a : b;
+        // The header is typed too, now and then.
+        if (i == 2) {
+            e.mainTable->fieldByName(QStringLiteral("MATURACAO")).setValue(1);
+        }
+        e.c->gravarPH(e.linhaDo(ids[i]), 5.5 + i / 10.0);
+    }
+    // Leaving the form saves the header edits still pending.
+    for (Detalhe* e : {&a, &b}) {
+        e->mainTable->post();
+    }
+    EXPECT_TRUE(a.avisos.isEmpty()) << qPrintable(a.avisos.join(u'|'));
+    EXPECT_TRUE(b.avisos.isEmpty()) << qPrintable(b.avisos.join(u'|'));
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(a.gravado(ids[i], "valor_ph").toDouble(), 5.5 + i / 10.0, 1e-9) << i;
+    EXPECT_EQ(a.cabecalhoGravado("maturacao").toInt(), 1);
+    const QDateTime inicio = a.cabecalhoGravado("data_inicio_coleta").toDateTime();
+    const QDateTime fim = a.cabecalhoGravado("data_fim_coleta").toDateTime();
+    ASSERT_TRUE(inicio.isValid());
+    ASSERT_TRUE(fim.isValid());
+    EXPECT_LE(inicio, fim);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CarcassEntryControllerTest, ZANTO_BACKENDS);
 
 } // namespace

@@ -298,42 +298,50 @@ TEST_P(ControllerTest, MarksSelectClearAndInvertWithoutWritingAnything)
     for (int i = 0; i < ids.size(); ++i) EXPECT_EQ(l.linhaGravada(ids[i]), antes[i]);
 }
 
-// Two stations list the same opening; the second one's save must not undo the first one's.
-TEST_P(ControllerTest, SecondStationSavingAStaleHeaderIsRefused)
+// Two stations list the same opening. A save writes only what it changed: another station's
+// change of another column stays, and the same column changed by both is refused, not undone.
+TEST_P(ControllerTest, SecondStationSavingAStaleHeaderMergesOrIsRefused)
 {
     Lista l;
     l.abrir(GetParam());
     ZANTO_REQUIRE_DB(l.base);
     l.q().first();
     const double id = l.id();
-    const QString outra = l.base->testDb().openAnother();
-    {
-        QSqlQuery o(QSqlDatabase::database(outra));
-        ASSERT_TRUE(o.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET sequencia_abertura = 7 WHERE id_historico_abertura_camara = %1")
-                               .arg(id)));
-    }
-    db::Database::closeConnection(outra);
+    const auto outraGrava = [&](const QString& set) {
+        const QString outra = l.base->testDb().openAnother();
+        {
+            QSqlQuery o(QSqlDatabase::database(outra));
+            ASSERT_TRUE(o.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET %1 WHERE id_historico_abertura_camara = %2").arg(set).arg(id)));
+        }
+        db::Database::closeConnection(outra);
+    };
+    outraGrava(QStringLiteral("sequencia_abertura = 7"));
     l.q().edit();
     l.q().fieldByName(QStringLiteral("MATURACAO")).setValue(1);
+    l.q().post();
+    EXPECT_EQ(l.gravado(id, QStringLiteral("sequencia_abertura")).toInt(), 7);
+    EXPECT_EQ(l.gravado(id, QStringLiteral("maturacao")).toInt(), 1);
+
+    // Both change the closing sequence: this station's stale save is refused.
+    outraGrava(QStringLiteral("sequencia_fechamento = 41"));
+    l.q().edit();
+    l.q().fieldByName(QStringLiteral("SEQUENCIA_FECHAMENTO")).setValue(42);
     try {
         l.q().post();
-        ADD_FAILURE() << "the stale row was saved";
+        ADD_FAILURE() << "the stale column was saved";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.kind(), db::DbError::Kind::RecordChanged);
         EXPECT_EQ(e.message(), QStringLiteral("Registro alterado ou excluído por outro usuário."));
     }
-    EXPECT_EQ(l.gravado(id, QStringLiteral("sequencia_abertura")).toInt(), 7);
-    EXPECT_EQ(l.gravado(id, QStringLiteral("maturacao")).toInt(), 0);
+    EXPECT_EQ(l.gravado(id, QStringLiteral("sequencia_fechamento")).toInt(), 41);
     EXPECT_FALSE(l.q().updatesPending());
-    EXPECT_EQ(l.q().fieldByName(QStringLiteral("MATURACAO")).asInteger(), 0);
     // After a reload the change goes through.
     l.c->localizar();
     ASSERT_TRUE(l.q().locate(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"), {id}));
     l.q().edit();
-    l.q().fieldByName(QStringLiteral("MATURACAO")).setValue(1);
+    l.q().fieldByName(QStringLiteral("SEQUENCIA_FECHAMENTO")).setValue(42);
     l.q().post();
-    EXPECT_EQ(l.gravado(id, QStringLiteral("maturacao")).toInt(), 1);
-    EXPECT_EQ(l.gravado(id, QStringLiteral("sequencia_abertura")).toInt(), 7);
+    EXPECT_EQ(l.gravado(id, QStringLiteral("sequencia_fechamento")).toInt(), 42);
 }
 
 TEST_P(ControllerTest, FailedReclassificationSavesNothing)
