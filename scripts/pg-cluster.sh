@@ -2,6 +2,8 @@
 # Throw-away PostgreSQL 15 cluster for the tests.
 #   pg-cluster.sh start DIR   -> prints the URL of a superuser connection
 #   pg-cluster.sh stop DIR
+#   pg-cluster.sh halt DIR / resume DIR   -> stops the server and starts it again on the same port
+#                                            (outage tests)
 # PostgreSQL refuses to run as root, so the cluster belongs to the postgres user.
 set -euo pipefail
 cmd=$1; dir=$2
@@ -23,8 +25,16 @@ start)
     if ! (exec 3<>/dev/tcp/127.0.0.1/$cand) 2>/dev/null; then port=$cand; break; fi
   done
   [ -n "$port" ] || { echo "no free port" >&2; exit 1; }
-  as_pg "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/log" -w -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null
+  opts="-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200"
+  echo "$opts" > "$dir/opts"
+  as_pg "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/log" -w -o "$opts" start >/dev/null
   echo "postgresql://zanto_admin:$pw@127.0.0.1:$port/postgres"
+  ;;
+halt)
+  as_pg "$PGBIN/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+  ;;
+resume)
+  as_pg "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/log" -w -o "$(cat "$dir/opts")" start >/dev/null
   ;;
 stop)
   as_pg "$PGBIN/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true

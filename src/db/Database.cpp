@@ -126,29 +126,38 @@ void prepareServerSession(const QSqlDatabase& db, const QString& connection, con
 // After a failed statement: when the server has ended the session (restart, terminated
 // backend, network cut), open it again on the same connection so the next statement works.
 // The failed statement's transaction is gone with the old session.
-void recoverLostServerSession(Database& d) noexcept
+PGconn* serverConnection(const Database& d)
+{
+    const QSqlDatabase db = d.sql();
+    const QVariant h = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0) return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+// True when the session is (back) in working order.
+bool recoverLostServerSession(Database& d) noexcept
 {
     try {
-        const QSqlDatabase db = d.sql();
-        const QVariant h = db.isValid() ? db.driver()->handle() : QVariant();
-        if (!h.isValid() || qstrcmp(h.typeName(), "pg_conn*") != 0) return;
-        PGconn* conn = *static_cast<PGconn* const*>(h.constData());
-        if (!conn || PQstatus(conn) != CONNECTION_BAD) return;
+        PGconn* conn = serverConnection(d);
+        if (!conn) return true;
+        if (PQstatus(conn) != CONNECTION_BAD) return true;
         SessionState& s = d.session();
         s.explicitTransaction = false;
         s.implicitDepth = 0;
         ++s.transactionSeq;
         PQreset(conn);
-        if (PQstatus(conn) != CONNECTION_OK) return;
+        if (PQstatus(conn) != CONNECTION_OK) return false;
         QString key;
         {
             QMutexLocker l(&g_serverSessionsMutex);
             key = g_serverSessions.value(d.connectionName());
         }
         if (key.isEmpty()) key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        prepareServerSession(db, d.connectionName(), key);
+        prepareServerSession(d.sql(), d.connectionName(), key);
+        return true;
     } catch (...) {
     }
+    return false;
 }
 
 // The value to bind for a parameter, and (in `t`) the type it is bound as.
@@ -393,7 +402,10 @@ QString Database::openConnection(const ConnectionUrl& url, const QString& user, 
             db.setPassword(user.isEmpty() ? url.password : password);
             // From the session's start, so that the driver's own quoting (chosen when it opens)
             // follows the same rule as the SET below.
-            db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c standard_conforming_strings=on'"));
+            // A server that went away holds the screen for a few seconds at most: connecting gives up
+            // after 2 s, and a peer that stops answering is noticed within about 3 s.
+            db.setConnectOptions(QStringLiteral("connect_timeout=2;keepalives_idle=2;keepalives_interval=1;keepalives_count=2;"
+                                                "tcp_user_timeout=3000;options='-c standard_conforming_strings=on'"));
             if (!db.open()) {
                 const QSqlError err = db.lastError();
                 db = QSqlDatabase();
@@ -537,6 +549,17 @@ void Database::close()
     const bool owned = m_owned;
     m_owned = m_attached = false;
     if (owned) closeConnection(c);
+}
+
+bool Database::serverLost() const
+{
+    PGconn* conn = serverConnection(*this);
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
+bool Database::reconnect()
+{
+    return recoverLostServerSession(*this);
 }
 
 bool Database::connected() const

@@ -76,6 +76,11 @@ public:
     // Closes an owned connection; an attached one is only let go.
     void close();
     bool connected() const;
+    // The server ended this session (restart, network cut); false on the embedded database.
+    bool serverLost() const;
+    // Opens a lost server session again on the same connection (also an attached one); true
+    // when the session works again, or was never lost.
+    bool reconnect();
     bool isAttached() const { return m_attached; }
     QString connectionName() const { return m_connection; }
     QSqlDatabase sql() const;

@@ -222,6 +222,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     g->addWidget(lblLedLeitorEtiqueta, 6, 1, 1, 2);
     g->addWidget(ComLedPH, 6, 3, Qt::AlignRight);
     g->addWidget(lblLedLeitorPH, 6, 4, 1, 2);
+    ComLedBanco = lampada(QStringLiteral("ComLedBanco"));
+    lblLedBanco = rotulo(QStringLiteral("lblLedBanco"));
+    ComLedBanco->setVisible(false);
+    lblLedBanco->setVisible(false);
+    g->addWidget(ComLedBanco, 7, 0, Qt::AlignRight);
+    g->addWidget(lblLedBanco, 7, 1, 1, 5);
 
     pnlCodigoBarra = new QWidget(clientArea());
     pnlCodigoBarra->setObjectName(QStringLiteral("pnlCodigoBarra"));
@@ -334,8 +340,17 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
         btnEstorno->setEnabled(h);
     });
     connect(m_pesagem, &WeighingController::lampada, this, [this](int dispositivo, bool acesa) {
-        acender(dispositivo == 0 ? ComLed3 : dispositivo == 1 ? ComLedPH : ComLedBalanca, acesa);
-        (dispositivo == 0 ? ComLed3 : dispositivo == 1 ? ComLedPH : ComLedBalanca)->setToolTip(acesa ? tr("Ativo") : tr("Inativo"));
+        QLabel* l = dispositivo == WeighingController::LampadaLeitor ? ComLed3
+                    : dispositivo == WeighingController::LampadaPH   ? ComLedPH
+                    : dispositivo == WeighingController::LampadaBanco ? ComLedBanco
+                                                                      : ComLedBalanca;
+        acender(l, acesa);
+        l->setToolTip(acesa ? tr("Ativo") : tr("Inativo"));
+        // The database lamp shows only while the link is lost.
+        if (l == ComLedBanco) {
+            ComLedBanco->setVisible(!acesa);
+            lblLedBanco->setVisible(!acesa);
+        }
     });
     connect(m_pesagem, &WeighingController::leitorLimpo, this, [this] {
         if (pnlCodigoBarra->isVisible()) edtCodBar->clear();
@@ -390,6 +405,7 @@ void TF_DigitacaoPHDetalhe::traduzir()
     Label28->setText(tr("Código Barras"));
     lblLedLeitorEtiqueta->setText(tr("Status Conexão Leitor Código Barra"));
     lblLedLeitorPH->setText(tr("Status Conexão Leitor PH"));
+    lblLedBanco->setText(tr("Sem conexão com o banco de dados: reconectando..."));
     lblOrdemProducao->setText(tr("O.P."));
     lblTara->setText(tr("Tara <F8>:"));
     btnConfirma->setText(tr("<F5> - &Confirma"));

@@ -58,6 +58,8 @@ public:
     QLineEdit* edtCodBar;
     // Reader lamps.
     QLabel *ComLed3, *ComLedPH, *lblLedLeitorEtiqueta, *lblLedLeitorPH;
+    // The database link's lamp, shown while the link is lost.
+    QLabel *ComLedBanco, *lblLedBanco;
     // Weighing group.
     QComboBox* cmbLinha;
     QLabel *lblOrdemProducao, *txtOrdemProducao, *lblTara;

@@ -92,6 +92,8 @@ WeighingController::WeighingController(CarcassEntryController* itens, QObject* p
     ComPortBalanca->setObjectName(QStringLiteral("ComPortBalanca"));
     // A scale sends all the time: a few silent seconds mean it is gone.
     ComPortBalanca->setSilenceTimeoutMs(3000);
+    m_religar.setInterval(1000);
+    connect(&m_religar, &QTimer::timeout, this, &WeighingController::tentarReconectar);
     pausaBalanca = new devices::ScaleReadingPacer(this);
     connect(ComPortLeitor, &devices::DeviceLink::packet, this, [this](const QString& t) {
         processarCodigo(t);
@@ -317,6 +319,14 @@ void WeighingController::receber(Entrada tipo, const QString& texto)
 
 void WeighingController::tratar(Entrada tipo, const QString& texto)
 {
+    if (m_religar.isActive()) {
+        tentarReconectar();
+        if (m_religar.isActive()) {
+            // Nothing of it could be stored: the operator reads it again once the link is back.
+            Q_EMIT mensagem(tr("Sem conexão com o banco de dados! Aguarde a reconexão e repita a leitura."));
+            return;
+        }
+    }
     // Whatever a reading runs into, the station reports it and goes on listening.
     QString erro;
     try {
@@ -346,6 +356,39 @@ void WeighingController::tratar(Entrada tipo, const QString& texto)
         }
     }
     if (!erro.isEmpty()) Q_EMIT aviso(erro);
+    verificarConexao();
+}
+
+void WeighingController::verificarConexao()
+{
+    if (m_religar.isActive() || !db::Database::get(db::kDataBase).serverLost()) return;
+    Q_EMIT lampada(LampadaBanco, false);
+    Q_EMIT mensagemLeitura(tr("Sem conexão com o banco de dados. Reconectando..."));
+    m_religar.start();
+}
+
+void WeighingController::tentarReconectar()
+{
+    db::Database& base = db::Database::get(db::kDataBase);
+    if (!base.reconnect()) return;
+    m_religar.stop();
+    Q_EMIT lampada(LampadaBanco, true);
+    // What the station showed may be older than what is stored now: read the rows again and
+    // start the current half over.
+    maquina.limparPesagem();
+    m_itens->atualizandoPH = true;
+    try {
+        db::Query& q = *m_itens->Q_Historico_Abertura_Camara_Item;
+        if (q.state() != db::Query::State::Browse) q.cancel();
+        m_itens->guardarPosicao();
+        m_itens->reabrirNaPosicao(q);
+        if (!q.active()) m_itens->abrirItens();
+    } catch (const std::exception&) {
+        verificarConexao();
+        return;
+    }
+    Q_EMIT mensagemLeitura(tr("Conexão com o banco de dados restabelecida. Aguardando Leitura da Carcaça..."));
+    Q_EMIT pesagemAlterada();
 }
 
 void WeighingController::tratarCodigo(const QString& codigo)
@@ -503,6 +546,7 @@ void WeighingController::btnConfirmaClick()
         const auto* erro = dynamic_cast<const db::DbError*>(&e);
         Q_EMIT aviso(tr("Erro ao Executar a pesagem : ") + (erro ? erro->message() : QString::fromStdString(e.what())));
     }
+    verificarConexao();
 }
 
 void WeighingController::confirmar()

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QQueue>
+#include <QTimer>
 #include <QVariant>
 
 #include <optional>
@@ -25,6 +26,9 @@ class CarcassEntryController;
 class WeighingController : public QObject, public EstacaoPesagem {
     Q_OBJECT
 public:
+    // Lamps: the devices and the database link.
+    enum Lampada { LampadaLeitor = 0, LampadaPH = 1, LampadaBalanca = 2, LampadaBanco = 3 };
+
     explicit WeighingController(CarcassEntryController* itens, QObject* parent = nullptr);
     ~WeighingController() override;
 
@@ -136,7 +140,7 @@ Q_SIGNALS:
     void carcacaLocalizada(int linha, bool editarPH);
     // The reader is ready for the next code.
     void leitorLimpo();
-    // A device's lamp: 0 tag reader, 1 pH meter, 2 scale.
+    // A lamp (Lampada): a device's link, or the database's.
     void lampada(int dispositivo, bool acesa);
     // A weighing was stored (key of the half).
     void pesagemGravada(double idHistAberturaCamaraItem);
@@ -150,6 +154,10 @@ private:
     void tratarCodigo(const QString& codigo);
     void tratarLeituraPH(const QString& texto);
     void mostrarErroConfirmacao(const QString& texto);
+    // After a failure: when the database server is gone, the station shows it and reconnects
+    // by itself.
+    void verificarConexao();
+    void tentarReconectar();
     void confirmar();
     void carimbarAbertura();
     void recarregarAposFalha();
@@ -159,6 +167,7 @@ private:
     std::optional<double> m_tara;
     double m_itemLocalizado = 0;
     bool m_lendo = false;
+    QTimer m_religar;
     QQueue<QPair<Entrada, QString>> m_fila;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/PseudoTerminal.h"
+#include "support/OwnPgServer.h"
 
 #include <QSemaphore>
 #include <QTest>
@@ -585,6 +586,64 @@ TEST_P(WeighingControllerTest, ATagReadDuringAnotherTagsMessageWaitsForIt)
     e.c->leituraBalanca(119, true);
     e.c->btnConfirmaClick();
     EXPECT_EQ(e.gravadas, QList<double>{e.item(1, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble()});
+}
+
+// The database server stops in the middle of a shift and comes back: the station shows the lost
+// link, reconnects by itself, reloads its rows and weighs the next halves, none lost or doubled.
+TEST(WeighingOutageTest, TheStationCarriesOnAfterTheServerComesBack)
+{
+    test::OwnPgServer servidor;
+    if (servidor.url().isEmpty()) {
+        if (TestDb::postgresRequired()) FAIL() << "cannot start a PostgreSQL server of the test's own";
+        GTEST_SKIP() << "cannot start a PostgreSQL server of the test's own";
+    }
+    const QByteArray compartilhado = qgetenv("ZANTO_TEST_PG_URL");
+    qputenv("ZANTO_TEST_PG_URL", servidor.url().toUtf8());
+    Fixture f;
+    const bool aberto = f.abrir(TestDb::Backend::Postgres, 3);
+    qputenv("ZANTO_TEST_PG_URL", compartilhado);
+    ASSERT_TRUE(aberto);
+    auto& e = f.e;
+    QList<bool> lampada;
+    QObject::connect(e.c.get(), &WeighingController::lampada, [&](int dispositivo, bool acesa) {
+        if (dispositivo == WeighingController::LampadaBanco) lampada << acesa;
+    });
+    e.c->pesagemAutomatica = true;
+    e.c->btnAbrirPesagemClick();
+    const double id0 = e.item(0, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble();
+    const double id1 = e.item(1, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble();
+    const double id2 = e.item(2, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble();
+    const QString tag1 = e.tag(1), tag2 = e.tag(2);
+    e.pesar(0, 120);
+    ASSERT_EQ(e.gravadas, QList<double>{id0});
+    e.c->leituraBalanca(0, true);
+
+    // The server goes away while half 1 is read and weighed.
+    ASSERT_TRUE(servidor.halt());
+    e.c->processarCodigo(tag1);
+    e.c->leituraBalanca(119, true);
+    e.c->btnConfirmaClick();
+    EXPECT_EQ(e.gravadas, QList<double>{id0});
+    EXPECT_FALSE(e.avisos.isEmpty());
+    ASSERT_FALSE(lampada.isEmpty());
+    EXPECT_FALSE(lampada.last());
+    ASSERT_TRUE(servidor.resume());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lampada.isEmpty() && lampada.last(); }, 30000)) << qPrintable(e.avisos.join(u'|'));
+    ASSERT_TRUE(e.q().active());
+
+    // The half that failed is read again, lifted and hung back; the next one goes as usual.
+    e.avisos.clear();
+    e.mensagens.clear();
+    e.c->processarCodigo(tag1);
+    e.c->leituraBalanca(0, true);
+    e.c->leituraBalanca(119, true);
+    e.c->leituraBalanca(0, true);
+    e.c->processarCodigo(tag2);
+    e.c->leituraBalanca(117, true);
+    EXPECT_EQ(e.gravadas, (QList<double>{id0, id1, id2})) << qPrintable(e.avisos.join(u'|') + e.mensagens.join(u'|'));
+    for (double id : {id0, id1, id2}) EXPECT_EQ(f.quartos(id), 3) << id;
+    EXPECT_EQ(f.quartosDaAbertura(), 9);
+    EXPECT_NEAR(f.gravado(id1, "peso_liquido").toDouble(), 119 - e.c->tara(), 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WeighingControllerTest, ZANTO_BACKENDS);
