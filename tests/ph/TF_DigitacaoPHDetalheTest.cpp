@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -413,6 +414,41 @@ TEST_P(DetalheTelaTest, AnomaliesOfMarkedHalvesAskFirst)
         EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
         EXPECT_FALSE(p->Gauge1->isVisible());
     });
+}
+
+// Enter on a cell without an open editor clicks none of the form's buttons ("Incluir Anomalia"
+// was the dialog's default one), in either grid and in any column.
+TEST_P(DetalheTelaTest, EnterOnAGridCellClicksNoButton)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    int cliques = 0;
+    QStringList dialogos;
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        QObject vigia;   // the count ends with the keys, before the form is left
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            QObject::connect(b, &QAbstractButton::clicked, &vigia, [&cliques, b] { ADD_FAILURE() << b->objectName().toStdString() << " clicked"; ++cliques; });
+        // A dialog that opens all the same is closed, so that the test goes on and fails.
+        test::quandoModal([d](QWidget* m) { return m != d; }, [&dialogos](QWidget* m) {
+            dialogos << m->metaObject()->className();
+            m->close();
+        });
+        auto* g = d->cxGrid1DBTableView1;
+        for (const char* campo : {"LOTE_SEQ_BANDA", "VALOR_PH", "RESULTADO_CLASSIFICACAO", "SELECIONADO"}) {
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(1, d->colunaDe(QString::fromLatin1(campo))));
+            QTest::keyClick(g, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible()) << campo;
+            EXPECT_EQ(g->currentIndex().row(), 1) << campo;
+        }
+        auto* a = d->anomalias->grdAnomalias;
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
+    });
+    EXPECT_EQ(cliques, 0);
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetalheTelaTest, ZANTO_BACKENDS);
