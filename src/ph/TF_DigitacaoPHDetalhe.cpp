@@ -122,7 +122,9 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     connect(btnEstorno, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnEstornoClick(); }); });
     connect(btnBaixarCarcaca, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnBaixarCarcacaClick(); }); });
     connect(btnBalanca, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnBalancaClick(); }); });
+    // One opening per form: no new record, neither from the button nor from Insert.
     B_Novo->setVisible(false);
+    Novo1->setVisible(false);
     // The second copy of hock labels (F3); the button shows with the weighing commands.
     m_dialogosSegundaVia = std::make_unique<SecondCopyDialogs>(this, m_controle);
     m_segundaVia = new SecondCopyController(m_controle, m_dialogosSegundaVia.get(), new labels::TelaEtiquetas(this, this), this);

@@ -451,6 +451,29 @@ TEST_P(DetalheTelaTest, EnterOnAGridCellClicksNoButton)
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(QLatin1Char(' ')).toStdString();
 }
 
+// Insert adds no opening here: the form keeps the opening it shows, unsaved and on screen.
+TEST_P(DetalheTelaTest, InsertKeyLeavesTheOpeningAsItIs)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    const int aberturas = base->contar(QStringLiteral("zanto_pec.historico_abertura_camara"));
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        const QString camara = d->dbtCamara->text();
+        ASSERT_FALSE(camara.isEmpty());
+        for (QWidget* w : {static_cast<QWidget*>(d->cxGrid1DBTableView1), static_cast<QWidget*>(d->DBEdit2)}) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Insert);
+            EXPECT_TRUE(d->isVisible()) << w->objectName().toStdString();
+            EXPECT_EQ(lista->MainTable->state(), db::Query::State::Edit) << w->objectName().toStdString();
+            EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat(), idHist);
+            EXPECT_EQ(d->dbtCamara->text(), camara);
+            EXPECT_EQ(d->DBText3->text(), QStringLiteral("Abate Bovinos"));
+        }
+        EXPECT_GT(d->controle()->Q_Historico_Abertura_Camara_Item->recordCount(), 0);
+    });
+    EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_abertura_camara")), aberturas);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DetalheTelaTest, ZANTO_BACKENDS);
 
 } // namespace
