@@ -330,11 +330,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     connect(m_pesagem, &WeighingController::mensagemLeitura, this, [this](const QString& t) { lblMensagem->setText(t); });
     connect(m_pesagem, &WeighingController::som, this, [this](int qual) { tocarSom(qual); });
     connect(m_pesagem, &WeighingController::taraAlterada, this, [this](double t) { edtTara->setValue(t); });
-    connect(m_pesagem, &WeighingController::ordemProducao, this, [this](const QString& t) { txtOrdemProducao->setText(t); });
-    connect(m_pesagem, &WeighingController::abrirPesagemHabilitado, this, [this](bool h) {
-        btnAbrirPesagem->setEnabled(h);
-        btnEstorno->setEnabled(h);
+    // F2 follows the active tendal order alone: a station without scale still reverses.
+    connect(m_pesagem, &WeighingController::ordemProducao, this, [this](const QString& t) {
+        txtOrdemProducao->setText(t);
+        btnEstorno->setEnabled(!t.isEmpty());
     });
+    connect(m_pesagem, &WeighingController::abrirPesagemHabilitado, btnAbrirPesagem, &QWidget::setEnabled);
     connect(m_pesagem, &WeighingController::lampada, this, [this](int dispositivo, bool acesa) {
         acender(dispositivo == 0 ? ComLed3 : dispositivo == 1 ? ComLedPH : ComLedBalanca, acesa);
         (dispositivo == 0 ? ComLed3 : dispositivo == 1 ? ComLedPH : ComLedBalanca)->setToolTip(acesa ? tr("Ativo") : tr("Inativo"));

@@ -2,6 +2,7 @@
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TF_MensagemPadrao.h"
 #include "framework/TF_PesquisaMultiplaSelecao.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
@@ -472,6 +473,50 @@ TEST_P(DetalheTelaTest, InsertKeyLeavesTheOpeningAsItIs)
         EXPECT_GT(d->controle()->Q_Historico_Abertura_Camara_Item->recordCount(), 0);
     });
     EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_abertura_camara")), aberturas);
+}
+
+// F1 needs the line's active tendal order and a scale at the station; F2, the reversal, needs
+// the order only.
+TEST_P(DetalheTelaTest, WeighingKeysFollowTheOrderAndTheStationsScale)
+{
+    struct Caso {
+        const char* nome;
+        bool estacao, ordem;
+        bool f1, f2;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"scale and order", true, true, true, true, nullptr},
+        {"no scale at the station", false, true, false, true, "É Necessário configurar a balança nos parâmetros do Terminal!"},
+        {"no active order", true, false, false, false, "Não é possível iniciar/estornar a pesagem!"},
+    };
+    QStringList mensagens;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lista.reset();
+        base.reset();
+        abrir();
+        ZANTO_REQUIRE_DB(base);
+        if (!c.estacao) base->db().exec(QStringLiteral("UPDATE zanto_pcp.parametro_balanca SET estacao = 'OUTRA'"));
+        if (!c.ordem) base->db().exec(QStringLiteral("UPDATE zanto_pcp.historico_horas_tabela_pcp SET data_fim = SYSDATE"));
+        mensagens.clear();
+        if (c.mensagem)
+            test::quandoModal<framework::TF_MensagemPadrao>([&mensagens](framework::TF_MensagemPadrao* m) {
+                mensagens << m->lblMsg->text();
+                m->btnOk->click();
+            });
+        preencher([&](TF_DigitacaoPHDetalhe* d) {
+            EXPECT_TRUE(d->btnAbrirPesagem->isVisible());
+            EXPECT_EQ(d->btnAbrirPesagem->isEnabled(), c.f1);
+            EXPECT_TRUE(d->btnEstorno->isVisible());
+            EXPECT_EQ(d->btnEstorno->isEnabled(), c.f2);
+            EXPECT_EQ(d->txtOrdemProducao->text().isEmpty(), !c.ordem);
+        });
+        if (c.mensagem) {
+            ASSERT_EQ(mensagens.size(), 1);
+            EXPECT_TRUE(mensagens[0].startsWith(QString::fromUtf8(c.mensagem))) << mensagens[0].toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetalheTelaTest, ZANTO_BACKENDS);
