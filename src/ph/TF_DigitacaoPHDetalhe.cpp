@@ -22,6 +22,7 @@
 #include "labels/TelaEtiquetas.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -628,17 +629,15 @@ void TF_DigitacaoPHDetalhe::proximaCelulaAposPH(QWidget* editor)
     Q_EMIT delegate->commitData(editor);
     // A reload has already released the editor.
     if (ed && ed->isVisible()) Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A collector types each pH right after its tag: back to the bar code for the next one.
+    if (m_pesagem->vFuncionamentoColetorPH == 1 && edtCodBar->isVisible() && edtCodBar->isEnabled()) {
+        edtCodBar->setFocus();
+        return;
+    }
     db::Query* q = m_controle->Q_Historico_Abertura_Camara_Item;
     if (!q->active() || q->isEmpty()) return;
-    const int n = g->model()->columnCount();
-    int c = coluna;
-    const int status = colunaDe(QStringLiteral("RESULTADO_CLASSIFICACAO"));
-    for (int passo = 0; passo < n; ++passo) {
-        c = (c + 1) % n;
-        // The status column takes no focus.
-        if (!g->isColumnHidden(c) && c != status) break;
-    }
-    g->setCurrentIndex(g->model()->index(q->currentRow(), c));
+    const int linha = m_pesagem->vFuncionamentoColetorPH == 1 ? q->currentRow() : std::min(q->currentRow() + 1, q->recordCount() - 1);
+    g->setCurrentIndex(g->model()->index(linha, coluna));
     g->setFocus();
 }
 

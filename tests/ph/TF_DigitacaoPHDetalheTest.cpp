@@ -206,11 +206,11 @@ TEST_P(DetalheTelaTest, EnterThroughPhCellsStoresEachPhAndSavingKeepsTheCollecti
         ids << q.fieldValue(0, q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
         digitar(d, QStringLiteral("5") + sep + QStringLiteral("82"));
         EXPECT_DOUBLE_EQ(phGravado(ids[0]), 5.82);
-        // Enter went on to the next cell of the same row.
-        EXPECT_EQ(g->currentIndex().row(), 0);
-        EXPECT_GT(g->currentIndex().column(), d->colunaDe(QStringLiteral("VALOR_PH")));
+        // Enter went on to the pH of the next row, where the next value is typed at once.
+        EXPECT_EQ(g->currentIndex().row(), 1);
+        EXPECT_EQ(g->currentIndex().column(), d->colunaDe(QStringLiteral("VALOR_PH")));
+        EXPECT_TRUE(g->hasFocus());
 
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula(d, 1, QStringLiteral("VALOR_PH")).center());
         ids << q.fieldValue(1, q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
         digitar(d, QStringLiteral("6") + sep + QStringLiteral("1"));
         EXPECT_DOUBLE_EQ(phGravado(ids[1]), 6.1);
@@ -516,6 +516,53 @@ TEST_P(DetalheTelaTest, WeighingKeysFollowTheOrderAndTheStationsScale)
             ASSERT_EQ(mensagens.size(), 1);
             EXPECT_TRUE(mensagens[0].startsWith(QString::fromUtf8(c.mensagem))) << mensagens[0].toStdString();
         }
+    }
+}
+
+// Where Enter goes after a typed pH: the next row's pH, or with a collector (digita_ph_coletor 1)
+// the bar code, ready for the next tag. The last row stays where it is.
+TEST_P(DetalheTelaTest, EnterAfterATypedPhGoesOnByTheCollectorMode)
+{
+    struct Caso {
+        const char* nome;
+        int coletor;
+        bool ultimaLinha;
+        bool codigoBarras;   // the focus goes to the bar code; else to the grid row below
+    };
+    const Caso casos[] = {{"typed, first row", 0, false, false}, {"typed, last row", 0, true, false}, {"collector", 1, false, true}};
+    const QChar sep = framework::TNumEdit::separadorDecimal();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lista.reset();
+        base.reset();
+        abrir();
+        ZANTO_REQUIRE_DB(base);
+        base->db().exec(QStringLiteral("UPDATE zanto_pec.parametros SET digita_ph_coletor = %1").arg(c.coletor));
+        preencher([&](TF_DigitacaoPHDetalhe* d) {
+            db::Query& q = *d->controle()->Q_Historico_Abertura_Camara_Item;
+            auto* g = d->cxGrid1DBTableView1;
+            ASSERT_GE(q.recordCount(), 2);
+            const int ph = d->colunaDe(QStringLiteral("VALOR_PH"));
+            const int linha = c.ultimaLinha ? q.recordCount() - 1 : 0;
+            const double id = q.fieldValue(linha, q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(linha, ph));
+            ASSERT_TRUE(d->edtCodBar->isVisible());
+            digitar(d, QStringLiteral("5") + sep + QStringLiteral("71"));
+            EXPECT_DOUBLE_EQ(phGravado(id), 5.71);
+            if (c.codigoBarras) {
+                EXPECT_TRUE(d->edtCodBar->hasFocus());
+                EXPECT_EQ(g->currentIndex().row(), linha);
+            } else {
+                EXPECT_TRUE(g->hasFocus());
+                EXPECT_EQ(g->currentIndex(), g->model()->index(c.ultimaLinha ? linha : linha + 1, ph));
+            }
+            // The key was taken: no editor stays open.
+            EXPECT_FALSE(qobject_cast<framework::TNumEdit*>(QApplication::focusWidget()));
+            // The collection stamps changed the header.
+            test::responderMensagem(QMessageBox::No);
+            d->B_Sair->click();
+        });
     }
 }
 
