@@ -4,6 +4,7 @@
 #include "framework/GridLocalizer.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace zanto::framework {
@@ -98,6 +99,21 @@ QString TGradeDados::fieldName(int coluna) const
     if (!m_model->columns().isEmpty())
         return coluna >= 0 && coluna < m_model->columns().size() ? m_model->columns()[coluna].field : QString();
     return coluna >= 0 && coluna < m_query->fieldCount() ? m_query->field(coluna).fieldName() : QString();
+}
+
+void TGradeDados::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && !m_markField.isEmpty() && state() != EditingState
+        && currentIndex().isValid()) {
+        for (int c = 0; m_model && c < m_model->columnCount(); ++c) {
+            if (isColumnHidden(c) || fieldName(c).compare(m_markField, Qt::CaseInsensitive) != 0) continue;
+            // Taken here: on an editable cell Space would otherwise open its editor.
+            e->accept();
+            Q_EMIT markToggleRequested(m_model->index(currentIndex().row(), c));
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
 }
 
 void TGradeDados::setReadOnly(bool ro)

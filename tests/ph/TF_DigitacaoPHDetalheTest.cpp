@@ -566,6 +566,40 @@ TEST_P(DetalheTelaTest, EnterAfterATypedPhGoesOnByTheCollectorMode)
     }
 }
 
+// Space ticks and unticks the mark of the current half from any of its cells, as a click on
+// the mark does, without opening the pH editor. The anomaly grid has no mark: Space there
+// marks nothing.
+TEST_P(DetalheTelaTest, SpaceTogglesTheMarkOfTheCurrentHalf)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        auto* g = d->cxGrid1DBTableView1;
+        ASSERT_GE(g->model()->rowCount(), 2);
+        const int marca = d->colunaDe(QStringLiteral("SELECIONADO"));
+        auto marcada = [&](int linha) { return g->model()->index(linha, marca).data(Qt::CheckStateRole).toInt() == Qt::Checked; };
+        for (const char* campo : {"LOTE_SEQ_BANDA", "VALOR_PH", "SELECIONADO", "RESULTADO_CLASSIFICACAO"}) {
+            SCOPED_TRACE(campo);
+            const QModelIndex celula = g->model()->index(1, d->colunaDe(QString::fromLatin1(campo)));
+            g->setFocus();
+            g->setCurrentIndex(celula);
+            QTest::keyClick(g, Qt::Key_Space);
+            EXPECT_TRUE(marcada(1));
+            EXPECT_FALSE(marcada(0));
+            EXPECT_EQ(d->controle()->selecionados().size(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), g);
+            EXPECT_EQ(g->currentIndex(), celula);
+            QTest::keyClick(g, Qt::Key_Space);
+            EXPECT_FALSE(marcada(1));
+            EXPECT_TRUE(d->controle()->selecionados().isEmpty());
+        }
+        auto* a = d->anomalias->grdAnomalias;
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Space);
+        EXPECT_TRUE(d->controle()->selecionados().isEmpty());
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DetalheTelaTest, ZANTO_BACKENDS);
 
 } // namespace
