@@ -352,6 +352,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
         if (cxGrid1DBTableView1->isEnabled()) cxGrid1DBTableView1->setFocus();
         if (editarPH && colunaPh >= 0) cxGrid1DBTableView1->edit(cxGrid1DBTableView1->currentIndex());
     });
+    // With a keyboard reader the next tag is typed into the bar code, not into the grid.
+    connect(m_pesagem, &WeighingController::leituraPHTratada, this, [this] {
+        const devices::TParametrizacaoPeriferico& p = m_pesagem->parametro;
+        if (p.TipoLeitorPH == QLatin1String("S") && p.TipoLeitor != QLatin1String("S") && edtCodBar->isVisible() && edtCodBar->isEnabled())
+            edtCodBar->setFocus();
+    });
     connect(edtTara, &QLineEdit::textChanged, this, [this](const QString& t) {
         m_pesagem->setTara(t.trimmed().isEmpty() ? std::nullopt : std::optional<double>(edtTara->Value()));
     });

@@ -1,4 +1,7 @@
 #include "PhTestSupport.h"
+#include "support/IsolatedWorkFolder.h"
+#include "devices/DeviceLink.h"
+#include "platform/PseudoTerminal.h"
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"
 #include "framework/TF_PesquisaGlobal5.h"
@@ -597,6 +600,44 @@ TEST_P(DetalheTelaTest, SpaceTogglesTheMarkOfTheCurrentHalf)
         a->setFocus();
         QTest::keyClick(a, Qt::Key_Space);
         EXPECT_TRUE(d->controle()->selecionados().isEmpty());
+    });
+}
+
+// A station with a serial pH meter and a keyboard tag reader: after each pH the bar code has the
+// focus again, so that the reader's next tag is typed there and not into the grid.
+TEST_P(DetalheTelaTest, PhMeterReadingGivesTheFocusBackToTheBarCode)
+{
+    test::IsolatedWorkFolder pasta;
+    platform::PseudoTerminal medidor;
+    ASSERT_TRUE(medidor.abrir()) << medidor.erro().toStdString();
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    base->db().exec(QStringLiteral("UPDATE zanto_pcp.parametro_balanca SET utiliza_leitor_ph = 1, tipo_leitor_ph = 'S', "
+                                   "porta_leitor_ph = :p WHERE estacao = 'TESTE'"),
+                    {db::Param(QStringLiteral("p"), db::FieldType::String, medidor.caminhoEscravo())});
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        // On leaving: the collection stamps changed the header.
+        test::responderMensagem(QMessageBox::No);
+        db::Query& q = *d->controle()->Q_Historico_Abertura_Camara_Item;
+        auto* g = d->cxGrid1DBTableView1;
+        ASSERT_GE(q.recordCount(), 2);
+        ASSERT_TRUE(d->pesagem()->ComPortLeitorPH->isOpen());
+        ASSERT_TRUE(d->edtCodBar->isVisible());
+        const int ph = d->colunaDe(QStringLiteral("VALOR_PH"));
+        for (int linha : {1, 0}) {
+            SCOPED_TRACE(linha);
+            const double id = q.fieldValue(linha, q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(linha, ph));
+            medidor.escrever(linha == 1 ? "0583\r\n" : "0561\r\n");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return phGravado(id) > 0; }));
+            EXPECT_DOUBLE_EQ(phGravado(id), linha == 1 ? 5.83 : 5.61);
+            EXPECT_TRUE(d->edtCodBar->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("R000"));
+            EXPECT_EQ(d->edtCodBar->text(), QStringLiteral("R000"));
+            d->edtCodBar->clear();
+        }
+        d->B_Sair->click();
     });
 }
 
