@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -100,7 +101,13 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : framework::TF_EntryGrid5(paren
     traduzir();
 }
 
-TF_DigitacaoPH::~TF_DigitacaoPH() = default;
+TF_DigitacaoPH::~TF_DigitacaoPH()
+{
+    // The children go after the controller: the date losing its focus must not reload the list.
+    disconnect(cxDateEdit1, nullptr, this, nullptr);
+    if (auto* texto = cxDateEdit1->findChild<QLineEdit*>()) disconnect(texto, nullptr, this, nullptr);
+    disconnect(DBLookupComboBox1, nullptr, this, nullptr);
+}
 
 void TF_DigitacaoPH::traduzir()
 {

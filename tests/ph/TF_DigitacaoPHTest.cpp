@@ -124,6 +124,22 @@ TEST_P(TelaTest, PrintingWithoutMarksAsksForThemAndWithMarksOpensTheSheetDialog)
     EXPECT_EQ(base->db().selectValue(QStringLiteral("SELECT count(*) FROM zanto.clausula_in WHERE chave = 0")).toInt(), 1);
 }
 
+// The list destroyed while shown with the focus in a date being typed (the client closing).
+TEST_P(TelaTest, DestroyedWithTheFocusInTheDate)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    tela->cxDateEdit1->setFocus();
+    QTest::keyClick(tela->cxDateEdit1, Qt::Key_Home);
+    QTest::keyClick(tela->cxDateEdit1, '1');
+    ASSERT_TRUE(tela->cxDateEdit1->hasFocus());
+    tela.reset();
+    // The client goes on: a new list works.
+    abrir();
+    tela->cxDateEdit1->setDate(TestDb::demoDay());
+    EXPECT_EQ(tela->MainTable->recordCount(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TelaTest, ZANTO_BACKENDS);
 
 } // namespace
