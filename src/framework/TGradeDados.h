@@ -48,6 +48,8 @@ protected:
 
 private:
     void seguirDataSet();
+    // Width of the widest value a number column's display format shows; 0 for other columns.
+    int larguraFormato(int coluna) const;
     QPointer<db::Query> m_query;
     db::QueryModel* m_model = nullptr;
     bool m_readOnly = false;

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -275,6 +276,8 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     pal.setColor(QPalette::HighlightedText, Qt::white);
     cxGrid1DBTableView1->setPalette(pal);
     connect(q, &db::Query::currentChanged, cxGrid1DBTableView1->viewport(), [this] { cxGrid1DBTableView1->viewport()->update(); });
+    // The rows take the room the form has; the last column takes what the others leave.
+    cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
     itens->addWidget(cxGrid1DBTableView1, 1);
     auto* lado = new QVBoxLayout;
     auto botao = [this, lado](const QString& nome, QStyle::StandardPixmap icone) {
@@ -289,11 +292,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     btnInverterTodos = botao(QStringLiteral("btnInverterTodos"), QStyle::SP_BrowserReload);
     lado->addStretch(1);
     itens->addLayout(lado);
-    lay->addWidget(GroupBox1, 3);
+    lay->addWidget(GroupBox1, 1);
 
+    // The anomalies of one half are few: the group keeps its own height.
     GroupBox2 = new QGroupBox(clientArea());
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    lay->addWidget(GroupBox2, 1);
+    lay->addWidget(GroupBox2, 0);
     anomalias = new AnomalyPanel(m_controle, GroupBox2);
 
     lblMensagem = new QLabel(clientArea());

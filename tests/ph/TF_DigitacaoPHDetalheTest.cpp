@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -639,6 +640,52 @@ TEST_P(DetalheTelaTest, PhMeterReadingGivesTheFocusBackToTheBarCode)
         }
         d->B_Sair->click();
     });
+}
+
+// At 1280x720, with the application's font at 100 % and at 150 %: the halves take the height the
+// other groups leave and their columns the whole width, and every column of both grids shows
+// its caption and its values whole (a pH typed after the form opened included).
+TEST_P(DetalheTelaTest, HalvesTakeTheFreeRoomAndColumnsFitCaptionsAndValues)
+{
+    const QChar sep = framework::TNumEdit::separadorDecimal();
+    const QFont fonte = QApplication::font();
+    struct Devolve {
+        QFont f;
+        ~Devolve() { QApplication::setFont(f); }
+    } devolve{fonte};
+    for (double escala : {1.0, 1.5}) {
+        SCOPED_TRACE(escala);
+        QFont f = fonte;
+        f.setPointSizeF(fonte.pointSizeF() * escala);
+        QApplication::setFont(f);
+        lista.reset();
+        base.reset();
+        abrir();
+        ZANTO_REQUIRE_DB(base);
+        preencher([&](TF_DigitacaoPHDetalhe* d) {
+            test::responderMensagem(QMessageBox::No);
+            d->resize(1280, 720);
+            QCoreApplication::sendPostedEvents();
+            auto* g = d->cxGrid1DBTableView1;
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(0, d->colunaDe(QStringLiteral("VALOR_PH"))));
+            digitar(d, QStringLiteral("5") + sep + QStringLiteral("71"));
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(g->model()->index(0, d->colunaDe(QStringLiteral("VALOR_PH"))).data().toString(), QStringLiteral("5") + sep + QStringLiteral("71"));
+            QStringList cortadas;
+            for (framework::TDBGrid* grade : {g, d->anomalias->grdAnomalias}) {
+                QHeaderView* h = grade->horizontalHeader();
+                for (int c = 0; c < h->count(); ++c)
+                    if (!h->isSectionHidden(c) && h->sectionSize(c) < std::max(h->sectionSizeHint(c), static_cast<QAbstractItemView*>(grade)->sizeHintForColumn(c)))
+                        cortadas << grade->objectName() + QLatin1Char(':') + grade->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GE(h->length(), grade->viewport()->width()) << grade->objectName().toStdString();
+            }
+            EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char(' ')).toStdString();
+            // The anomaly group keeps to what it needs; the halves have the rest.
+            EXPECT_LE(d->GroupBox2->height(), d->GroupBox2->sizeHint().height());
+            d->B_Sair->click();
+        });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetalheTelaTest, ZANTO_BACKENDS);
