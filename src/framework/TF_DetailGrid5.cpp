@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -301,6 +302,17 @@ void TF_DetailGrid5::closeEvent(QCloseEvent* e)
     m_fechando = true;
     QDialog::closeEvent(e);
     m_fechando = false;
+}
+
+void TF_DetailGrid5::keyPressEvent(QKeyEvent* e)
+{
+    // The dialog would click its default button, which an auto-default push button of the form
+    // becomes without the operator ever focusing it.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TF_DetailGrid5::reject()

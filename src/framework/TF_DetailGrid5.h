@@ -83,6 +83,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
     void changeEvent(QEvent* e) override;
+    // Enter that no control took (a grid without an open editor) clicks no button.
+    void keyPressEvent(QKeyEvent* e) override;
     virtual void traduzir();
     // Shows the form modally; tests replace nothing here, they drive the modal loop.
     virtual int mostrarModal();

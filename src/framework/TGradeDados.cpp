@@ -4,6 +4,11 @@
 #include "framework/GridLocalizer.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
 #include <QMenu>
 
 namespace zanto::framework {
@@ -69,17 +74,44 @@ void TGradeDados::setDataSet(db::Query* q, const QVector<db::QueryModel::Column>
 
 void TGradeDados::ajustarColunas()
 {
+    if (!m_model) return;
+    QHeaderView* h = horizontalHeader();
+    if (m_model->rowCount() == 0) {
+        // Without rows the captions are whole at least; the data is fitted when it comes.
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (!h->isSectionHidden(c)) setColumnWidth(c, std::max(columnWidth(c), h->sectionSizeHint(c)));
+        return;
+    }
     // Once per set of columns, so a width the user chose survives reloads.
-    if (!m_model || m_model->rowCount() == 0) return;
     QStringList cabecalhos;
     for (int c = 0; c < m_model->columnCount(); ++c) cabecalhos << m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     if (cabecalhos == m_colunasAjustadas) return;
     m_colunasAjustadas = cabecalhos;
     resizeColumnsToContents();
+    // A number column is as wide as the widest value its format shows, typed later or not.
+    for (int c = 0; c < m_model->columnCount(); ++c) setColumnWidth(c, std::max(columnWidth(c), larguraFormato(c)));
     // A long description keeps the other columns in view.
     const int maximo = qMax(200, viewport()->width() / 2);
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (columnWidth(c) > maximo) setColumnWidth(c, maximo);
+}
+
+int TGradeDados::larguraFormato(int coluna) const
+{
+    if (!m_model || coluna >= m_model->columns().size()) return 0;
+    const QString formato = m_model->columns()[coluna].displayFormat;
+    static const QRegularExpression numerico(QStringLiteral("^[#0,]*(\\.0*)?$"));
+    if (formato.isEmpty() || !numerico.match(formato).hasMatch()) return 0;
+    const int ponto = formato.indexOf(QLatin1Char('.'));
+    const QString inteira = ponto < 0 ? formato : formato.left(ponto);
+    const int digitos = std::max<int>(2, int(inteira.count(QLatin1Char('#')) + inteira.count(QLatin1Char('0'))));
+    const int decimais = ponto < 0 ? 0 : int(formato.size() - ponto - 1);
+    const double amostra = QString(digitos, QLatin1Char('8')).append(QLatin1Char('.')).append(QString(std::max(decimais, 1), QLatin1Char('8'))).toDouble();
+    QStyleOptionViewItem opcao;
+    initViewItemOption(&opcao);
+    opcao.features |= QStyleOptionViewItem::HasDisplay;
+    opcao.text = db::QueryModel::formatValue(amostra, formato);
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &opcao, QSize(), this).width() + 2 * showGrid();
 }
 
 void TGradeDados::seguirDataSet()
@@ -98,6 +130,21 @@ QString TGradeDados::fieldName(int coluna) const
     if (!m_model->columns().isEmpty())
         return coluna >= 0 && coluna < m_model->columns().size() ? m_model->columns()[coluna].field : QString();
     return coluna >= 0 && coluna < m_query->fieldCount() ? m_query->field(coluna).fieldName() : QString();
+}
+
+void TGradeDados::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && !m_markField.isEmpty() && state() != EditingState
+        && currentIndex().isValid()) {
+        for (int c = 0; m_model && c < m_model->columnCount(); ++c) {
+            if (isColumnHidden(c) || fieldName(c).compare(m_markField, Qt::CaseInsensitive) != 0) continue;
+            // Taken here: on an editable cell Space would otherwise open its editor.
+            e->accept();
+            Q_EMIT markToggleRequested(m_model->index(currentIndex().row(), c));
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
 }
 
 void TGradeDados::setReadOnly(bool ro)

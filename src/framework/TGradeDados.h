@@ -34,12 +34,27 @@ public:
     // Fits the columns to their caption and data, once for each set of columns.
     void ajustarColunas();
 
+    // The check-box field that Space ticks on the current row, as a click on its cell does;
+    // empty (the default) or not shown: Space keeps its usual meaning.
+    void setMarkField(const QString& field) { m_markField = field; }
+    QString markField() const { return m_markField; }
+
+Q_SIGNALS:
+    // Space on a row: the mark cell of that row, for the handler of a click on it.
+    void markToggleRequested(const QModelIndex& markCell);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void seguirDataSet();
+    // Width of the widest value a number column's display format shows; 0 for other columns.
+    int larguraFormato(int coluna) const;
     QPointer<db::Query> m_query;
     db::QueryModel* m_model = nullptr;
     bool m_readOnly = false;
     QStringList m_colunasAjustadas; // the captions the widths were fitted to
+    QString m_markField;
 };
 
 } // namespace zanto::framework

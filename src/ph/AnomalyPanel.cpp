@@ -7,6 +7,8 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +34,10 @@ AnomalyPanel::AnomalyPanel(CarcassEntryController* itens, QWidget* grupo) : QWid
                                                                {QStringLiteral("MOTIVO_DESCLASSIFICACAO"), {}},
                                                                {QStringLiteral("RESULTADO_CLASSIFICACAO"), {}}});
     grdAnomalias->setReadOnly(true);
+    grdAnomalias->horizontalHeader()->setStretchLastSection(true);
+    // A few anomalies in view; the halves above take the rest of the height.
+    grdAnomalias->setMaximumHeight(grdAnomalias->horizontalHeader()->sizeHint().height() + 4 * grdAnomalias->verticalHeader()->defaultSectionSize()
+                                   + grdAnomalias->horizontalScrollBar()->sizeHint().height() + 2 * grdAnomalias->frameWidth());
     btnAdicionaAnomalia = new QPushButton(this);
     btnAdicionaAnomalia->setObjectName(QStringLiteral("btnAdicionaAnomalia"));
     btnExcluiAnomalia = new QPushButton(this);

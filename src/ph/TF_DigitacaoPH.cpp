@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -88,7 +89,16 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : framework::TF_EntryGrid5(paren
     connect(m_controle, &ChamberOpeningController::aviso, this,
             [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
     connect(DBLookupComboBox1, &QComboBox::activated, this, [this] { DBLookupComboBox1CloseUp(); });
-    connect(cxDateEdit1, &QDateEdit::dateChanged, this, [this] { cxDateEdit1PropertiesChange(); });
+    // A date typed by hand loads once it is whole (its last digit typed) or when it is left; a
+    // date set otherwise (calendar, code) loads at once.
+    connect(cxDateEdit1, &QDateEdit::dateChanged, this, [this] {
+        if (!cxDateEdit1->hasFocus() || dataCompleta()) cxDateEdit1PropertiesChange();
+    });
+    // The last digit may leave the date as it was after the month: the text says it is whole.
+    if (auto* texto = cxDateEdit1->findChild<QLineEdit*>())
+        connect(texto, &QLineEdit::textChanged, this, [this] {
+            if (cxDateEdit1->hasFocus() && dataCompleta()) cxDateEdit1PropertiesChange();
+        });
     connect(cxDateEdit1, &QDateEdit::editingFinished, this, [this] { cxDateEdit1PropertiesChange(); });
     connect(cxGrid2, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { cxGridClick(i); });
     connect(cxGrid2, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -100,7 +110,13 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : framework::TF_EntryGrid5(paren
     traduzir();
 }
 
-TF_DigitacaoPH::~TF_DigitacaoPH() = default;
+TF_DigitacaoPH::~TF_DigitacaoPH()
+{
+    // The children go after the controller: the date losing its focus must not reload the list.
+    disconnect(cxDateEdit1, nullptr, this, nullptr);
+    if (auto* texto = cxDateEdit1->findChild<QLineEdit*>()) disconnect(texto, nullptr, this, nullptr);
+    disconnect(DBLookupComboBox1, nullptr, this, nullptr);
+}
 
 void TF_DigitacaoPH::traduzir()
 {
@@ -166,9 +182,11 @@ void TF_DigitacaoPH::FormShow()
 
 void TF_DigitacaoPH::B_LocalizaClick()
 {
-    framework::TF_EntryGrid5::B_LocalizaClick();
+    // The date being typed keeps the focus, or the keys that follow it are lost.
+    if (focusWidget() != cxDateEdit1) framework::TF_EntryGrid5::B_LocalizaClick();
     TratadorErros::executar(this, [this] {
         m_controle->localizar();
+        m_dataCarregada = m_controle->dataAbate();
         const int liberada = cxGrid2->model()->columnCount() - 1;
         cxGrid2->setColumnHidden(liberada, !m_controle->mostraLiberada());
         Ativa_Desativa_Botoes();
@@ -183,9 +201,18 @@ void TF_DigitacaoPH::DBLookupComboBox1CloseUp()
 
 void TF_DigitacaoPH::cxDateEdit1PropertiesChange()
 {
-    if (m_carregando) return;
+    // Changing and then leaving the same date loads it once.
+    if (m_carregando || cxDateEdit1->date() == m_dataCarregada) return;
     m_controle->setDataAbate(cxDateEdit1->date());
     B_Localiza->click();
+}
+
+bool TF_DigitacaoPH::dataCompleta() const
+{
+    const auto* texto = cxDateEdit1->findChild<QLineEdit*>();
+    if (!texto) return true;
+    return texto->cursorPosition() == texto->text().size()
+           && QDate::fromString(texto->text(), cxDateEdit1->displayFormat()) == cxDateEdit1->date();
 }
 
 void TF_DigitacaoPH::cxGridClick(const QModelIndex& index)

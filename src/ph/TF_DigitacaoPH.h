@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/TF_EntryGrid5.h"
 
+#include <QDate>
 #include <QVariant>
 #include <memory>
 
@@ -64,12 +65,15 @@ private:
     void imprimir(int planilha);
     void DBLookupComboBox1CloseUp();
     void cxDateEdit1PropertiesChange();
+    // The date edit's text is a whole date and its last digit has been typed.
+    bool dataCompleta() const;
     void cxGridClick(const QModelIndex& index);
     void carregarLinhas();
 
     ChamberOpeningController* m_controle;
     std::unique_ptr<ChamberOpeningReports> m_relatorios;
     bool m_carregando = false;
+    QDate m_dataCarregada;   // the slaughter date the list was last loaded for
 };
 
 } // namespace zanto::ph

@@ -22,6 +22,7 @@
 #include "labels/TelaEtiquetas.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,7 +124,9 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     connect(btnEstorno, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnEstornoClick(); }); });
     connect(btnBaixarCarcaca, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnBaixarCarcacaClick(); }); });
     connect(btnBalanca, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnBalancaClick(); }); });
+    // One opening per form: no new record, neither from the button nor from Insert.
     B_Novo->setVisible(false);
+    Novo1->setVisible(false);
     // The second copy of hock labels (F3); the button shows with the weighing commands.
     m_dialogosSegundaVia = std::make_unique<SecondCopyDialogs>(this, m_controle);
     m_segundaVia = new SecondCopyController(m_controle, m_dialogosSegundaVia.get(), new labels::TelaEtiquetas(this, this), this);
@@ -278,6 +282,8 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     pal.setColor(QPalette::HighlightedText, Qt::white);
     cxGrid1DBTableView1->setPalette(pal);
     connect(q, &db::Query::currentChanged, cxGrid1DBTableView1->viewport(), [this] { cxGrid1DBTableView1->viewport()->update(); });
+    // The rows take the room the form has; the last column takes what the others leave.
+    cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
     itens->addWidget(cxGrid1DBTableView1, 1);
     auto* lado = new QVBoxLayout;
     auto botao = [this, lado](const QString& nome, QStyle::StandardPixmap icone) {
@@ -292,11 +298,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     btnInverterTodos = botao(QStringLiteral("btnInverterTodos"), QStyle::SP_BrowserReload);
     lado->addStretch(1);
     itens->addLayout(lado);
-    lay->addWidget(GroupBox1, 3);
+    lay->addWidget(GroupBox1, 1);
 
+    // The anomalies of one half are few: the group keeps its own height.
     GroupBox2 = new QGroupBox(clientArea());
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    lay->addWidget(GroupBox2, 1);
+    lay->addWidget(GroupBox2, 0);
     anomalias = new AnomalyPanel(m_controle, GroupBox2);
 
     lblMensagem = new QLabel(clientArea());
@@ -308,6 +315,8 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     connect(m_controle, &CarcassEntryController::aviso, this,
             [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
     connect(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { gridClick(i); });
+    cxGrid1DBTableView1->setMarkField(QStringLiteral("SELECIONADO"));
+    connect(cxGrid1DBTableView1, &framework::TGradeDados::markToggleRequested, this, [this](const QModelIndex& i) { gridClick(i); });
     connect(btnMarcarTodos, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { m_controle->marcarTodos(); }); });
     connect(btnDesmarcarTodos, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { m_controle->desmarcarTodos(); }); });
     connect(btnInverterTodos, &QToolButton::clicked, this, [this] { TratadorErros::executar(this, [this] { m_controle->inverterSelecao(); }); });
@@ -334,11 +343,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     connect(m_pesagem, &WeighingController::mensagemLeitura, this, [this](const QString& t) { lblMensagem->setText(t); });
     connect(m_pesagem, &WeighingController::som, this, [this](int qual) { tocarSom(qual); });
     connect(m_pesagem, &WeighingController::taraAlterada, this, [this](double t) { edtTara->setValue(t); });
-    connect(m_pesagem, &WeighingController::ordemProducao, this, [this](const QString& t) { txtOrdemProducao->setText(t); });
-    connect(m_pesagem, &WeighingController::abrirPesagemHabilitado, this, [this](bool h) {
-        btnAbrirPesagem->setEnabled(h);
-        btnEstorno->setEnabled(h);
+    // F2 follows the active tendal order alone: a station without scale still reverses.
+    connect(m_pesagem, &WeighingController::ordemProducao, this, [this](const QString& t) {
+        txtOrdemProducao->setText(t);
+        btnEstorno->setEnabled(!t.isEmpty());
     });
+    connect(m_pesagem, &WeighingController::abrirPesagemHabilitado, btnAbrirPesagem, &QWidget::setEnabled);
     connect(m_pesagem, &WeighingController::lampada, this, [this](int dispositivo, bool acesa) {
         QLabel* l = dispositivo == WeighingController::LampadaLeitor ? ComLed3
                     : dispositivo == WeighingController::LampadaPH   ? ComLedPH
@@ -360,6 +370,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
         cxGrid1DBTableView1->setCurrentIndex(cxGrid1DBTableView1->model()->index(linha, std::max(colunaPh, 0)));
         if (cxGrid1DBTableView1->isEnabled()) cxGrid1DBTableView1->setFocus();
         if (editarPH && colunaPh >= 0) cxGrid1DBTableView1->edit(cxGrid1DBTableView1->currentIndex());
+    });
+    // With a keyboard reader the next tag is typed into the bar code, not into the grid.
+    connect(m_pesagem, &WeighingController::leituraPHTratada, this, [this] {
+        const devices::TParametrizacaoPeriferico& p = m_pesagem->parametro;
+        if (p.TipoLeitorPH == QLatin1String("S") && p.TipoLeitor != QLatin1String("S") && edtCodBar->isVisible() && edtCodBar->isEnabled())
+            edtCodBar->setFocus();
     });
     connect(edtTara, &QLineEdit::textChanged, this, [this](const QString& t) {
         m_pesagem->setTara(t.trimmed().isEmpty() ? std::nullopt : std::optional<double>(edtTara->Value()));
@@ -641,17 +657,15 @@ void TF_DigitacaoPHDetalhe::proximaCelulaAposPH(QWidget* editor)
     Q_EMIT delegate->commitData(editor);
     // A reload has already released the editor.
     if (ed && ed->isVisible()) Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A collector types each pH right after its tag: back to the bar code for the next one.
+    if (m_pesagem->vFuncionamentoColetorPH == 1 && edtCodBar->isVisible() && edtCodBar->isEnabled()) {
+        edtCodBar->setFocus();
+        return;
+    }
     db::Query* q = m_controle->Q_Historico_Abertura_Camara_Item;
     if (!q->active() || q->isEmpty()) return;
-    const int n = g->model()->columnCount();
-    int c = coluna;
-    const int status = colunaDe(QStringLiteral("RESULTADO_CLASSIFICACAO"));
-    for (int passo = 0; passo < n; ++passo) {
-        c = (c + 1) % n;
-        // The status column takes no focus.
-        if (!g->isColumnHidden(c) && c != status) break;
-    }
-    g->setCurrentIndex(g->model()->index(q->currentRow(), c));
+    const int linha = m_pesagem->vFuncionamentoColetorPH == 1 ? q->currentRow() : std::min(q->currentRow() + 1, q->recordCount() - 1);
+    g->setCurrentIndex(g->model()->index(linha, coluna));
     g->setFocus();
 }
 

@@ -102,6 +102,7 @@ WeighingController::WeighingController(CarcassEntryController* itens, QObject* p
     connect(ComPortLeitorPH, &devices::DeviceLink::packet, this, [this](const QString& t) {
         gravarLeituraPH(t);
         ComPortLeitorPH->clearBuffers();
+        Q_EMIT leituraPHTratada();
     });
     connect(ComPortBalanca, &devices::DeviceLink::packet, this, [this](const QString& t) {
         // Without a serial port only the network scale is heard.

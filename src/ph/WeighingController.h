@@ -138,6 +138,8 @@ Q_SIGNALS:
     void abrirPesagemHabilitado(bool habilitado);
     // A half located: the grid focuses it; with the collector mode its pH cell is edited.
     void carcacaLocalizada(int linha, bool editarPH);
+    // A pH meter packet was handled and the meter made ready for the next one.
+    void leituraPHTratada();
     // The reader is ready for the next code.
     void leitorLimpo();
     // A lamp (Lampada): a device's link, or the database's.

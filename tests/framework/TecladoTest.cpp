@@ -1,6 +1,7 @@
 #include "framework/NavegacaoTeclado.h"
 #include "framework/SomErro.h"
 #include "framework/TDBGrid.h"
+#include "framework/TF_DetailGrid5.h"
 #include "framework/TF_Single_Form5.h"
 #include "framework/TFilter5.h"
 #include "framework/TSpeedButton.h"
@@ -9,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -145,6 +147,34 @@ INSTANTIATE_TEST_SUITE_P(Regras, EnterPulaTest,
                                            CasoPulo{"EntryGridDisabled", R::EntryGrid, CasoPulo::Desabilitado},
                                            CasoPulo{"EntryGridSeveral", R::EntryGrid, CasoPulo::Varios}),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+// Enter that the grid passes on reaches the detail form, whose push buttons are auto-default:
+// none of them is clicked, focused or not before.
+TEST(DetailFormTest, EnterInAGridClicksNoButtonOfTheForm)
+{
+    TF_DetailGrid5 f;
+    auto* l = new QVBoxLayout(f.clientArea());
+    auto* botao = new QPushButton(QStringLiteral("Incluir"), f.clientArea());
+    auto* grade = new TDBGrid(QStringLiteral("DBGrid1"), f.clientArea());
+    l->addWidget(grade);
+    l->addWidget(botao);
+    QStandardItemModel modelo(2, 3);
+    grade->setModel(&modelo);
+    int cliques = 0;
+    QObject::connect(botao, &QPushButton::clicked, [&cliques] { ++cliques; });
+    f.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(botao->autoDefault());
+    // Once focused and left, the button is the dialog's default one.
+    botao->setFocus();
+    grade->setFocus();
+    grade->setCurrentIndex(modelo.index(0, 0));
+    QTest::keyClick(grade, Qt::Key_Return);
+    QTest::keyClick(grade, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(cliques, 0);
+    EXPECT_EQ(grade->currentIndex(), modelo.index(0, 2));
+    EXPECT_TRUE(f.isVisible());
+}
 
 // A derived form that puts its own action on the exit button.
 class FormComSaida : public TF_Single_Form5 {

@@ -1,7 +1,11 @@
 #include "PhTestSupport.h"
+#include "support/IsolatedWorkFolder.h"
+#include "devices/DeviceLink.h"
+#include "platform/PseudoTerminal.h"
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TF_MensagemPadrao.h"
 #include "framework/TF_PesquisaMultiplaSelecao.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
@@ -15,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -204,11 +210,11 @@ TEST_P(DetalheTelaTest, EnterThroughPhCellsStoresEachPhAndSavingKeepsTheCollecti
         ids << q.fieldValue(0, q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
         digitar(d, QStringLiteral("5") + sep + QStringLiteral("82"));
         EXPECT_DOUBLE_EQ(phGravado(ids[0]), 5.82);
-        // Enter went on to the next cell of the same row.
-        EXPECT_EQ(g->currentIndex().row(), 0);
-        EXPECT_GT(g->currentIndex().column(), d->colunaDe(QStringLiteral("VALOR_PH")));
+        // Enter went on to the pH of the next row, where the next value is typed at once.
+        EXPECT_EQ(g->currentIndex().row(), 1);
+        EXPECT_EQ(g->currentIndex().column(), d->colunaDe(QStringLiteral("VALOR_PH")));
+        EXPECT_TRUE(g->hasFocus());
 
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula(d, 1, QStringLiteral("VALOR_PH")).center());
         ids << q.fieldValue(1, q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
         digitar(d, QStringLiteral("6") + sep + QStringLiteral("1"));
         EXPECT_DOUBLE_EQ(phGravado(ids[1]), 6.1);
@@ -413,6 +419,273 @@ TEST_P(DetalheTelaTest, AnomaliesOfMarkedHalvesAskFirst)
         EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
         EXPECT_FALSE(p->Gauge1->isVisible());
     });
+}
+
+// Enter on a cell without an open editor clicks none of the form's buttons ("Incluir Anomalia"
+// was the dialog's default one), in either grid and in any column.
+TEST_P(DetalheTelaTest, EnterOnAGridCellClicksNoButton)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    int cliques = 0;
+    QStringList dialogos;
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        QObject vigia;   // the count ends with the keys, before the form is left
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            QObject::connect(b, &QAbstractButton::clicked, &vigia, [&cliques, b] { ADD_FAILURE() << b->objectName().toStdString() << " clicked"; ++cliques; });
+        // A dialog that opens all the same is closed, so that the test goes on and fails.
+        test::quandoModal([d](QWidget* m) { return m != d; }, [&dialogos](QWidget* m) {
+            dialogos << m->metaObject()->className();
+            m->close();
+        });
+        auto* g = d->cxGrid1DBTableView1;
+        for (const char* campo : {"LOTE_SEQ_BANDA", "VALOR_PH", "RESULTADO_CLASSIFICACAO", "SELECIONADO"}) {
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(1, d->colunaDe(QString::fromLatin1(campo))));
+            QTest::keyClick(g, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible()) << campo;
+            EXPECT_EQ(g->currentIndex().row(), 1) << campo;
+        }
+        auto* a = d->anomalias->grdAnomalias;
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
+    });
+    EXPECT_EQ(cliques, 0);
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(QLatin1Char(' ')).toStdString();
+}
+
+// Insert adds no opening here: the form keeps the opening it shows, unsaved and on screen.
+TEST_P(DetalheTelaTest, InsertKeyLeavesTheOpeningAsItIs)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    const int aberturas = base->contar(QStringLiteral("zanto_pec.historico_abertura_camara"));
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        const QString camara = d->dbtCamara->text();
+        ASSERT_FALSE(camara.isEmpty());
+        for (QWidget* w : {static_cast<QWidget*>(d->cxGrid1DBTableView1), static_cast<QWidget*>(d->DBEdit2)}) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Insert);
+            EXPECT_TRUE(d->isVisible()) << w->objectName().toStdString();
+            EXPECT_EQ(lista->MainTable->state(), db::Query::State::Edit) << w->objectName().toStdString();
+            EXPECT_EQ(lista->MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat(), idHist);
+            EXPECT_EQ(d->dbtCamara->text(), camara);
+            EXPECT_EQ(d->DBText3->text(), QStringLiteral("Abate Bovinos"));
+        }
+        EXPECT_GT(d->controle()->Q_Historico_Abertura_Camara_Item->recordCount(), 0);
+    });
+    EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_abertura_camara")), aberturas);
+}
+
+// F1 needs the line's active tendal order and a scale at the station; F2, the reversal, needs
+// the order only.
+TEST_P(DetalheTelaTest, WeighingKeysFollowTheOrderAndTheStationsScale)
+{
+    struct Caso {
+        const char* nome;
+        bool estacao, ordem;
+        bool f1, f2;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"scale and order", true, true, true, true, nullptr},
+        {"no scale at the station", false, true, false, true, "É Necessário configurar a balança nos parâmetros do Terminal!"},
+        {"no active order", true, false, false, false, "Não é possível iniciar/estornar a pesagem!"},
+    };
+    QStringList mensagens;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lista.reset();
+        base.reset();
+        abrir();
+        ZANTO_REQUIRE_DB(base);
+        if (!c.estacao) base->db().exec(QStringLiteral("UPDATE zanto_pcp.parametro_balanca SET estacao = 'OUTRA'"));
+        if (!c.ordem) base->db().exec(QStringLiteral("UPDATE zanto_pcp.historico_horas_tabela_pcp SET data_fim = SYSDATE"));
+        mensagens.clear();
+        if (c.mensagem)
+            test::quandoModal<framework::TF_MensagemPadrao>([&mensagens](framework::TF_MensagemPadrao* m) {
+                mensagens << m->lblMsg->text();
+                m->btnOk->click();
+            });
+        preencher([&](TF_DigitacaoPHDetalhe* d) {
+            EXPECT_TRUE(d->btnAbrirPesagem->isVisible());
+            EXPECT_EQ(d->btnAbrirPesagem->isEnabled(), c.f1);
+            EXPECT_TRUE(d->btnEstorno->isVisible());
+            EXPECT_EQ(d->btnEstorno->isEnabled(), c.f2);
+            EXPECT_EQ(d->txtOrdemProducao->text().isEmpty(), !c.ordem);
+        });
+        if (c.mensagem) {
+            ASSERT_EQ(mensagens.size(), 1);
+            EXPECT_TRUE(mensagens[0].startsWith(QString::fromUtf8(c.mensagem))) << mensagens[0].toStdString();
+        }
+    }
+}
+
+// Where Enter goes after a typed pH: the next row's pH, or with a collector (digita_ph_coletor 1)
+// the bar code, ready for the next tag. The last row stays where it is.
+TEST_P(DetalheTelaTest, EnterAfterATypedPhGoesOnByTheCollectorMode)
+{
+    struct Caso {
+        const char* nome;
+        int coletor;
+        bool ultimaLinha;
+        bool codigoBarras;   // the focus goes to the bar code; else to the grid row below
+    };
+    const Caso casos[] = {{"typed, first row", 0, false, false}, {"typed, last row", 0, true, false}, {"collector", 1, false, true}};
+    const QChar sep = framework::TNumEdit::separadorDecimal();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lista.reset();
+        base.reset();
+        abrir();
+        ZANTO_REQUIRE_DB(base);
+        base->db().exec(QStringLiteral("UPDATE zanto_pec.parametros SET digita_ph_coletor = %1").arg(c.coletor));
+        preencher([&](TF_DigitacaoPHDetalhe* d) {
+            db::Query& q = *d->controle()->Q_Historico_Abertura_Camara_Item;
+            auto* g = d->cxGrid1DBTableView1;
+            ASSERT_GE(q.recordCount(), 2);
+            const int ph = d->colunaDe(QStringLiteral("VALOR_PH"));
+            const int linha = c.ultimaLinha ? q.recordCount() - 1 : 0;
+            const double id = q.fieldValue(linha, q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(linha, ph));
+            ASSERT_TRUE(d->edtCodBar->isVisible());
+            digitar(d, QStringLiteral("5") + sep + QStringLiteral("71"));
+            EXPECT_DOUBLE_EQ(phGravado(id), 5.71);
+            if (c.codigoBarras) {
+                EXPECT_TRUE(d->edtCodBar->hasFocus());
+                EXPECT_EQ(g->currentIndex().row(), linha);
+            } else {
+                EXPECT_TRUE(g->hasFocus());
+                EXPECT_EQ(g->currentIndex(), g->model()->index(c.ultimaLinha ? linha : linha + 1, ph));
+            }
+            // The key was taken: no editor stays open.
+            EXPECT_FALSE(qobject_cast<framework::TNumEdit*>(QApplication::focusWidget()));
+            // The collection stamps changed the header.
+            test::responderMensagem(QMessageBox::No);
+            d->B_Sair->click();
+        });
+    }
+}
+
+// Space ticks and unticks the mark of the current half from any of its cells, as a click on
+// the mark does, without opening the pH editor. The anomaly grid has no mark: Space there
+// marks nothing.
+TEST_P(DetalheTelaTest, SpaceTogglesTheMarkOfTheCurrentHalf)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        auto* g = d->cxGrid1DBTableView1;
+        ASSERT_GE(g->model()->rowCount(), 2);
+        const int marca = d->colunaDe(QStringLiteral("SELECIONADO"));
+        auto marcada = [&](int linha) { return g->model()->index(linha, marca).data(Qt::CheckStateRole).toInt() == Qt::Checked; };
+        for (const char* campo : {"LOTE_SEQ_BANDA", "VALOR_PH", "SELECIONADO", "RESULTADO_CLASSIFICACAO"}) {
+            SCOPED_TRACE(campo);
+            const QModelIndex celula = g->model()->index(1, d->colunaDe(QString::fromLatin1(campo)));
+            g->setFocus();
+            g->setCurrentIndex(celula);
+            QTest::keyClick(g, Qt::Key_Space);
+            EXPECT_TRUE(marcada(1));
+            EXPECT_FALSE(marcada(0));
+            EXPECT_EQ(d->controle()->selecionados().size(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), g);
+            EXPECT_EQ(g->currentIndex(), celula);
+            QTest::keyClick(g, Qt::Key_Space);
+            EXPECT_FALSE(marcada(1));
+            EXPECT_TRUE(d->controle()->selecionados().isEmpty());
+        }
+        auto* a = d->anomalias->grdAnomalias;
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Space);
+        EXPECT_TRUE(d->controle()->selecionados().isEmpty());
+    });
+}
+
+// A station with a serial pH meter and a keyboard tag reader: after each pH the bar code has the
+// focus again, so that the reader's next tag is typed there and not into the grid.
+TEST_P(DetalheTelaTest, PhMeterReadingGivesTheFocusBackToTheBarCode)
+{
+    test::IsolatedWorkFolder pasta;
+    platform::PseudoTerminal medidor;
+    ASSERT_TRUE(medidor.abrir()) << medidor.erro().toStdString();
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    base->db().exec(QStringLiteral("UPDATE zanto_pcp.parametro_balanca SET utiliza_leitor_ph = 1, tipo_leitor_ph = 'S', "
+                                   "porta_leitor_ph = :p WHERE estacao = 'TESTE'"),
+                    {db::Param(QStringLiteral("p"), db::FieldType::String, medidor.caminhoEscravo())});
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        // On leaving: the collection stamps changed the header.
+        test::responderMensagem(QMessageBox::No);
+        db::Query& q = *d->controle()->Q_Historico_Abertura_Camara_Item;
+        auto* g = d->cxGrid1DBTableView1;
+        ASSERT_GE(q.recordCount(), 2);
+        ASSERT_TRUE(d->pesagem()->ComPortLeitorPH->isOpen());
+        ASSERT_TRUE(d->edtCodBar->isVisible());
+        const int ph = d->colunaDe(QStringLiteral("VALOR_PH"));
+        for (int linha : {1, 0}) {
+            SCOPED_TRACE(linha);
+            const double id = q.fieldValue(linha, q.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble();
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(linha, ph));
+            medidor.escrever(linha == 1 ? "0583\r\n" : "0561\r\n");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return phGravado(id) > 0; }));
+            EXPECT_DOUBLE_EQ(phGravado(id), linha == 1 ? 5.83 : 5.61);
+            EXPECT_TRUE(d->edtCodBar->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("R000"));
+            EXPECT_EQ(d->edtCodBar->text(), QStringLiteral("R000"));
+            d->edtCodBar->clear();
+        }
+        d->B_Sair->click();
+    });
+}
+
+// At 1280x720, with the application's font at 100 % and at 150 %: the halves take the height the
+// other groups leave and their columns the whole width, and every column of both grids shows
+// its caption and its values whole (a pH typed after the form opened included).
+TEST_P(DetalheTelaTest, HalvesTakeTheFreeRoomAndColumnsFitCaptionsAndValues)
+{
+    const QChar sep = framework::TNumEdit::separadorDecimal();
+    const QFont fonte = QApplication::font();
+    struct Devolve {
+        QFont f;
+        ~Devolve() { QApplication::setFont(f); }
+    } devolve{fonte};
+    for (double escala : {1.0, 1.5}) {
+        SCOPED_TRACE(escala);
+        QFont f = fonte;
+        f.setPointSizeF(fonte.pointSizeF() * escala);
+        QApplication::setFont(f);
+        lista.reset();
+        base.reset();
+        abrir();
+        ZANTO_REQUIRE_DB(base);
+        preencher([&](TF_DigitacaoPHDetalhe* d) {
+            test::responderMensagem(QMessageBox::No);
+            d->resize(1280, 720);
+            QCoreApplication::sendPostedEvents();
+            auto* g = d->cxGrid1DBTableView1;
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(0, d->colunaDe(QStringLiteral("VALOR_PH"))));
+            digitar(d, QStringLiteral("5") + sep + QStringLiteral("71"));
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(g->model()->index(0, d->colunaDe(QStringLiteral("VALOR_PH"))).data().toString(), QStringLiteral("5") + sep + QStringLiteral("71"));
+            QStringList cortadas;
+            for (framework::TDBGrid* grade : {g, d->anomalias->grdAnomalias}) {
+                QHeaderView* h = grade->horizontalHeader();
+                for (int c = 0; c < h->count(); ++c)
+                    if (!h->isSectionHidden(c) && h->sectionSize(c) < std::max(h->sectionSizeHint(c), static_cast<QAbstractItemView*>(grade)->sizeHintForColumn(c)))
+                        cortadas << grade->objectName() + QLatin1Char(':') + grade->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GE(h->length(), grade->viewport()->width()) << grade->objectName().toStdString();
+            }
+            EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char(' ')).toStdString();
+            // The anomaly group keeps to what it needs; the halves have the rest.
+            EXPECT_LE(d->GroupBox2->height(), d->GroupBox2->sizeHint().height());
+            d->B_Sair->click();
+        });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetalheTelaTest, ZANTO_BACKENDS);

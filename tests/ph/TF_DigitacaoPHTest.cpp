@@ -124,6 +124,67 @@ TEST_P(TelaTest, PrintingWithoutMarksAsksForThemAndWithMarksOpensTheSheetDialog)
     EXPECT_EQ(base->db().selectValue(QStringLiteral("SELECT count(*) FROM zanto.clausula_in WHERE chave = 0")).toInt(), 1);
 }
 
+// A typed date loads its openings once, when its last digit is typed, and keeps the focus for
+// the keys that follow; leaving it then loads nothing more. A date left half-typed loads when
+// it is left.
+TEST_P(TelaTest, TypedDateLoadsOnceWhenWholeAndKeepsTheFocus)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    // A day far from the demo day, whatever today is.
+    tela->cxDateEdit1->setDate(QDate(2020, 1, 1));
+    ASSERT_EQ(tela->MainTable->recordCount(), 0);
+    QList<QDate> cargas;
+    QObject::connect(tela->controle(), &ph::ChamberOpeningController::listaCarregada, tela.get(),
+                     [&cargas, this] { cargas << tela->controle()->dataAbate(); });
+    auto* data = tela->cxDateEdit1;
+    // Reached with Tab from the line, as the operator does: the day is selected.
+    tela->DBLookupComboBox1->setFocus();
+    QTest::keyClick(tela->DBLookupComboBox1, Qt::Key_Tab);
+    ASSERT_TRUE(data->hasFocus());
+    const QString digitos = TestDb::demoDay().toString(QStringLiteral("ddMMyyyy"));
+    for (int i = 0; i < digitos.size(); ++i) {
+        QTest::keyClick(data, digitos.at(i).toLatin1());
+        ASSERT_TRUE(data->hasFocus()) << "after digit " << i;
+        ASSERT_EQ(cargas.size(), i + 1 == digitos.size() ? 1 : 0) << "after digit " << i;
+    }
+    EXPECT_EQ(data->date(), TestDb::demoDay());
+    EXPECT_EQ(cargas.first(), TestDb::demoDay());
+    EXPECT_EQ(tela->MainTable->recordCount(), 3);
+    QTest::keyClick(data, Qt::Key_Tab);
+    EXPECT_FALSE(data->hasFocus());
+    EXPECT_EQ(cargas.size(), 1);
+
+    // Only the day typed, then Enter, which leaves the field (Tab would go on to the month).
+    tela->DBLookupComboBox1->setFocus();
+    QTest::keyClick(tela->DBLookupComboBox1, Qt::Key_Tab);
+    ASSERT_TRUE(data->hasFocus());
+    QTest::keyClicks(data, QStringLiteral("14"));
+    EXPECT_TRUE(data->hasFocus());
+    EXPECT_EQ(cargas.size(), 1);
+    QTest::keyClick(data, Qt::Key_Return);
+    EXPECT_FALSE(data->hasFocus());
+    ASSERT_EQ(cargas.size(), 2);
+    EXPECT_EQ(cargas.last(), TestDb::demoDay().addDays(-1));
+    EXPECT_EQ(data->date(), TestDb::demoDay().addDays(-1));
+}
+
+// The list destroyed while shown with the focus in a date being typed (the client closing).
+TEST_P(TelaTest, DestroyedWithTheFocusInTheDate)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    tela->cxDateEdit1->setFocus();
+    QTest::keyClick(tela->cxDateEdit1, Qt::Key_Home);
+    QTest::keyClick(tela->cxDateEdit1, '1');
+    ASSERT_TRUE(tela->cxDateEdit1->hasFocus());
+    tela.reset();
+    // The client goes on: a new list works.
+    abrir();
+    tela->cxDateEdit1->setDate(TestDb::demoDay());
+    EXPECT_EQ(tela->MainTable->recordCount(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TelaTest, ZANTO_BACKENDS);
 
 } // namespace
