@@ -3,12 +3,17 @@
 //  - a tag code located among the opening's halves, against the 100 ms between scale frames;
 //  - 8 stations on their own PostgreSQL sessions confirming distinct halves of the opening at
 //    once through the controller's confirmation, against the plant's pace of one half per 6 s per
-//    station; afterwards every half must hold its weight and exactly 3 live quarters.
+//    station; afterwards every half must hold its weight and exactly 3 live quarters;
+//  - a stable scale frame, with the half's tag located, until the automatic confirmation is
+//    committed and the half's row shows its weight, against one frame interval: median and 99th
+//    percentile over single weighings.
 #include "core/U_ZANTO.h"
 #include "db/DataBase.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/QueryModel.h"
 #include "devices/DemoStation.h"
+#include "devices/SimulatedStation.h"
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
 #include "ph/CarcassEntryController.h"
@@ -27,8 +32,10 @@
 #include <QUuid>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 using namespace zanto;
 
@@ -87,6 +94,7 @@ struct Estacao {
     std::unique_ptr<ph::CarcassEntryController> itens;
     std::unique_ptr<ph::WeighingController> c;
     int localizadas = 0;
+    int linhaLocalizada = -1;
     int gravadas = 0;
     QStringList falhas;
 
@@ -103,7 +111,10 @@ struct Estacao {
         itens = std::make_unique<ph::CarcassEntryController>(mainTable.get(), lista->Q_ValidaRegistroExpedidos);
         itens->abrirItens();
         c = std::make_unique<ph::WeighingController>(itens.get());
-        QObject::connect(c.get(), &ph::WeighingController::carcacaLocalizada, [this](int, bool) { ++localizadas; });
+        QObject::connect(c.get(), &ph::WeighingController::carcacaLocalizada, [this](int linha, bool) {
+            ++localizadas;
+            linhaLocalizada = linha;
+        });
         QObject::connect(c.get(), &ph::WeighingController::pesagemGravada, [this](double) { ++gravadas; });
         QObject::connect(c.get(), &ph::WeighingController::mensagem, [this](const QString& t) { falhas << t; });
         QObject::connect(c.get(), &ph::WeighingController::aviso, [this](const QString& t) { falhas << t; });
@@ -273,12 +284,122 @@ void oitoEstacoes(benchmark::State& state)
     }
 }
 
+// The station of quadroAteLinha, kept from one repetition to the next (each repetition is one
+// weighing); its grid model shows the weight column as the entry form does.
+struct EstacaoQuadro {
+    const Backend* backend = nullptr;
+    std::unique_ptr<db::QueryModel> grade;  // before the station, so it goes first
+    std::unique_ptr<Estacao> e;
+    QList<devices::DemoStation::Half> pendentes;
+    int proxima = 0;
+};
+EstacaoQuadro g_quadro;
+
+const QString kFormatoPeso = QStringLiteral("##,###,##0.0");
+
+Estacao* estacaoQuadro(const Backend& b)
+{
+    if (g_quadro.backend == &b && g_ativo == &b) return g_quadro.e.get();
+    // Freed on the connection it was built on, before another one replaces it.
+    g_quadro = {};
+    usar(b);
+    g_quadro.backend = &b;
+    g_quadro.e = std::make_unique<Estacao>(QStringLiteral("BENCH"));
+    Estacao& e = *g_quadro.e;
+    e.c->pesagemAutomatica = true;
+    g_quadro.grade = std::make_unique<db::QueryModel>(e.itens->Q_Historico_Abertura_Camara_Item);
+    g_quadro.grade->setColumns({{QStringLiteral("PESO_LIQUIDO"), {}, false, kFormatoPeso}});
+    for (const devices::DemoStation::Half& h : devices::DemoStation::halvesOfOpening(e.idAbertura()))
+        if (!h.weighed) g_quadro.pendentes << h;
+    return &e;
+}
+
+// One weighing per repetition, at the plant's order of events: the scale back at zero, the next
+// half's tag located, then (timed) its stable frame handed to the controller as the reading pause
+// hands it over, with automatic confirmation, until the weighing is committed and the half's row
+// of the grid shows the net weight. The first weighing also stamps the opening, as at the plant.
+void quadroAteLinha(benchmark::State& state, const Backend& b)
+{
+    if (b.connection.isEmpty()) {
+        state.SkipWithError("backend not available");
+        return;
+    }
+    Estacao* e = estacaoQuadro(b);
+    if (e->meias() != kMeiasAbertura) {
+        state.SkipWithError("the opening does not hold 2,000 halves");
+        return;
+    }
+    const devices::TParametrizacaoPeriferico& p = e->c->parametro;
+    db::Query& itens = *e->itens->Q_Historico_Abertura_Camara_Item;
+    for (auto _ : state) {
+        if (g_quadro.proxima >= g_quadro.pendentes.size()) {
+            state.SkipWithError("no unweighed half left in the opening");
+            break;
+        }
+        const devices::DemoStation::Half& h = g_quadro.pendentes[g_quadro.proxima++];
+        e->c->processarLeituraBalanca(QString::fromLatin1(devices::SimulatedStation::scaleFrame(p, 0, true)));
+        e->linhaLocalizada = -1;
+        e->c->processarCodigo(h.simulated.tagCode);
+        if (!e->c->maquina.leuEtiqueta || e->linhaLocalizada < 0) {
+            state.SkipWithError(qPrintable(QStringLiteral("tag not located: ") + e->falhas.value(0)));
+            break;
+        }
+        const double tara = e->c->valorTara().value_or(0);
+        const double bruto = std::round((tara + h.simulated.weightKg) * 1000.0) / 1000.0;
+        const QString quadro = QString::fromLatin1(devices::SimulatedStation::scaleFrame(p, bruto, true));
+        const QString esperado = db::QueryModel::formatValue(bruto - tara, kFormatoPeso);
+        const int gravadasAntes = e->gravadas;
+        const QModelIndex celula = g_quadro.grade->index(e->linhaLocalizada, 0);
+
+        QElapsedTimer relogio;
+        relogio.start();
+        e->c->processarLeituraBalanca(quadro);
+        const QString mostrado = g_quadro.grade->data(celula, Qt::DisplayRole).toString();
+        const double segundos = double(relogio.nsecsElapsed()) / 1e9;
+
+        state.SetIterationTime(segundos);
+        state.counters["pct_of_frame"] = 100.0 * segundos * 1000.0 / kIntervaloQuadroMs;
+        QString erro;
+        if (e->gravadas != gravadasAntes + 1 || !e->falhas.isEmpty())
+            erro = QStringLiteral("not confirmed: ") + e->falhas.value(0);
+        else if (itens.fieldValue(e->linhaLocalizada, itens.fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble() != h.idItem
+                 || mostrado != esperado)
+            erro = QStringLiteral("the row shows \"%1\", not \"%2\"").arg(mostrado, esperado);
+        else if (std::abs(g_dataBase->selectValue(QStringLiteral("SELECT peso_liquido FROM zanto_pec.historico_abertura_camara_item "
+                                                                 "WHERE id_hist_abertura_camara_item = :i"),
+                                                  {db::Param(QStringLiteral("i"), db::FieldType::Float, h.idItem)}).toDouble()
+                          - (bruto - tara)) > 0.0005)
+            erro = QStringLiteral("the weight of half %1 is not stored").arg(h.idItem);
+        if (!erro.isEmpty()) {
+            state.SkipWithError(qPrintable(erro));
+            break;
+        }
+    }
+}
+
+double percentil99(const std::vector<double>& v)
+{
+    if (v.empty()) return 0;
+    std::vector<double> o(v);
+    std::sort(o.begin(), o.end());
+    const auto k = std::size_t(std::ceil(0.99 * double(o.size()))) - 1;
+    return o[std::min(k, o.size() - 1)];
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(localizarEtiqueta, sqlite, g_sqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(localizarEtiqueta, postgres, g_pg)->Unit(benchmark::kMicrosecond);
 // Each run weighs its halves for good: one run per database.
 BENCHMARK(oitoEstacoes)->Name("oitoEstacoes/postgres")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One weighing per repetition: the aggregates are taken over single weighings.
+constexpr int kPesagensQuadro = 200;
+BENCHMARK_CAPTURE(quadroAteLinha, sqlite, g_sqlite)
+    ->Iterations(1)->Repetitions(kPesagensQuadro)->ComputeStatistics("p99", percentil99)
+    ->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(quadroAteLinha, postgres, g_pg)
+    ->Iterations(1)->Repetitions(kPesagensQuadro)->ComputeStatistics("p99", percentil99)
+    ->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -296,6 +417,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_quadro = {};
     g_dataBase.reset();
     for (Backend* b : {&g_sqlite, &g_pg})
         if (!b->connection.isEmpty()) db::Database::closeConnection(b->connection);

@@ -196,6 +196,8 @@ bool DeviceLink::open(const TParametrizacaoPeriferico& p)
     }
     if (m_nome.trimmed().isEmpty())
         m_ativo = false; // no port configured: nothing to wait for
+    else if (m_kind == Kind::Scale && Rotinas::isReaderDevice(p, m_nome))
+        m_ativo = false; // a reader's port: waiting for it would take it from the reader
     else
         agendarTentativa();
     return false;

@@ -33,7 +33,7 @@ namespace zanto::devices {
 //  - close() closes the device and stops reopening. Destroying the link closes it.
 //
 // Opening does not look at TipoLeitor / TipoLeitorPH / TerminalSemPortaSerial: the screen
-// decides which devices it opens. To hand the reader to a dialog, close() the link and open() it
+// decides which devices it opens (the scale only uses the reader types to keep off their ports). To hand the reader to a dialog, close() the link and open() it
 // again afterwards; a port closed behind the link's back turns the lamp red but is not reopened.
 // Everything runs on the owner's thread, with timers and signals.
 //
@@ -76,7 +76,8 @@ public:
     // on the network client then verificarConexaoBalanca (the connection completes later); any
     // other value opens nothing and returns false. Returns true when a serial port is open or a
     // connection is under way; false otherwise, and then, when a port or address is configured,
-    // attempts go on in the background until close().
+    // attempts go on in the background until close() (never for a serial scale configured on
+    // one of the station's serial reader ports, see Rotinas::readerDevices).
     bool open(const TParametrizacaoPeriferico& parametro);
     // Closes the port or the connection (fecharPorta) and stops reopening. The lamp turns red.
     void close();

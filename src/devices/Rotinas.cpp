@@ -5,6 +5,7 @@
 #include "devices/NomePorta.h"
 #include "devices/Notificador.h"
 #include "devices/Texto.h"
+#include "platform/NomeDispositivo.h"
 #include "platform/PastaTemporaria.h"
 #include "platform/PrivateFiles.h"
 
@@ -278,15 +279,40 @@ QString testarPortaSerial(QSerialPort* porta, const QString& nome)
     return {};
 }
 
+QStringList readerDevices(const TParametrizacaoPeriferico& p)
+{
+    QStringList r;
+    const auto incluir = [&r](const QString& tipo, const QString& nome) {
+        const QString id = zanto::platform::NomeDispositivo::serialIdentity(NomePorta::resolver(nome));
+        if (tipo == u"S" && !id.isEmpty() && !r.contains(id))
+            r << id;
+    };
+    incluir(p.TipoLeitor, p.PortaComunicacaoLeitor);
+    incluir(p.TipoLeitorPH, p.PortaComunicacaoLeitorPH);
+    return r;
+}
+
+bool isReaderDevice(const TParametrizacaoPeriferico& p, const QString& nome)
+{
+    const QString id = zanto::platform::NomeDispositivo::serialIdentity(NomePorta::resolver(nome));
+    return !id.isEmpty() && readerDevices(p).contains(id);
+}
+
 void detectarPortaSerialBalanca(TParametrizacaoPeriferico p, QSerialPort* porta)
 {
     if (p.detectar_porta_serial != 1 || !porta)
         return;
-    if (!testarPortaSerial(porta, porta->portName()).isEmpty())
+    // A reader's port is skipped even while its device is closed: it opens later, or again
+    // after a dialog, and must find its port free.
+    const QStringList leitores = readerDevices(p);
+    const auto livre = [&leitores](const QString& nome) {
+        return !leitores.contains(zanto::platform::NomeDispositivo::serialIdentity(NomePorta::resolver(nome)));
+    };
+    if (livre(porta->portName()) && !testarPortaSerial(porta, porta->portName()).isEmpty())
         return;
     for (int n = 1; n <= 20; ++n) {
         const QString nome = QStringLiteral("COM%1").arg(n);
-        if (testarPortaSerial(porta, nome).isEmpty())
+        if (!livre(nome) || testarPortaSerial(porta, nome).isEmpty())
             continue;
         if (nome != p.PortaComunicacao.trimmed().toUpper())
             gravarPortaSerialBalanca(p, nome);

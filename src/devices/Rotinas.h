@@ -3,6 +3,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -42,8 +43,15 @@ QObject* verificarConexaoBalanca(QTcpSocket* cliente, std::function<void(bool co
                              int prazoMs = PrazoConexaoBalancaMs);
 // Opens the port on `nome` and returns the first text it sends within about 124 ms.
 QString testarPortaSerial(QSerialPort* porta, const QString& nome);
-// Looks for the scale on the port's current name, then COM1..COM20.
+// Looks for the scale on the port's current name, then COM1..COM20, skipping the devices of
+// the station's serial readers (readerDevices), open or not.
 void detectarPortaSerialBalanca(TParametrizacaoPeriferico parametro, QSerialPort* porta);
+// The devices (NomeDispositivo::serialIdentity of the resolved names) of the serial tag reader
+// and pH meter the record configures (TipoLeitor / TipoLeitorPH "S"). A pH meter sends readings
+// as a scale does: the scale must never take one of these ports.
+QStringList readerDevices(const TParametrizacaoPeriferico& parametro);
+// True when the port name opens one of readerDevices.
+bool isReaderDevice(const TParametrizacaoPeriferico& parametro, const QString& nome);
 // Stores the found scale port in the station's item through the hook below.
 void gravarPortaSerialBalanca(TParametrizacaoPeriferico parametro, const QString& nome);
 

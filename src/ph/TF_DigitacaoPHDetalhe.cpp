@@ -539,7 +539,8 @@ void TF_DigitacaoPHDetalhe::FormShow()
     pnlCodigoBarra->setVisible(false);
     nomeTerminal = module::obterNomeTerminal();
     const QVariant empresa = linhas->active() && !linhas->isEmpty() ? linhas->fieldByName(QStringLiteral("codigo_empresa")).value() : QVariant();
-    m_pesagem->configurar(empresa, m_lista->empresaLinha(), nomeTerminal);
+    // The scale after the readers: its port detection must find their ports taken.
+    m_pesagem->configurar(empresa, m_lista->empresaLinha(), nomeTerminal, false);
     const devices::TParametrizacaoPeriferico& p = m_pesagem->parametro;
     if (p.TerminalSemPortaSerial != 0) {
         for (QWidget* w : {static_cast<QWidget*>(ComLed3), static_cast<QWidget*>(lblLedLeitorEtiqueta), static_cast<QWidget*>(ComLedPH),
@@ -557,6 +558,7 @@ void TF_DigitacaoPHDetalhe::FormShow()
         habilitarDigitacaoPH(!(medidor && m_pesagem->ativarLeitorPH()));
     }
     const bool pesagem = m_pesagem->controlesPesagem();
+    if (pesagem) m_pesagem->configurarBalanca();
     for (auto* b : {btnAbrirPesagem, btnEstorno, btnSegundaVia, btnBaixarCarcaca, btnBalanca}) b->setVisible(pesagem);
     btnSegundaVia->setEnabled(pesagem);
     btnBaixarCarcaca->setEnabled(pesagem);

@@ -182,7 +182,8 @@ double WeighingController::idHistoricoAberturaCamara() const
 
 // --- set-up ------------------------------------------------------------------------------------------
 
-void WeighingController::configurar(const QVariant& codigoEmpresa, const QVariant& empresaLinha, const QString& nomeTerminal)
+void WeighingController::configurar(const QVariant& codigoEmpresa, const QVariant& empresaLinha, const QString& nomeTerminal,
+                                    bool abrirBalanca)
 {
     m_empresa = codigoEmpresa;
     terminal = nomeTerminal;
@@ -204,7 +205,7 @@ void WeighingController::configurar(const QVariant& codigoEmpresa, const QVarian
     if (!Q_LinhaPadrao->isEmpty())
         Q_Linha->locate(QStringLiteral("id_linha_producao"), {Q_LinhaPadrao->fieldByName(QStringLiteral("id_linha_producao")).asFloat()});
     Q_EMIT abrirPesagemHabilitado(buscarOPTendalAtiva());
-    configurarBalanca();
+    if (abrirBalanca) configurarBalanca();
 }
 
 QVariant WeighingController::linhaAtual() const

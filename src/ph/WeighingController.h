@@ -60,8 +60,10 @@ public:
 
     // Reads the company parameters and configuration, the station's devices record, and sets
     // up lines and tare when weighing is used. codigoEmpresa: the list line's company;
-    // empresaLinha: the company the list was loaded for.
-    void configurar(const QVariant& codigoEmpresa, const QVariant& empresaLinha, const QString& nomeTerminal);
+    // empresaLinha: the company the list was loaded for. Without abrirBalanca the scale is left
+    // to a later configurarBalanca, so that the readers can open first.
+    void configurar(const QVariant& codigoEmpresa, const QVariant& empresaLinha, const QString& nomeTerminal,
+                    bool abrirBalanca = true);
     // The weighing controls (F1, F2, group, weight column...) are in use.
     bool controlesPesagem() const { return v_gerar_estoque_abate == QLatin1String("A"); }
 

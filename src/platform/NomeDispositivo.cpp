@@ -1,6 +1,7 @@
 #include "platform/NomeDispositivo.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zanto::platform {
 
@@ -30,6 +31,24 @@ bool NomeDispositivo::caminhoAbsoluto(const QString& nome)
         return true;
 #endif
     return !nome.isEmpty() && QDir::isAbsolutePath(nome);
+}
+
+QString NomeDispositivo::serialIdentity(const QString& nome)
+{
+    QString caminho = nome.trimmed();
+    if (caminho.isEmpty())
+        return {};
+#ifdef Q_OS_WIN
+    if (caminho.startsWith(QLatin1String("\\\\.\\")))
+        caminho = caminho.mid(4);
+    return caminho.toUpper();
+#else
+    if (!caminhoAbsoluto(caminho))
+        caminho = QStringLiteral("/dev/") + caminho;
+    const QFileInfo info(caminho);
+    const QString real = info.exists() ? info.canonicalFilePath() : QString();
+    return real.isEmpty() ? QDir::cleanPath(caminho) : real;
+#endif
 }
 
 } // namespace zanto::platform

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QSerialPort>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -262,6 +263,38 @@ TEST_F(Enlace, DispositivoAusenteNaAberturaEAbertoQuandoAparece)
     DeviceLink vazio(DeviceLink::Kind::TagReader);
     EXPECT_FALSE(vazio.open(leitor(QString())));
     EXPECT_FALSE(vazio.isActive());
+}
+
+// A serial scale left on the pH meter's port (detection once took it): with the meter open the
+// scale is refused, with detection on as well, and it does not keep trying, so the meter gets
+// its port back whenever it opens it again (as the tag reader does after each dialog).
+TEST_F(Enlace, BalancaNaPortaDoMedidorNaoFicaTentando)
+{
+    auto pty = novoPty();
+    TParametrizacaoPeriferico p = balancaSerial(pty->caminhoEscravo(), 2, 13);
+    p.TipoLeitorPH = QStringLiteral("S");
+    p.PortaComunicacaoLeitorPH = pty->caminhoEscravo();
+    {
+        // Detection finds no other port.
+        QSettings ini(NomePorta::arquivoEstacao(), QSettings::IniFormat);
+        for (int n = 1; n <= 20; ++n)
+            ini.setValue(QStringLiteral("ports/COM%1").arg(n), m_dir.filePath(QStringLiteral("ausente%1").arg(n)));
+    }
+    DeviceLink medidor(DeviceLink::Kind::PhMeter);
+    ASSERT_TRUE(medidor.open(p));
+    for (int detectar : {0, 1}) {
+        SCOPED_TRACE(detectar);
+        p.detectar_porta_serial = detectar;
+        DeviceLink balanca(DeviceLink::Kind::Scale);
+        tentativasRapidas(balanca);
+        EXPECT_FALSE(balanca.open(p));
+        EXPECT_FALSE(balanca.isActive());
+        medidor.close();
+        QTest::qWait(5 * balanca.firstRetryMs());
+        EXPECT_FALSE(balanca.isOpen());
+        ASSERT_TRUE(medidor.open(p));
+    }
+    EXPECT_TRUE(avisos().contains(Rotinas::mensagemPortaIndisponivel(pty->caminhoEscravo())));
 }
 
 // The network stream is cut by the same characters as a serial line: a frame split over two

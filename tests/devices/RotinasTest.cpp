@@ -225,6 +225,78 @@ TEST_F(Portas, DeteccaoSemRespostaAvisaENaoGrava)
     EXPECT_TRUE(avisos().contains(Rotinas::mensagemBalancaNaoLocalizada()));
 }
 
+// Detection never probes a port of the station's serial readers, however it is named and whether
+// the reader has it open or not: a pH meter sends readings as a scale does. Another device talks on
+// COM4; a scale on COM12 talks only where the case says so.
+struct CasoLeitorNaDeteccao
+{
+    const char* caso;
+    const char* tipoLeitor;
+    const char* portaLeitor; // "@": the other device's path; "~": a link to it
+    const char* tipoPH;
+    const char* portaPH;
+    const char* portaBalanca;
+    bool balancaResponde;
+    const char* gravado; // the port detection stores; nullptr: the scale is not found
+};
+
+class DeteccaoComLeitores : public Portas, public ::testing::WithParamInterface<CasoLeitorNaDeteccao>
+{
+};
+
+void PrintTo(const CasoLeitorNaDeteccao& c, std::ostream* os)
+{
+    *os << c.caso;
+}
+
+TEST_P(DeteccaoComLeitores, PortaDeLeitorNuncaETestada)
+{
+    const CasoLeitorNaDeteccao& c = GetParam();
+    PseudoTerminal outro, balanca;
+    abrirPty(outro);
+    abrirPty(balanca);
+    const QString link = m_dir.filePath(QStringLiteral("ttyMedidor"));
+    ASSERT_TRUE(QFile::link(outro.caminhoEscravo(), link));
+    mapearPortas({{4, outro.caminhoEscravo()}, {12, balanca.caminhoEscravo()}});
+    const auto porta = [&](const char* nome) {
+        const QString n = QString::fromLatin1(nome);
+        return n == u"@" ? outro.caminhoEscravo() : n == u"~" ? link : n;
+    };
+    QStringList gravados;
+    Rotinas::definirGravadorPortaSerial([&](double, const QString& nome) { gravados << nome; });
+
+    TParametrizacaoPeriferico p;
+    p.TipoLeitor = QString::fromLatin1(c.tipoLeitor);
+    p.PortaComunicacaoLeitor = porta(c.portaLeitor);
+    p.TipoLeitorPH = QString::fromLatin1(c.tipoPH);
+    p.PortaComunicacaoLeitorPH = porta(c.portaPH);
+    p.PortaComunicacao = QString::fromLatin1(c.portaBalanca);
+    p.detectar_porta_serial = 1;
+    QSerialPort serial;
+    Rotinas::abrirPortaBalanca(&serial, p); // COM3 is absent; COM4 free, so it opens
+    m_buffer.buffer().clear();
+    m_buffer.seek(0);
+
+    outro.escrever("0583\r\n0583\r\n");
+    if (c.balancaResponde)
+        balanca.escrever("\x02S 012000\r");
+    Rotinas::detectarPortaSerialBalanca(p, &serial);
+    EXPECT_EQ(gravados.join(u',').toStdString(), c.gravado ? c.gravado : "");
+    EXPECT_EQ(serial.isOpen(), c.gravado != nullptr);
+    EXPECT_EQ(avisos().contains(Rotinas::mensagemBalancaNaoLocalizada()), c.gravado == nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DeteccaoComLeitores,
+    ::testing::Values(CasoLeitorNaDeteccao{"MedidorPorApelido", "", "", "S", "COM4", "COM3", false, nullptr},
+                      CasoLeitorNaDeteccao{"LeitorDeEtiquetaPorApelido", "S", "COM4", "T", "", "COM3", false, nullptr},
+                      CasoLeitorNaDeteccao{"MedidorPeloCaminho", "", "", "S", "@", "COM3", false, nullptr},
+                      CasoLeitorNaDeteccao{"MedidorPorUmLink", "", "", "S", "~", "COM3", false, nullptr},
+                      CasoLeitorNaDeteccao{"BalancaConfiguradaNaPortaDoMedidor", "", "", "S", "COM4", "COM4", false, nullptr},
+                      CasoLeitorNaDeteccao{"BalancaAdianteAindaEncontrada", "", "", "S", "COM4", "COM3", true, "COM12"},
+                      CasoLeitorNaDeteccao{"PHDigitadoNaoReservaAPorta", "", "", "T", "COM4", "COM3", false, "COM4"}),
+    [](const ::testing::TestParamInfo<CasoLeitorNaDeteccao>& i) { return std::string(i.param.caso); });
+
 TEST_F(Portas, BalancaDeRede)
 {
     QTcpServer servidor;

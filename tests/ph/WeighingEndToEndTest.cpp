@@ -1,6 +1,10 @@
 #include "support/IsolatedWorkFolder.h"
 #include "PhTestSupport.h"
 #include "devices/DemoStation.h"
+#include "devices/NomePorta.h"
+#include "devices/Notificador.h"
+#include "devices/NotificadorTexto.h"
+#include "devices/Rotinas.h"
 #include "devices/RotinasBanco.h"
 #include "devices/SimulatedStation.h"
 #include "erp/ReferenceDatabase.h"
@@ -15,9 +19,11 @@
 #include "ph/TF_DigitacaoPHDetalheBaixaManual.h"
 #include "ph/TF_DigitacaoPHDetalheEstorno.h"
 #include "ph/WeighingController.h"
+#include "platform/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPointer>
@@ -27,6 +33,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSerialPort>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -229,6 +237,92 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
     EXPECT_TRUE(rodou);
     EXPECT_TRUE(erros.mensagens.isEmpty()) << qPrintable(erros.mensagens.join(u'|'));
     sim.stop();
+}
+
+// A silent serial scale with port detection on, and a pH meter that keeps sending readings: the
+// readers open before the scale and detection leaves their ports alone, so the meter keeps its
+// port, the scale's stored port stays as it was and the readings reach the halves.
+TEST_P(WeighingEndToEndTest, ScaleDetectionLeavesThePhMeterItsPort)
+{
+    test::IsolatedWorkFolder isolada("TESTE");
+    test::ErrosCapturados erros;
+    auto base = test::plantaPh(GetParam());
+    ZANTO_REQUIRE_DB(base);
+    db::Database& db = base->db();
+    platform::PseudoTerminal medidor, balanca;
+    if (!medidor.abrir() || !balanca.abrir()) GTEST_SKIP() << "no pseudo-terminals";
+
+    // COM3 is the scale, COM4 the meter; no other port exists.
+    const QString estacao = isolada.filePath(QStringLiteral("estacao.ini"));
+    {
+        QSettings ini(estacao, QSettings::IniFormat);
+        for (int n = 1; n <= 20; ++n)
+            ini.setValue(QStringLiteral("ports/COM%1").arg(n),
+                         n == 3   ? balanca.caminhoEscravo()
+                         : n == 4 ? medidor.caminhoEscravo()
+                                  : isolada.filePath(QStringLiteral("ausente%1").arg(n)));
+    }
+    struct Restaurar {
+        ~Restaurar()
+        {
+            devices::NomePorta::definirArquivoEstacao({});
+            devices::Notificador::instalar(nullptr);
+            devices::Rotinas::definirGravadorPortaSerial({});
+        }
+    } restaurar;
+    devices::NomePorta::definirArquivoEstacao(estacao);
+    QBuffer avisos;
+    avisos.open(QIODevice::ReadWrite);
+    devices::NotificadorTexto notificador(&avisos);
+    devices::Notificador::instalar(&notificador);
+    devices::Rotinas::instalarGravadorPortaSerialBanco();
+    const QString daEstacao = QStringLiteral("id_parametro_balanca IN (SELECT id_parametro_balanca FROM zanto_pcp.parametro_balanca WHERE estacao = 'TESTE')");
+    base->testDb().native(QStringLiteral("UPDATE zanto_pcp.parametro_balanca SET utiliza_leitor_ph = 1, tipo_leitor_ph = 'S', porta_leitor_ph = 'COM4' "
+                                         "WHERE estacao = 'TESTE'"));
+    base->testDb().native(QStringLiteral("UPDATE zanto_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM3', detectar_porta_serial = 1 "
+                                         "WHERE padrao = 1 AND ") + daEstacao);
+
+    // The meter sends whether anyone listens or not.
+    QTimer leituras;
+    QObject::connect(&leituras, &QTimer::timeout, [&medidor] { medidor.escrever("0583\r\n"); });
+    medidor.escrever("0583\r\n");
+    leituras.start(50);
+
+    TF_DigitacaoPH lista;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    lista.cxDateEdit1->setDate(TestDb::demoDay());
+    const double idHist = lista.MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat();
+    // A port's name as the serial-port component gives it back.
+    const auto nomeDaPorta = [](const QString& caminho) {
+        QSerialPort p;
+        p.setPortName(caminho);
+        return p.portName();
+    };
+    bool rodou = false;
+    test::quandoModal<TF_DigitacaoPHDetalhe>([&](TF_DigitacaoPHDetalhe* d) {
+        rodou = true;
+        ph::WeighingController* w = d->pesagem();
+        EXPECT_TRUE(w->ComPortLeitorPH->isOpen());
+        EXPECT_EQ(w->ComPortLeitorPH->serialPort()->portName().toStdString(), nomeDaPorta(medidor.caminhoEscravo()).toStdString());
+        // Not found, the scale waits on its own port.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->ComPortBalanca->isOpen(); }, 10000));
+        EXPECT_EQ(w->ComPortBalanca->serialPort()->portName().toStdString(), nomeDaPorta(balanca.caminhoEscravo()).toStdString());
+        const QString ph = QStringLiteral("SELECT MAX(valor_ph) FROM zanto_pec.historico_abertura_camara_item WHERE id_historico_abertura_camara = :h");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !db.selectValue(ph, {num("h", idHist)}).isNull(); }, 10000));
+        EXPECT_NEAR(db.selectValue(ph, {num("h", idHist)}).toDouble(), 5.83, 1e-9);
+        d->B_Sair->click();
+    });
+    QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
+    leituras.stop();
+    EXPECT_TRUE(rodou);
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT DISTINCT porta FROM zanto_pcp.parametro_balanca_item WHERE padrao = 1 AND ") + daEstacao)
+                  .toString().toStdString(),
+              "COM3");
+    const QString texto = QString::fromUtf8(avisos.data());
+    EXPECT_FALSE(texto.contains(devices::Rotinas::mensagemPortaIndisponivel(QStringLiteral("COM4")))) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(devices::Rotinas::mensagemBalancaNaoLocalizada())) << qPrintable(texto);
+    EXPECT_TRUE(erros.mensagens.isEmpty()) << qPrintable(erros.mensagens.join(u'|'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WeighingEndToEndTest, ZANTO_BACKENDS);
