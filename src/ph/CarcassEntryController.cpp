@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "framework/DireitosUsuario.h"
 
 #include <QColor>
 
@@ -112,6 +113,8 @@ void CarcassEntryController::recusar(const QString& texto)
 
 void CarcassEntryController::abrirItens()
 {
+    // The rights are read when the halves are opened, and hold on every write to them.
+    m_semDireitoAlterar = framework::DireitosUsuario::ler().NO_Update;
     db::Query& q = *Q_Historico_Abertura_Camara_Item;
     q.close();
     q.paramByName(QStringLiteral("id_historico_abertura_camara"))
@@ -173,6 +176,14 @@ void CarcassEntryController::beforePost(db::Query& q)
 {
     m_conferirMudou = false;
     if (v_selecionando_registros) return;
+    if (m_semDireitoAlterar) {
+        // Only the in-memory mark may change for a user who may not change the halves.
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const db::Field& f = q.field(i);
+            if (f.fieldName().compare(kSelecionado, Qt::CaseInsensitive) == 0 || f.isInMemory()) continue;
+            if (difere(f.value(), f.oldValue())) recusar(s("Usuário sem permissão para esta operação!"));
+        }
+    }
     try {
         gravarCabecalhoPendente();
     } catch (...) {
@@ -337,6 +348,10 @@ bool CarcassEntryController::alterarConferir(int row, bool marcado)
     if (!q.active() || row < 0 || row >= q.recordCount()) return false;
     if (q.currentRow() != row) q.moveTo(row);
     const bool editando = q.state() == db::Query::State::Edit;
+    if (m_semDireitoAlterar) {
+        Q_EMIT aviso(s("Usuário sem permissão para esta operação!"));
+        return false;
+    }
     Q_ValidaCarcacaQuarteada->close();
     Q_ValidaCarcacaQuarteada->paramByName(QStringLiteral("id_registro_abate")).setAsFloat(q.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).asFloat());
     Q_ValidaCarcacaQuarteada->open();

@@ -32,7 +32,8 @@ public:
     bool v_selecionando_registros = false;
     bool SelecionandoRegistro = false;
 
-    // Reopens the rows of the header's opening on the first row.
+    // Reopens the rows of the header's opening on the first row, and reads the user's rights:
+    // without the right to change, no half is written (the marks still are).
     void abrirItens();
     // Keeps the current row (by its key) for a later reabrirNaPosicao.
     void guardarPosicao();
@@ -80,6 +81,7 @@ private:
     [[noreturn]] void linhaAlteradaPorOutro(db::Query& q);
 
     QVariant m_phAntes;
+    bool m_semDireitoAlterar = false;
     bool m_conferirMudou = false;
 };
 

@@ -550,6 +550,42 @@ TEST_P(CarcassEntryControllerTest, TwoStationsTypePhInTurnIntoOneChamber)
     EXPECT_LE(inicio, fim);
 }
 
+// A user who may not change records writes nothing to the halves, whatever the way: the pH typed
+// or read from the meter, the weight check of both halves. The in-memory mark still works.
+TEST_P(CarcassEntryControllerTest, WithoutTheRightToChangeNoHalfIsWritten)
+{
+    Detalhe d;
+    d.abrir(GetParam());
+    ZANTO_REQUIRE_DB(d.base);
+    // The session user keeps its companies: the flag is changed in place.
+    const auto alterar = [&](int noUpdate) {
+        d.base->testDb().native(QStringLiteral("UPDATE zanto.usuario SET no_update = %1 WHERE username = '%2'")
+                                    .arg(noUpdate)
+                                    .arg(d.db().session().user.toUpper()));
+    };
+    alterar(1);
+    d.c->abrirItens();
+    const double id = d.idItem(0);
+    const double parceiro = d.parceiro(id);
+    const QString kSemPermissao = QStringLiteral("Usuário sem permissão para esta operação!");
+    EXPECT_THROW(d.c->gravarPH(0, 6.2), db::Abort);
+    EXPECT_FALSE(d.c->alterarConferir(d.linhaDo(id), true));
+    EXPECT_EQ(d.avisos, (QStringList{kSemPermissao, kSemPermissao}));
+    EXPECT_TRUE(d.gravado(id, "valor_ph").isNull());
+    EXPECT_EQ(d.gravado(id, "conferir_pesagem").toInt(), 0);
+    EXPECT_EQ(d.gravado(parceiro, "conferir_pesagem").toInt(), 0);
+    EXPECT_TRUE(d.item(d.linhaDo(id), "VALOR_PH").isNull());
+    EXPECT_FALSE(d.q().updatesPending());
+    d.c->alternarSelecionado(d.linhaDo(id));
+    EXPECT_EQ(d.c->selecionados(), QList<double>{id});
+    EXPECT_EQ(d.avisos.size(), 2);
+    // With the right given back (read when the halves open again), the same pH is stored.
+    alterar(0);
+    d.c->abrirItens();
+    d.c->gravarPH(d.linhaDo(id), 6.2);
+    EXPECT_DOUBLE_EQ(d.gravado(id, "valor_ph").toDouble(), 6.2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CarcassEntryControllerTest, ZANTO_BACKENDS);
 
 } // namespace
