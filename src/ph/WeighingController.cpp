@@ -483,9 +483,18 @@ void WeighingController::tratarLeituraPH(const QString& texto)
         Q_EMIT mensagem(devices::Rotinas::invalidPhReadingMessage(texto.trimmed()));
         return;
     }
-    Q_EMIT som(1);
     db::Query& q = *m_itens->Q_Historico_Abertura_Camara_Item;
     if (!q.active() || q.isEmpty()) return;
+    if (controlesPesagem() && maquina.aberta()) {
+        // While weighing, the tags choose the half: a pH whose tag was not located (refused,
+        // failed, not read) would land on the half before it, which has its own pH already.
+        if (!maquina.leuEtiqueta || m_itemLocalizado == 0) {
+            Q_EMIT mensagem(tr("Leia a etiqueta da carcaça antes da leitura do PH! A leitura não foi gravada."));
+            return;
+        }
+        if (q.fieldByName(kId).asFloat() != m_itemLocalizado && !q.locate(kId, {m_itemLocalizado})) return;
+    }
+    Q_EMIT som(1);
     m_itens->gravarPH(q.currentRow(), *valor);
 }
 

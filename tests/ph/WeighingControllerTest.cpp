@@ -588,13 +588,47 @@ TEST_P(WeighingControllerTest, ATagReadDuringAnotherTagsMessageWaitsForIt)
     EXPECT_EQ(e.gravadas, QList<double>{e.item(1, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble()});
 }
 
+// While weighing, a meter's pH goes to the half its tag located; after a refused tag it is not
+// written over the half before, which has its own pH.
+TEST_P(WeighingControllerTest, WhileWeighingAPhGoesOnlyToTheLocatedHalf)
+{
+    Fixture f;
+    if (!f.abrir(GetParam())) GTEST_SKIP() << "backend not available";
+    auto& e = f.e;
+    e.c->parametro.PosicaoInicioMedicaoPH = 1;
+    e.c->parametro.TamanhoMedicaoPH = 4;
+    e.c->parametro.NumeroDecimaisMedicaoPH = 2;
+    e.c->pesagemAutomatica = true;
+    e.c->btnAbrirPesagemClick();
+    const double a = e.item(0, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble();
+    const double b = e.item(1, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble();
+    const QString tagB = e.tag(1);
+    e.c->processarCodigo(e.tag(0));
+    e.c->gravarLeituraPH(QStringLiteral("0583"));
+    e.c->leituraBalanca(120, true);
+    ASSERT_EQ(e.gravadas, QList<double>{a});
+    e.c->leituraBalanca(0, true);
+    // The next half's tag is refused: its pH has no half to go to.
+    e.mensagens.clear();
+    e.c->processarCodigo(TagCode::format(999999, 1));
+    e.c->gravarLeituraPH(QStringLiteral("0612"));
+    EXPECT_NEAR(f.gravado(a, "valor_ph").toDouble(), 5.83, 1e-9);
+    ASSERT_EQ(e.mensagens.size(), 2);
+    EXPECT_EQ(e.mensagens[1], QStringLiteral("Leia a etiqueta da carcaça antes da leitura do PH! A leitura não foi gravada."));
+    // Read again, the tag locates the half, which takes the pH.
+    e.c->processarCodigo(tagB);
+    e.c->gravarLeituraPH(QStringLiteral("0612"));
+    EXPECT_NEAR(f.gravado(b, "valor_ph").toDouble(), 6.12, 1e-9);
+    EXPECT_NEAR(f.gravado(a, "valor_ph").toDouble(), 5.83, 1e-9);
+}
+
 // The database server stops in the middle of a shift and comes back: the station shows the lost
 // link, reconnects by itself, reloads its rows and weighs the next halves, none lost or doubled.
 TEST(WeighingOutageTest, TheStationCarriesOnAfterTheServerComesBack)
 {
     test::OwnPgServer servidor;
     if (servidor.url().isEmpty()) {
-        if (TestDb::postgresRequired()) FAIL() << "cannot start a PostgreSQL server of the test's own";
+        if (TestDb::postgresRequired()) FAIL() << "cannot start a PostgreSQL server of the test's own: " << servidor.error().toStdString();
         GTEST_SKIP() << "cannot start a PostgreSQL server of the test's own";
     }
     const QByteArray compartilhado = qgetenv("ZANTO_TEST_PG_URL");

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,7 +16,12 @@ class OwnPgServer {
 public:
     OwnPgServer()
     {
-        const QString fonte = qEnvironmentVariable("ZANTO_SOURCE_DIR");
+        QString fonte = qEnvironmentVariable("ZANTO_SOURCE_DIR");
+        if (fonte.isEmpty()) {
+            // Written by the build next to the test programs.
+            QFile f(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zanto-source-dir")));
+            if (f.open(QIODevice::ReadOnly)) fonte = QString::fromUtf8(f.readAll()).trimmed();
+        }
         if (fonte.isEmpty() || !m_pasta.isValid()) return;
         m_script = QDir(fonte).filePath(QStringLiteral("scripts/pg-cluster.sh"));
         // The server runs as its own system user, which must reach the cluster's folder.
@@ -33,6 +39,8 @@ public:
 
     // Empty when no server could be started.
     const QString& url() const { return m_url; }
+    // What the script said when it failed.
+    const QString& error() const { return m_erro; }
     bool halt() { return run(QStringLiteral("halt")); }
     bool resume() { return run(QStringLiteral("resume")); }
 
@@ -47,6 +55,7 @@ private:
             return false;
         }
         if (saida) *saida = QString::fromUtf8(p.readAllStandardOutput());
+        m_erro = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
@@ -54,6 +63,7 @@ private:
     QString m_script;
     QString m_dir;
     QString m_url;
+    QString m_erro;
 };
 
 } // namespace zanto::test
