@@ -97,6 +97,10 @@
 <context>
     <name>zanto::ph::TF_DigitacaoPHDetalhe</name>
     <message>
+        <source>Sem conexão com o banco de dados: reconectando...</source>
+        <translation>No connection to the database: reconnecting...</translation>
+    </message>
+    <message>
         <source>Detalhes da Digitação de PH</source>
         <translation>Carcass pH Entry Details</translation>
     </message>

@@ -97,6 +97,10 @@
 <context>
     <name>zanto::ph::TF_DigitacaoPHDetalhe</name>
     <message>
+        <source>Sem conexão com o banco de dados: reconectando...</source>
+        <translation>Sin conexión con la base de datos: reconectando...</translation>
+    </message>
+    <message>
         <source>Detalhes da Digitação de PH</source>
         <translation>Detalles de la Digitación de PH</translation>
     </message>
