@@ -202,7 +202,7 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
                                  QStringLiteral("lblFiscal")};
     QList<QLabel*> l;
     for (const QString& t : titulos) l << rotulo(t);
-    // Three rows side by side, so that the halves below keep the height.
+    // The fields side by side in three rows, so that the halves below keep the height.
     g->addWidget(l[0], 0, 0);
     g->addWidget(DBText3, 0, 1, 1, 2);
     g->addWidget(l[2], 0, 3);

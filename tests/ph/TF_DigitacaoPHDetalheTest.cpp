@@ -646,9 +646,10 @@ TEST_P(DetalheTelaTest, PhMeterReadingGivesTheFocusBackToTheBarCode)
 }
 
 // The form opens on the whole of the screen's free area. On the screens of the plant, with the
-// application's font at 100 % and at 150 %: the halves take the height and width the other
-// groups leave and show enough rows to work from, and every column of both grids shows its
-// caption and its values whole (a pH typed after the form opened included).
+// application's font at 100 % and at 150 %, the weighing closed and open: the halves take the
+// height and width the other groups leave and show enough rows to work from, nothing else is
+// squeezed, and every column of both grids shows its caption and its values whole (a pH typed
+// after the form opened included).
 TEST_P(DetalheTelaTest, HalvesTakeTheFreeRoomAndColumnsFitCaptionsAndValues)
 {
     struct Caso {
@@ -705,33 +706,50 @@ TEST_P(DetalheTelaTest, HalvesTakeTheFreeRoomAndColumnsFitCaptionsAndValues)
                 EXPECT_GE(h->length(), grade->viewport()->width()) << grade->objectName().toStdString();
             }
             EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char(' ')).toStdString();
-            // Nothing is squeezed below what it needs, and the header's and the weighing's texts show whole.
-            EXPECT_LE(d->minimumSizeHint().width(), d->width());
-            EXPECT_LE(d->minimumSizeHint().height(), d->height());
-            QStringList apertados;
-            for (QWidget* w : d->clientArea()->findChildren<QWidget*>()) {
-                if (!w->isVisible() || g->isAncestorOf(w) || d->anomalias->grdAnomalias->isAncestorOf(w)) continue;
-                auto* rotulo = qobject_cast<QLabel*>(w);
-                if (rotulo && (rotulo->text().isEmpty() || rotulo->wordWrap())) continue;
-                if (rotulo || qobject_cast<QLineEdit*>(w)) {
-                    if (w->width() < w->sizeHint().width()) apertados << w->objectName();
-                } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) {
-                    if (w->width() < w->sizeHint().width() || w->height() < w->sizeHint().height()) apertados << w->objectName();
+            // With the weighing closed and open (three weights shown, a reading message).
+            auto espaco = [&](const QString& estado) {
+                SCOPED_TRACE(estado.toStdString());
+                // Nothing is squeezed below what it needs, and the header's and the weighing's texts show whole.
+                EXPECT_LE(d->minimumSizeHint().width(), d->width());
+                EXPECT_LE(d->minimumSizeHint().height(), d->height());
+                QStringList apertados;
+                for (QWidget* w : d->clientArea()->findChildren<QWidget*>()) {
+                    if (!w->isVisible() || g->isAncestorOf(w) || d->anomalias->grdAnomalias->isAncestorOf(w)) continue;
+                    auto* rotulo = qobject_cast<QLabel*>(w);
+                    if (rotulo && (rotulo->text().isEmpty() || rotulo->wordWrap())) continue;
+                    if (rotulo || qobject_cast<QLineEdit*>(w)) {
+                        if (w->width() < w->sizeHint().width()) apertados << w->objectName();
+                    } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) {
+                        if (w->width() < w->sizeHint().width() || w->height() < w->sizeHint().height()) apertados << w->objectName();
+                    }
                 }
-            }
-            EXPECT_TRUE(apertados.isEmpty()) << apertados.join(QLatin1Char(' ')).toStdString();
-            // Halves wholly in view.
-            int inteiras = 0;
-            for (int r = 0; r < g->model()->rowCount(); ++r)
-                if (g->viewport()->rect().contains(g->visualRect(g->model()->index(r, 1)))) ++inteiras;
-            EXPECT_GE(inteiras, c.linhas);
-            // The anomaly group keeps to what it needs; the halves have the rest.
-            EXPECT_LE(d->GroupBox2->height(), d->GroupBox2->sizeHint().height());
-            if (::testing::Test::HasFailure()) {
-                const QString quadro = QDir::temp().filePath(QStringLiteral("F_DigitacaoPHDetalhe-%1x%2-%3.png").arg(c.largura).arg(c.altura).arg(c.escala * 100));
-                d->grab().save(quadro);
-                ADD_FAILURE() << "the form as shown: " << quadro.toStdString();
-            }
+                EXPECT_TRUE(apertados.isEmpty()) << apertados.join(QLatin1Char(' ')).toStdString();
+                // Halves wholly in view.
+                int inteiras = 0;
+                for (int r = 0; r < g->model()->rowCount(); ++r)
+                    if (g->viewport()->rect().contains(g->visualRect(g->model()->index(r, 1)))) ++inteiras;
+                EXPECT_GE(inteiras, c.linhas);
+                // The anomaly group keeps to what it needs; the halves have the rest.
+                EXPECT_LE(d->GroupBox2->height(), d->GroupBox2->sizeHint().height());
+                if (::testing::Test::HasFailure()) {
+                    const QString quadro = QDir::temp().filePath(
+                        QStringLiteral("F_DigitacaoPHDetalhe-%1x%2-%3-%4.png").arg(c.largura).arg(c.altura).arg(c.escala * 100).arg(estado));
+                    d->grab().save(quadro);
+                    ADD_FAILURE() << "the form as shown: " << quadro.toStdString();
+                }
+            };
+            espaco(QStringLiteral("closed"));
+            db::Query* q = d->controle()->Q_Historico_Abertura_Camara_Item;
+            const QString tag = ph::TagCode::format(q->fieldValue(1, q->fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).index()).toDouble(),
+                                                    q->fieldValue(1, q->fieldByName(QStringLiteral("BANDA")).index()).toInt());
+            QTest::keyClick(g, Qt::Key_F1);
+            QTest::keyClicks(d->edtCodBar, tag);
+            QTest::keyClick(d->edtCodBar, Qt::Key_Return);
+            d->pesagem()->leituraBalanca(125.5, true);
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(d->txtPesoBruto->text(), QStringLiteral("125.500"));
+            ASSERT_FALSE(d->lblMensagem->text().isEmpty());
+            espaco(QStringLiteral("open"));
             d->B_Sair->click();
         });
     }
