@@ -89,6 +89,21 @@ private:
     const bool* m_habilitado;
 };
 
+// A date and time field as wide as its format, in whatever font the application has.
+class DateTimeField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override
+    {
+        // The line edit's hint is 17 "x" wide; the style's frame around it is kept.
+        const QSize base = QLineEdit::sizeHint();
+        const QFontMetrics fm(font());
+        const int wanted = std::max(fm.horizontalAdvance(placeholderText()), fm.horizontalAdvance(QStringLiteral("88/88/8888 88:88")));
+        return {base.width() + std::max(0, wanted + 1 - 17 * fm.horizontalAdvance(QLatin1Char('x'))), base.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 // A round lamp: green when on, red when off.
 void acender(QLabel* lampada, bool ligada)
 {
@@ -105,7 +120,9 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     : framework::TF_DetailGrid5(parent), m_lista(lista)
 {
     setObjectName(QStringLiteral("F_DigitacaoPHDetalhe"));
-    resize(1000, 680);
+    // The operator works here all day: the form takes the whole screen, the halves what is left.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowState(windowState() | Qt::WindowMaximized);
     m_controle = new CarcassEntryController(lista->MainTable, lista->Q_ValidaRegistroExpedidos, this);
     m_pesagem = new WeighingController(m_controle, this);
     db::Query* cab = lista->MainTable;
@@ -185,34 +202,39 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
                                  QStringLiteral("lblFiscal")};
     QList<QLabel*> l;
     for (const QString& t : titulos) l << rotulo(t);
+    // The fields side by side in three rows, so that the halves below keep the height.
     g->addWidget(l[0], 0, 0);
     g->addWidget(DBText3, 0, 1, 1, 2);
-    g->addWidget(l[1], 0, 3);
-    g->addWidget(DBText4, 0, 4);
-    g->addWidget(l[2], 1, 0);
-    g->addWidget(dbCamara, 1, 1);
-    g->addWidget(dbtCamara, 1, 2, 1, 3);
-    g->addWidget(l[3], 2, 0);
-    g->addWidget(cxDBDateEdit2, 2, 1);
-    g->addWidget(DBEdit3, 2, 2);
-    g->addWidget(l[4], 2, 3);
-    g->addWidget(cxDBDateEdit3, 2, 4);
-    g->addWidget(DBEdit4, 2, 5);
-    g->addWidget(l[5], 3, 0);
-    g->addWidget(cxDTColetaInicial, 3, 1);
-    g->addWidget(cxDTColetaFim, 3, 2);
-    g->addWidget(l[6], 4, 0);
-    g->addWidget(DBEdit2, 4, 1);
-    g->addWidget(SpeedButton2, 4, 2, Qt::AlignLeft);
-    g->addWidget(DBText2, 4, 3, 1, 3);
-    g->addWidget(DBCheckBox1, 5, 1);
-    g->addWidget(chkLiberada, 5, 2);
+    g->addWidget(l[2], 0, 3);
+    g->addWidget(dbCamara, 0, 4);
+    g->addWidget(dbtCamara, 0, 5);
+    g->addWidget(l[1], 0, 6);
+    g->addWidget(DBText4, 0, 7);
+    g->addWidget(l[3], 1, 0);
+    g->addWidget(cxDBDateEdit2, 1, 1);
+    g->addWidget(DBEdit3, 1, 2);
+    g->addWidget(l[4], 1, 3);
+    g->addWidget(cxDBDateEdit3, 1, 4);
+    g->addWidget(DBEdit4, 1, 5);
+    g->addWidget(DBCheckBox1, 1, 6, 1, 2);
+    g->addWidget(l[5], 2, 0);
+    g->addWidget(cxDTColetaInicial, 2, 1);
+    g->addWidget(cxDTColetaFim, 2, 2);
+    g->addWidget(l[6], 2, 3);
+    g->addWidget(DBEdit2, 2, 4);
+    auto* fiscal = new QHBoxLayout;
+    fiscal->addWidget(SpeedButton2);
+    fiscal->addWidget(DBText2, 1);
+    g->addLayout(fiscal, 2, 5);
+    g->addWidget(chkLiberada, 2, 6, 1, 2);
+    // The fields keep their own width; what is left stays at the right.
+    g->setColumnStretch(8, 1);
     m_rotulos = l;
     lay->addWidget(Panel1);
 
-    // Reader lamps.
+    // Reader lamps, beside the halves with the weighing.
     auto lampada = [this](const QString& nome) {
-        auto* l = new QLabel(Panel1);
+        auto* l = new QLabel(clientArea());
         l->setObjectName(nome);
         l->setFixedSize(14, 14);
         acender(l, false);
@@ -222,16 +244,19 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     ComLedPH = lampada(QStringLiteral("ComLedPH"));
     lblLedLeitorEtiqueta = rotulo(QStringLiteral("lblLedLeitorEtiqueta"));
     lblLedLeitorPH = rotulo(QStringLiteral("lblLedLeitorPH"));
-    g->addWidget(ComLed3, 6, 0, Qt::AlignRight);
-    g->addWidget(lblLedLeitorEtiqueta, 6, 1, 1, 2);
-    g->addWidget(ComLedPH, 6, 3, Qt::AlignRight);
-    g->addWidget(lblLedLeitorPH, 6, 4, 1, 2);
     ComLedBanco = lampada(QStringLiteral("ComLedBanco"));
     lblLedBanco = rotulo(QStringLiteral("lblLedBanco"));
+    lblLedBanco->setWordWrap(true);
     ComLedBanco->setVisible(false);
     lblLedBanco->setVisible(false);
-    g->addWidget(ComLedBanco, 7, 0, Qt::AlignRight);
-    g->addWidget(lblLedBanco, 7, 1, 1, 5);
+    auto* lamps = new QGridLayout;
+    lamps->addWidget(ComLed3, 0, 0);
+    lamps->addWidget(lblLedLeitorEtiqueta, 0, 1);
+    lamps->addWidget(ComLedPH, 1, 0);
+    lamps->addWidget(lblLedLeitorPH, 1, 1);
+    lamps->addWidget(ComLedBanco, 2, 0, Qt::AlignTop);
+    lamps->addWidget(lblLedBanco, 2, 1);
+    lamps->setColumnStretch(1, 1);
 
     pnlCodigoBarra = new QWidget(clientArea());
     pnlCodigoBarra->setObjectName(QStringLiteral("pnlCodigoBarra"));
@@ -252,8 +277,16 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     grbPesagem->setObjectName(QStringLiteral("grbPesagem"));
     grbPesagem->setVisible(false);
     montarPesagem();
-    lay->addWidget(pnlCodigoBarra);
-    lay->addWidget(grbPesagem);
+    // The halves take the width the weighing column leaves and the height the anomalies leave.
+    auto* body = new QHBoxLayout;
+    lay->addLayout(body, 1);
+    auto* rows = new QVBoxLayout;
+    body->addLayout(rows, 1);
+    auto* side = new QVBoxLayout;
+    body->addLayout(side, 0);
+    side->addWidget(grbPesagem);
+    side->addWidget(pnlCodigoBarra);
+    side->addLayout(lamps);
 
     GroupBox1 = new QGroupBox(clientArea());
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -298,19 +331,21 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     btnInverterTodos = botao(QStringLiteral("btnInverterTodos"), QStyle::SP_BrowserReload);
     lado->addStretch(1);
     itens->addLayout(lado);
-    lay->addWidget(GroupBox1, 1);
+    rows->addWidget(GroupBox1, 1);
 
     // The anomalies of one half are few: the group keeps its own height.
     GroupBox2 = new QGroupBox(clientArea());
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    lay->addWidget(GroupBox2, 0);
+    rows->addWidget(GroupBox2, 0);
     anomalias = new AnomalyPanel(m_controle, GroupBox2);
 
     lblMensagem = new QLabel(clientArea());
     lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
     lblMensagem->setStyleSheet(QStringLiteral("QLabel { background: black; color: yellow; font-weight: bold; }"));
     lblMensagem->setVisible(false);
-    lay->addWidget(lblMensagem);
+    lblMensagem->setWordWrap(true);
+    side->addWidget(lblMensagem);
+    side->addStretch(1);
 
     connect(m_controle, &CarcassEntryController::aviso, this,
             [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
@@ -454,7 +489,7 @@ int TF_DigitacaoPHDetalhe::colunaDe(const QString& campo) const
 
 QLineEdit* TF_DigitacaoPHDetalhe::campoData(const QString& nome, const QString& campo)
 {
-    auto* e = new QLineEdit(Panel1);
+    auto* e = new DateTimeField(Panel1);
     e->setObjectName(nome);
     e->setProperty("campo", campo);
     e->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
@@ -707,13 +742,15 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     txtPesoLiquido = valor(QStringLiteral("txtPesoLiquido"), 22);
     lblPesagemDesativada = valor(QStringLiteral("lblPesagemDesativada"), 22);
     lblPesagemDesativada->setAlignment(Qt::AlignCenter);
+    // One weight a line: the group fits the column beside the halves.
     p->addWidget(lblPesoBruto, 0, 0);
-    p->addWidget(lblTaraPesagem, 0, 1);
-    p->addWidget(lblPesoLiquido, 0, 2);
-    p->addWidget(txtPesoBruto, 1, 0);
+    p->addWidget(txtPesoBruto, 0, 1);
+    p->addWidget(lblTaraPesagem, 1, 0);
     p->addWidget(txtTara, 1, 1);
-    p->addWidget(txtPesoLiquido, 1, 2);
-    p->addWidget(lblPesagemDesativada, 0, 0, 2, 3);
+    p->addWidget(lblPesoLiquido, 2, 0);
+    p->addWidget(txtPesoLiquido, 2, 1);
+    p->addWidget(lblPesagemDesativada, 0, 0, 3, 2);
+    p->setColumnStretch(1, 1);
     btnConfirma = new QPushButton(grbPesagem);
     btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
     btnConfirma->setEnabled(false);
@@ -728,17 +765,17 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     ComLedBalanca->setObjectName(QStringLiteral("ComLedBalanca"));
     ComLedBalanca->setFixedSize(14, 14);
     acender(ComLedBalanca, false);
-    g->addWidget(cmbLinha, 0, 0, 1, 2);
-    g->addWidget(lblOrdemProducao, 0, 2);
-    g->addWidget(txtOrdemProducao, 0, 3);
-    g->addWidget(lblTara, 1, 0);
-    g->addWidget(edtTara, 1, 1);
-    g->addWidget(pnlPesagem, 0, 4, 3, 1);
-    g->addWidget(btnConfirma, 2, 0, 1, 2);
-    g->addWidget(LedConfirma, 2, 2);
-    g->addWidget(chkPesagemAuto, 2, 3);
-    g->addWidget(ComLedBalanca, 1, 2);
-    g->setColumnStretch(4, 1);
+    g->addWidget(pnlPesagem, 0, 0, 1, 4);
+    g->addWidget(cmbLinha, 1, 0, 1, 2);
+    g->addWidget(lblOrdemProducao, 1, 2);
+    g->addWidget(txtOrdemProducao, 1, 3);
+    g->addWidget(lblTara, 2, 0);
+    g->addWidget(edtTara, 2, 1);
+    g->addWidget(ComLedBalanca, 2, 2);
+    g->addWidget(btnConfirma, 3, 0, 1, 2);
+    g->addWidget(LedConfirma, 3, 2);
+    g->addWidget(chkPesagemAuto, 4, 0, 1, 4);
+    g->setColumnStretch(3, 1);
 }
 
 void TF_DigitacaoPHDetalhe::mostrarLinhas()

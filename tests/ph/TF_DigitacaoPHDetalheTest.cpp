@@ -9,6 +9,7 @@
 #include "framework/TF_PesquisaMultiplaSelecao.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
+#include "framework/TToolBarPanel.h"
 #include "ph/AnomalyController.h"
 #include "ph/AnomalyPanel.h"
 #include "ph/CarcassEntryController.h"
@@ -21,6 +22,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -43,9 +46,9 @@ namespace {
 class DetalheTelaTest : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
     // The list on the demo day, its first opening current.
-    void abrir()
+    void abrir(int carcacasPorCamara = 2)
     {
-        base = test::plantaPh(GetParam());
+        base = test::plantaPh(GetParam(), carcacasPorCamara);
         if (!base) return;
         lista = std::make_unique<TF_DigitacaoPH>();
         lista->show();
@@ -642,29 +645,50 @@ TEST_P(DetalheTelaTest, PhMeterReadingGivesTheFocusBackToTheBarCode)
     });
 }
 
-// At 1280x720, with the application's font at 100 % and at 150 %: the halves take the height the
-// other groups leave and their columns the whole width, and every column of both grids shows
-// its caption and its values whole (a pH typed after the form opened included).
+// The form opens on the whole of the screen's free area. On the screens of the plant, with the
+// application's font at 100 % and at 150 %, the weighing closed and open: the halves take the
+// height and width the other groups leave and show enough rows to work from, nothing else is
+// squeezed, and every column of both grids shows its caption and its values whole (a pH typed
+// after the form opened included).
 TEST_P(DetalheTelaTest, HalvesTakeTheFreeRoomAndColumnsFitCaptionsAndValues)
 {
+    struct Caso {
+        int largura, altura;   // the screen
+        double escala;         // of the application's font
+        int linhas;            // halves the grid shows at least
+    };
+    const Caso casos[] = {
+        {1366, 800, 1.0, 10},
+        {1280, 720, 1.0, 10},
+        {1366, 800, 1.5, 6},
+        {1280, 720, 1.5, 5},
+    };
+    // What a task bar and a title bar take of the screen's height.
+    const int bordas = 70;
     const QChar sep = framework::TNumEdit::separadorDecimal();
     const QFont fonte = QApplication::font();
     struct Devolve {
         QFont f;
         ~Devolve() { QApplication::setFont(f); }
     } devolve{fonte};
-    for (double escala : {1.0, 1.5}) {
-        SCOPED_TRACE(escala);
+    for (const Caso& c : casos) {
+        const QString nome = QStringLiteral("%1x%2 at %3 %").arg(c.largura).arg(c.altura).arg(c.escala * 100);
+        SCOPED_TRACE(nome.toStdString());
         QFont f = fonte;
-        f.setPointSizeF(fonte.pointSizeF() * escala);
+        f.setPointSizeF(fonte.pointSizeF() * c.escala);
         QApplication::setFont(f);
         lista.reset();
         base.reset();
-        abrir();
+        // More halves than any of these screens shows.
+        abrir(12);
         ZANTO_REQUIRE_DB(base);
         preencher([&](TF_DigitacaoPHDetalhe* d) {
             test::responderMensagem(QMessageBox::No);
-            d->resize(1280, 720);
+            QCoreApplication::sendPostedEvents();
+            // The test platform's screen, whatever its size.
+            EXPECT_EQ(d->frameGeometry(), d->screen()->availableGeometry());
+            d->showNormal();
+            d->resize(c.largura, c.altura - static_cast<int>(bordas * c.escala));
             QCoreApplication::sendPostedEvents();
             auto* g = d->cxGrid1DBTableView1;
             g->setFocus();
@@ -675,14 +699,57 @@ TEST_P(DetalheTelaTest, HalvesTakeTheFreeRoomAndColumnsFitCaptionsAndValues)
             QStringList cortadas;
             for (framework::TDBGrid* grade : {g, d->anomalias->grdAnomalias}) {
                 QHeaderView* h = grade->horizontalHeader();
-                for (int c = 0; c < h->count(); ++c)
-                    if (!h->isSectionHidden(c) && h->sectionSize(c) < std::max(h->sectionSizeHint(c), static_cast<QAbstractItemView*>(grade)->sizeHintForColumn(c)))
-                        cortadas << grade->objectName() + QLatin1Char(':') + grade->model()->headerData(c, Qt::Horizontal).toString();
+                for (int col = 0; col < h->count(); ++col)
+                    if (!h->isSectionHidden(col)
+                        && h->sectionSize(col) < std::max(h->sectionSizeHint(col), static_cast<QAbstractItemView*>(grade)->sizeHintForColumn(col)))
+                        cortadas << grade->objectName() + QLatin1Char(':') + grade->model()->headerData(col, Qt::Horizontal).toString();
                 EXPECT_GE(h->length(), grade->viewport()->width()) << grade->objectName().toStdString();
             }
             EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char(' ')).toStdString();
-            // The anomaly group keeps to what it needs; the halves have the rest.
-            EXPECT_LE(d->GroupBox2->height(), d->GroupBox2->sizeHint().height());
+            // With the weighing closed and open (three weights shown, a reading message).
+            auto espaco = [&](const QString& estado) {
+                SCOPED_TRACE(estado.toStdString());
+                // Nothing is squeezed below what it needs, and the header's and the weighing's texts show whole.
+                EXPECT_LE(d->minimumSizeHint().width(), d->width());
+                EXPECT_LE(d->minimumSizeHint().height(), d->height());
+                QStringList apertados;
+                for (QWidget* w : d->clientArea()->findChildren<QWidget*>()) {
+                    if (!w->isVisible() || g->isAncestorOf(w) || d->anomalias->grdAnomalias->isAncestorOf(w)) continue;
+                    auto* rotulo = qobject_cast<QLabel*>(w);
+                    if (rotulo && (rotulo->text().isEmpty() || rotulo->wordWrap())) continue;
+                    if (rotulo || qobject_cast<QLineEdit*>(w)) {
+                        if (w->width() < w->sizeHint().width()) apertados << w->objectName();
+                    } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) {
+                        if (w->width() < w->sizeHint().width() || w->height() < w->sizeHint().height()) apertados << w->objectName();
+                    }
+                }
+                EXPECT_TRUE(apertados.isEmpty()) << apertados.join(QLatin1Char(' ')).toStdString();
+                // Halves wholly in view.
+                int inteiras = 0;
+                for (int r = 0; r < g->model()->rowCount(); ++r)
+                    if (g->viewport()->rect().contains(g->visualRect(g->model()->index(r, 1)))) ++inteiras;
+                EXPECT_GE(inteiras, c.linhas);
+                // The anomaly group keeps to what it needs; the halves have the rest.
+                EXPECT_LE(d->GroupBox2->height(), d->GroupBox2->sizeHint().height());
+                if (::testing::Test::HasFailure()) {
+                    const QString quadro = QDir::temp().filePath(
+                        QStringLiteral("F_DigitacaoPHDetalhe-%1x%2-%3-%4.png").arg(c.largura).arg(c.altura).arg(c.escala * 100).arg(estado));
+                    d->grab().save(quadro);
+                    ADD_FAILURE() << "the form as shown: " << quadro.toStdString();
+                }
+            };
+            espaco(QStringLiteral("closed"));
+            db::Query* q = d->controle()->Q_Historico_Abertura_Camara_Item;
+            const QString tag = ph::TagCode::format(q->fieldValue(1, q->fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).index()).toDouble(),
+                                                    q->fieldValue(1, q->fieldByName(QStringLiteral("BANDA")).index()).toInt());
+            QTest::keyClick(g, Qt::Key_F1);
+            QTest::keyClicks(d->edtCodBar, tag);
+            QTest::keyClick(d->edtCodBar, Qt::Key_Return);
+            d->pesagem()->leituraBalanca(125.5, true);
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(d->txtPesoBruto->text(), QStringLiteral("125.500"));
+            ASSERT_FALSE(d->lblMensagem->text().isEmpty());
+            espaco(QStringLiteral("open"));
             d->B_Sair->click();
         });
     }
