@@ -603,7 +603,20 @@ void ChamberOpeningReports::montarChecagem()
 
 void ChamberOpeningReports::executar(const QStringList& sql, const SheetPrintOptions& o, const std::function<void(Report&)>& produzir)
 {
-    const QStringList totalSalvo = Q_Total->sql();
+    // The totals of the checking report stand in for the map's only during this run: put back
+    // whatever way it ends (printed, a database or print error, a cancel).
+    struct Restaurar {
+        db::Query& total;
+        QStringList sql;
+        ~Restaurar()
+        {
+            try {
+                total.close();
+            } catch (...) {
+            }
+            total.sql() = sql;
+        }
+    } restaurar{*Q_Total, Q_Total->sql()};
     Q_Relatorio->close();
     Q_Relatorio->open();
     Q_Relatorio->first();
@@ -634,8 +647,6 @@ void ChamberOpeningReports::executar(const QStringList& sql, const SheetPrintOpt
     Report& rel = o.checagem ? ppReportChecagem : ppReport1;
     if (o.checagem) setRegion4Visible(o.frequenciaPadrao);
     produzir(rel);
-    Q_Total->close();
-    Q_Total->sql() = totalSalvo;
 }
 
 } // namespace zanto::ph

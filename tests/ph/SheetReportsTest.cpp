@@ -292,6 +292,30 @@ TEST_P(SheetReportsTest, CheckingTotalsKeepTheApprovedLineAtZeroAndTwoChambersSp
     EXPECT_NE(l.pages[1].item(QStringLiteral("Region4PSO")), nullptr);
 }
 
+// A checking report that fails to print (no printer, a database error) leaves the pH map's own
+// totals: the next map from the same list counts by classification again.
+TEST_P(SheetReportsTest, AFailedCheckingReportLeavesTheMapItsTotals)
+{
+    ZANTO_REQUIRE_DB(base);
+    const double h11 = abertura(11, true);
+    ph(h11, 5.0);
+    marcar({h11});
+    SheetPrintOptions mapa;
+    const Layout antes = gerar(1, mapa);
+    const QStringList totais = textos(antes.pages.last(), QStringLiteral("ppDBTextStatus"));
+    ASSERT_FALSE(totais.isEmpty());
+    EXPECT_FALSE(totais.first().trimmed().isEmpty());
+    const QStringList sqlTotal = rel->Q_Total->sql();
+    SheetPrintOptions checagem;
+    checagem.checagem = true;
+    EXPECT_THROW(rel->executar(rel->bkpSQL, checagem, [](report::Report&) { throw std::runtime_error("no default printer"); }),
+                 std::runtime_error);
+    EXPECT_EQ(rel->Q_Total->sql(), sqlTotal);
+    const Layout depois = gerar(1, mapa);
+    EXPECT_EQ(textos(depois.pages.last(), QStringLiteral("ppDBTextStatus")), totais);
+    EXPECT_EQ(textos(depois.pages.last(), QStringLiteral("ppDBTextQuantidade")), textos(antes.pages.last(), QStringLiteral("ppDBTextQuantidade")));
+}
+
 TEST_P(SheetReportsTest, LogoIsLoadedOnceAndAnUnreadableOneLeavesTheImageEmpty)
 {
     ZANTO_REQUIRE_DB(base);
