@@ -155,9 +155,11 @@ QString TextFormat::Parsed::apply(const QVariant& value) const
     }
     if (isNumeric(value)) {
         if (!m_format.isEmpty()) return number(value.toDouble());
+        // Without a format a number is a code or a key (D.I.A., inconsistency key): grouping
+        // would read as decimals here ("2.024.123"). Quantities carry formats of their own.
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-            return m_locale.toString(value.toDouble(), 'g', 15);
-        return m_locale.toString(value.toLongLong());
+            return m_ungrouped.toString(value.toDouble(), 'g', 15);
+        return m_ungrouped.toString(value.toLongLong());
     }
     return value.toString();
 }

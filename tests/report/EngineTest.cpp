@@ -283,6 +283,11 @@ TEST(TextFormat, NumbersAndDatesFollowTheirFormats)
         {5.4, "0.00", "5,40"},
         {1234567, "#,0", "1.234.567"},
         {1234567, "0", "1234567"},
+        // Codes and keys print whole, without grouping; a fraction keeps its comma.
+        {2024123, "", "2024123"},
+        {qlonglong(123450), "", "123450"},
+        {123450.0, "", "123450"},
+        {5.5, "", "5,5"},
         {12.5, "Total: #,0.0 kg", "Total: 12,5 kg"},
         {0.0, "#,0.00;-#,0.00;zero", "zero"},
         {5.1, "0.0#", "5,1"},
