@@ -6,10 +6,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QMenu>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
-#include <QMenu>
 
 namespace zanto::framework {
 
