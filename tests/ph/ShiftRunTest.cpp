@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -36,7 +35,7 @@ struct Estacao {
     int codigo = -1;
     bool terminou = false;
 
-    void iniciar(const QStringList& extra = {})
+    void iniciar()
     {
         processo = std::make_unique<QProcess>();
         processo->setProcessEnvironment(ambiente);
@@ -47,7 +46,7 @@ struct Estacao {
             }
         });
         QObject::connect(processo.get(), &QProcess::readyReadStandardError, [this] { saidaErro += QString::fromUtf8(processo->readAllStandardError()); });
-        processo->start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("shift_station")), args + extra);
+        processo->start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("shift_station")), args);
     }
     // Called while waiting: a station killed in a confirmation starts again without the kill.
     void acompanhar()
