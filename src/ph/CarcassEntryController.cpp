@@ -31,6 +31,8 @@ bool difere(const QVariant& a, const QVariant& b)
 
 double comoNumero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
+QString textoSemPermissao() { return s("Usuário sem permissão para esta operação!"); }
+
 QString textoPhInvalido()
 {
     return s("Valor de PH inválido! Informe um valor entre %1 e %2.")
@@ -181,7 +183,7 @@ void CarcassEntryController::beforePost(db::Query& q)
         for (int i = 0; i < q.fieldCount(); ++i) {
             const db::Field& f = q.field(i);
             if (f.fieldName().compare(kSelecionado, Qt::CaseInsensitive) == 0 || f.isInMemory()) continue;
-            if (difere(f.value(), f.oldValue())) recusar(s("Usuário sem permissão para esta operação!"));
+            if (difere(f.value(), f.oldValue())) recusar(textoSemPermissao());
         }
     }
     try {
@@ -349,7 +351,7 @@ bool CarcassEntryController::alterarConferir(int row, bool marcado)
     if (q.currentRow() != row) q.moveTo(row);
     const bool editando = q.state() == db::Query::State::Edit;
     if (m_semDireitoAlterar) {
-        Q_EMIT aviso(s("Usuário sem permissão para esta operação!"));
+        Q_EMIT aviso(textoSemPermissao());
         return false;
     }
     Q_ValidaCarcacaQuarteada->close();
