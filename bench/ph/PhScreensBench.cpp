@@ -6,7 +6,7 @@
 // Compare the two sides of a ratio from separate runs (--benchmark_filter): a run after the PDF's
 // works on a heap the PDF grew, and the bare fetch then measures half again as slow.
 #include "core/U_ZANTO.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "erp/ErpRoutines.h"

@@ -8,7 +8,7 @@
 //    committed and the half's row shows its weight, against one frame interval: median and 99th
 //    percentile over single weighings.
 #include "core/U_ZANTO.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/QueryModel.h"

@@ -1,5 +1,5 @@
 #include "core/TDataModule_Library.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/NomePorta.h"

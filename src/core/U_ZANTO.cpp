@@ -1,5 +1,5 @@
 #include "core/U_ZANTO.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"

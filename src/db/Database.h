@@ -1,6 +1,6 @@
 #pragma once
 #include "db/ConnectionUrl.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Dialect.h"
 #include "db/Params.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "db/Params.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,5 +1,5 @@
 #pragma once
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "devices/SimulatedStation.h"
 
 #include <QDate>

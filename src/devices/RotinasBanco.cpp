@@ -1,5 +1,5 @@
 #include "devices/RotinasBanco.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 
 #include "devices/Notificador.h"
 #include "devices/Rotinas.h"

@@ -2,7 +2,7 @@
 
 #include "devices/Rotinas.h"
 
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Query.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "framework/Galeria.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"
 #include "framework/TF_Consult_Form5.h"

@@ -1,7 +1,7 @@
 #include "framework/TF_DetailGrid5.h"
 #include "framework/ClausulasSql.h"
 #include "framework/CursorEspera.h"
-#include "framework/DireitosUsuario.h"
+#include "core/DireitosUsuario.h"
 #include "framework/MenuForm.h"
 #include "framework/NavegacaoTeclado.h"
 #include "core/U_ZANTO.h"
@@ -96,7 +96,7 @@ int TF_DetailGrid5::mostrarModal()
 
 void TF_DetailGrid5::lerDireitos()
 {
-    const DireitosUsuario d = DireitosUsuario::ler();
+    const module::DireitosUsuario d = module::DireitosUsuario::ler();
     NO_Insert = d.NO_Insert;
     NO_Update = d.NO_Update;
     NO_Delete = d.NO_Delete;

@@ -1,6 +1,6 @@
 #include "framework/TF_EntryGrid5.h"
-#include "db/DataBase.h"
-#include "framework/DireitosUsuario.h"
+#include "db/ModuleDatabaseName.h"
+#include "core/DireitosUsuario.h"
 #include "framework/MenuForm.h"
 #include "framework/NavegacaoTeclado.h"
 #include "framework/TDBGrid.h"
@@ -131,7 +131,7 @@ void TF_EntryGrid5::FormShow()
 {
     if (!Q_Criterio_Filtro2->active()) Q_Criterio_Filtro2->open();
     QApplication::processEvents();
-    const DireitosUsuario d = DireitosUsuario::ler();
+    const module::DireitosUsuario d = module::DireitosUsuario::ler();
     NO_Insert = d.NO_Insert;
     NO_Update = d.NO_Update;
     NO_Delete = d.NO_Delete;

@@ -1,5 +1,5 @@
 #include "framework/TF_FiltroGlobal2.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "framework/CriterioDelegate.h"
 #include "framework/TGradeDados.h"
 #include "framework/TSpeedButton.h"

@@ -1,5 +1,5 @@
 #include "framework/TF_PesquisaGlobal5.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "framework/ClausulasSql.h"
 #include "framework/CursorEspera.h"
 #include "framework/TDBGrid.h"

@@ -1,5 +1,5 @@
 #include "framework/TF_PesquisaMultiplaSelecao.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "framework/TGradeDados.h"
 #include "framework/TratadorErros.h"
 #include "db/DbError.h"

@@ -1,5 +1,5 @@
 #include "framework/TF_VerificaSenha.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "framework/NavegacaoTeclado.h"
 #include "framework/TSpeedButton.h"
 #include "db/ConnectionUrl.h"

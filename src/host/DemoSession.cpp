@@ -1,6 +1,6 @@
 #include "host/DemoSession.h"
 
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "devices/DemoStation.h"
 #include "devices/NomePorta.h"

@@ -4,7 +4,7 @@
 #include "labels/ZplTemplate.h"
 
 #include "core/U_ZANTO.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Query.h"
 
 #include <QDateTime>

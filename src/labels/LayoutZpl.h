@@ -2,7 +2,7 @@
 #include "labels/PrinterPort.h"
 #include "labels/TParametrosEtiqueta.h"
 
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 
 #include <QString>
 

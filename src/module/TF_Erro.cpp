@@ -1,5 +1,5 @@
 #include "module/TF_Erro.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "db/Query.h"
 

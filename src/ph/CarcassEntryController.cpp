@@ -1,10 +1,10 @@
 #include "ph/CarcassEntryController.h"
 #include "core/U_ZANTO.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
-#include "framework/DireitosUsuario.h"
+#include "core/DireitosUsuario.h"
 
 #include <QColor>
 
@@ -116,7 +116,7 @@ void CarcassEntryController::recusar(const QString& texto)
 void CarcassEntryController::abrirItens()
 {
     // The rights are read when the halves are opened, and hold on every write to them.
-    m_semDireitoAlterar = framework::DireitosUsuario::ler().NO_Update;
+    m_semDireitoAlterar = module::DireitosUsuario::ler().NO_Update;
     db::Query& q = *Q_Historico_Abertura_Camara_Item;
     q.close();
     q.paramByName(QStringLiteral("id_historico_abertura_camara"))

@@ -1,6 +1,6 @@
 #include "ph/ChamberOpeningReports.h"
 #include "core/U_ZANTO.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Transaction.h"
 #include "report/Engine.h"
 #include "report/TextFormat.h"

@@ -1,6 +1,6 @@
 #include "ph/GravaPesagem.h"
 
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Query.h"
 
 namespace zanto::ph {

@@ -1,5 +1,5 @@
 #include "ph/LabelReversalController.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/EstacaoPesagem.h"

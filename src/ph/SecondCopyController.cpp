@@ -3,7 +3,7 @@
 #include "ph/CarcassEntryController.h"
 
 #include "core/U_ZANTO.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "labels/EtiquetaUi.h"

@@ -1,5 +1,5 @@
 #include "ph/TF_ProcessarContabilizacaoInconsistencia.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Query.h"
 #include "framework/TDBGrid.h"
 #include "framework/TSpeedButton.h"

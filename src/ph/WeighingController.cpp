@@ -1,7 +1,7 @@
 #include "ph/WeighingController.h"
 
 #include "core/U_ZANTO.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"

@@ -1,6 +1,7 @@
 #include "report/Engine.h"
 #include "report/DataSource.h"
 #include "report/TextFormat.h"
+#include "platform/Allocator.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -12,10 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-#include <QPrinter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QVarLengthArray>
@@ -501,9 +498,11 @@ void Engine::setPageLayout(const Layout& layout, QPagedPaintDevice& device)
 {
     const QSizeF s = layout.pageSize;
     const QSizeF portrait(std::min(s.width(), s.height()), std::max(s.width(), s.height()));
-    if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->setFullPage(true);
-    device.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Millimeter), layout.orientation, QMarginsF(0, 0, 0, 0),
-                                     QPageLayout::Millimeter));
+    QPageLayout page(QPageSize(portrait, QPageSize::Millimeter), layout.orientation, QMarginsF(0, 0, 0, 0),
+                     QPageLayout::Millimeter);
+    // Coordinates from the paper's edge on every device, a printer's unprintable margin included.
+    page.setMode(QPageLayout::FullPageMode);
+    device.setPageLayout(page);
 }
 
 void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
@@ -600,23 +599,11 @@ bool Engine::paint(const Layout& layout, QPagedPaintDevice& device)
     return p.end();
 }
 
-namespace {
-// Qt's PDF writer allocates and frees buffers of several megabytes for every page. With glibc's
-// adaptive defaults each page's buffers are mapped and handed back to the system again, and the
-// pages of a day's archive spend more time faulting memory in than painting. Keep such buffers
-// on the heap and keep up to 64 MB of it free.
-void keepPageBuffers()
-{
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-#endif
-}
-} // namespace
-
 bool Engine::exportPdf(Report& report, const QString& path)
 {
-    keepPageBuffers();
+    // Qt's PDF writer allocates and frees buffers of several megabytes for every page; with the
+    // allocator's adaptive defaults a day's archive spends more time faulting memory in than painting.
+    platform::Allocator::keepLargeBuffers();
     const Layout layout = Engine(report).run();
     QPdfWriter writer(path);
     writer.setResolution(300);

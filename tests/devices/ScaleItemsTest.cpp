@@ -1,7 +1,7 @@
 // The station's scale list and the scale memory file, on SQLite and on PostgreSQL.
 #include "LinhaTeste.h"
 
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "devices/ConfiguracaoBalanca.h"

@@ -1,7 +1,7 @@
 #include "labels/FieldListLayout.h"
 
 #include "db/Database.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Query.h"
 #include "support/TestDb.h"
 

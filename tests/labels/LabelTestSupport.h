@@ -1,6 +1,6 @@
 #pragma once
 #include "db/Database.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Params.h"
 #include "support/TestDb.h"
 

@@ -3,7 +3,7 @@
 
 #include "LabelTestSupport.h"
 #include "db/Database.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Params.h"
 #include "support/TestDb.h"
 

@@ -3,7 +3,7 @@
 
 #include "zanto-labelcap/LabelCapture.h"
 
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "db/Params.h"
 #include "LabelTestSupport.h"

@@ -1,6 +1,6 @@
 // zanto-db: creates, seeds and queries the reference ERP database.
 #include "db/Database.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "devices/NomePorta.h"

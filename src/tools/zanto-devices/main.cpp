@@ -1,6 +1,6 @@
 // zanto-devices: a technician's tool for the station's devices.
 #include "Escuta.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "devices/Escapes.h"

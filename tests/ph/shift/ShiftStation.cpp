@@ -13,7 +13,7 @@
 // and a bad scale frame, a tag of another chamber and a scale link drop with a half hanging.
 // Prints "PESADA <item>" for every weighing stored.
 #include "db/ConnectionUrl.h"
-#include "db/DataBase.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "devices/ConfiguracaoBalanca.h"
 #include "devices/DemoStation.h"

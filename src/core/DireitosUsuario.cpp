@@ -1,8 +1,8 @@
-#include "framework/DireitosUsuario.h"
-#include "db/DataBase.h"
+#include "core/DireitosUsuario.h"
+#include "db/ModuleDatabaseName.h"
 #include "db/Query.h"
 
-namespace zanto::framework {
+namespace zanto::module {
 
 DireitosUsuario DireitosUsuario::ler()
 {
@@ -24,4 +24,4 @@ DireitosUsuario DireitosUsuario::ler()
     return d;
 }
 
-} // namespace zanto::framework
+} // namespace zanto::module

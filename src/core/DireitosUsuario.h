@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zanto::framework {
+namespace zanto::module {
 
 // The session user's rights as the ERP's functions give them; true means "not allowed".
 struct DireitosUsuario {
@@ -12,4 +12,4 @@ struct DireitosUsuario {
     static DireitosUsuario ler();
 };
 
-} // namespace zanto::framework
+} // namespace zanto::module
