@@ -12,8 +12,8 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/QueryModel.h"
-#include "devices/DemoStation.h"
-#include "devices/SimulatedStation.h"
+#include "simulators/DemoStation.h"
+#include "simulators/SimulatedStation.h"
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
 #include "ph/CarcassEntryController.h"
@@ -144,7 +144,7 @@ void localizarEtiqueta(benchmark::State& state, const Backend& b)
         return;
     }
     QStringList codigos;
-    for (const devices::DemoStation::Half& h : devices::DemoStation::halvesOfOpening(e.idAbertura()))
+    for (const simulators::DemoStation::Half& h : simulators::DemoStation::halvesOfOpening(e.idAbertura()))
         codigos << h.simulated.tagCode;
     // Spread over the opening, not in row order.
     QStringList rodizio;
@@ -177,11 +177,11 @@ void oitoEstacoes(benchmark::State& state)
     }
     usar(g_pg);
     double idAbertura = 0;
-    QList<devices::DemoStation::Half> meias;
+    QList<simulators::DemoStation::Half> meias;
     {
         Estacao e(QStringLiteral("BENCH"));
         idAbertura = e.idAbertura();
-        for (const devices::DemoStation::Half& h : devices::DemoStation::halvesOfOpening(idAbertura))
+        for (const simulators::DemoStation::Half& h : simulators::DemoStation::halvesOfOpening(idAbertura))
             if (!h.weighed) meias << h;
     }
     if (meias.size() < kEstacoes * kMeiasPorEstacao) {
@@ -290,7 +290,7 @@ struct EstacaoQuadro {
     const Backend* backend = nullptr;
     std::unique_ptr<db::QueryModel> grade;  // before the station, so it goes first
     std::unique_ptr<Estacao> e;
-    QList<devices::DemoStation::Half> pendentes;
+    QList<simulators::DemoStation::Half> pendentes;
     int proxima = 0;
 };
 EstacaoQuadro g_quadro;
@@ -309,7 +309,7 @@ Estacao* estacaoQuadro(const Backend& b)
     e.c->pesagemAutomatica = true;
     g_quadro.grade = std::make_unique<db::QueryModel>(e.itens->Q_Historico_Abertura_Camara_Item);
     g_quadro.grade->setColumns({{QStringLiteral("PESO_LIQUIDO"), {}, false, kFormatoPeso}});
-    for (const devices::DemoStation::Half& h : devices::DemoStation::halvesOfOpening(e.idAbertura()))
+    for (const simulators::DemoStation::Half& h : simulators::DemoStation::halvesOfOpening(e.idAbertura()))
         if (!h.weighed) g_quadro.pendentes << h;
     return &e;
 }
@@ -336,8 +336,8 @@ void quadroAteLinha(benchmark::State& state, const Backend& b)
             state.SkipWithError("no unweighed half left in the opening");
             break;
         }
-        const devices::DemoStation::Half& h = g_quadro.pendentes[g_quadro.proxima++];
-        e->c->processarLeituraBalanca(QString::fromLatin1(devices::SimulatedStation::scaleFrame(p, 0, true)));
+        const simulators::DemoStation::Half& h = g_quadro.pendentes[g_quadro.proxima++];
+        e->c->processarLeituraBalanca(QString::fromLatin1(simulators::SimulatedStation::scaleFrame(p, 0, true)));
         e->linhaLocalizada = -1;
         e->c->processarCodigo(h.simulated.tagCode);
         if (!e->c->maquina.leuEtiqueta || e->linhaLocalizada < 0) {
@@ -346,7 +346,7 @@ void quadroAteLinha(benchmark::State& state, const Backend& b)
         }
         const double tara = e->c->valorTara().value_or(0);
         const double bruto = std::round((tara + h.simulated.weightKg) * 1000.0) / 1000.0;
-        const QString quadro = QString::fromLatin1(devices::SimulatedStation::scaleFrame(p, bruto, true));
+        const QString quadro = QString::fromLatin1(simulators::SimulatedStation::scaleFrame(p, bruto, true));
         const QString esperado = db::QueryModel::formatValue(bruto - tara, kFormatoPeso);
         const int gravadasAntes = e->gravadas;
         const QModelIndex celula = g_quadro.grade->index(e->linhaLocalizada, 0);

@@ -15,7 +15,7 @@
 
 namespace zanto::host {
 
-using devices::SimulatedStation;
+using simulators::SimulatedStation;
 
 DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QWidget(parent, Qt::Window), m_session(session)
 {
@@ -27,7 +27,7 @@ DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QW
     m_dispositivos->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_abertura = new QComboBox(this);
     m_abertura->setObjectName(QStringLiteral("cbxAbertura"));
-    for (const devices::DemoStation::Opening& a : session->openings()) {
+    for (const simulators::DemoStation::Opening& a : session->openings()) {
         m_abertura->addItem(tr("%1 — abate de %2").arg(a.chamber, QLocale().toString(a.day, QLocale::ShortFormat)), a.id);
         if (a.id == session->opening())
             m_abertura->setCurrentIndex(m_abertura->count() - 1);

@@ -2,7 +2,7 @@
 
 #include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
-#include "devices/DemoStation.h"
+#include "simulators/DemoStation.h"
 #include "devices/NomePorta.h"
 #include "devices/RotinasBanco.h"
 
@@ -22,7 +22,7 @@ namespace zanto::host {
 
 namespace {
 
-using devices::SimulatedStation;
+using simulators::SimulatedStation;
 using Phase = SimulatedStation::Phase;
 
 // The device routines name the module's database; here it is the host's connection, seen
@@ -63,7 +63,7 @@ DemoSession::~DemoSession()
         return;
     try {
         BancoLocal banco(m_connection);
-        devices::DemoStation::restoreStation(m_salvo);
+        simulators::DemoStation::restoreStation(m_salvo);
     } catch (const std::exception& e) {
         qWarning("zanto-client: the station's device parameters could not be put back: %s", e.what());
     }
@@ -82,14 +82,14 @@ void DemoSession::start()
     m_station->setPaused(true);
     if (!m_station->start())
         throw std::runtime_error(tr("Não foi possível iniciar os dispositivos simulados: %1").arg(m_station->errorString()).toStdString());
-    m_salvo = devices::DemoStation::saveStation(m_estacao);
-    devices::DemoStation::pointStationAt(m_estacao, devices::DemoStation::endpointsOf(*m_station));
+    m_salvo = simulators::DemoStation::saveStation(m_estacao);
+    simulators::DemoStation::pointStationAt(m_estacao, simulators::DemoStation::endpointsOf(*m_station));
     m_apontada = true;
     iniciarImpressora();
-    m_aberturas = devices::DemoStation::prepareOpenings(m_empresa);
+    m_aberturas = simulators::DemoStation::prepareOpenings(m_empresa);
     if (!m_aberturas.isEmpty()) {
         m_opening = m_aberturas.first().id;
-        devices::DemoStation::prepareOpening(m_opening);
+        simulators::DemoStation::prepareOpening(m_opening);
     }
     carregarMeias();
     connect(m_station.get(), &SimulatedStation::progress, this, &DemoSession::anunciar);
@@ -174,7 +174,7 @@ void DemoSession::setOpening(double id)
     if (!m_station)
         return;
     BancoLocal banco(m_connection);
-    devices::DemoStation::prepareOpening(id);
+    simulators::DemoStation::prepareOpening(id);
     m_opening = id;
     carregarMeias();
     anunciar();
@@ -182,8 +182,8 @@ void DemoSession::setOpening(double id)
 
 void DemoSession::carregarMeias()
 {
-    const auto meias = m_opening > 0 ? devices::DemoStation::halvesOfOpening(m_opening) : QList<devices::DemoStation::Half>();
-    m_station->setHalves(devices::DemoStation::pendingHalves(meias));
+    const auto meias = m_opening > 0 ? simulators::DemoStation::halvesOfOpening(m_opening) : QList<simulators::DemoStation::Half>();
+    m_station->setHalves(simulators::DemoStation::pendingHalves(meias));
 }
 
 void DemoSession::anunciar()
@@ -226,7 +226,7 @@ QString DemoSession::statusText() const
     QString t;
     const int i = s.currentHalf();
     if (i >= 0 && i < s.halves().size()) {
-        const devices::SimulatedHalf& h = s.halves()[i];
+        const simulators::SimulatedHalf& h = s.halves()[i];
         t = tr("Meia %1 de %2 (%3, pH %4, %5 kg): %6")
                 .arg(i + 1)
                 .arg(s.halves().size())

@@ -1,6 +1,6 @@
 #pragma once
-#include "devices/DemoStation.h"
-#include "devices/SimulatedStation.h"
+#include "simulators/DemoStation.h"
+#include "simulators/SimulatedStation.h"
 
 #include <QObject>
 #include <QString>
@@ -46,14 +46,14 @@ public:
     // Follows another opening of the demo day (one of openings()), from its first half to weigh.
     void setOpening(double idHistoricoAberturaCamara);
 
-    devices::SimulatedStation* station() const { return m_station.get(); }
+    simulators::SimulatedStation* station() const { return m_station.get(); }
     double opening() const { return m_opening; }
-    QList<devices::DemoStation::Opening> openings() const { return m_aberturas; }
+    QList<simulators::DemoStation::Opening> openings() const { return m_aberturas; }
     // One line naming the devices, for the console and the window.
     QString describe() const;
     // The walk as the status line shows it.
     QString statusText() const;
-    static QString phaseText(devices::SimulatedStation::Phase phase);
+    static QString phaseText(simulators::SimulatedStation::Phase phase);
 
 Q_SIGNALS:
     void statusChanged(const QString& text);
@@ -67,10 +67,10 @@ private:
     QString m_connection;
     int m_empresa;
     QString m_estacao;
-    std::unique_ptr<devices::SimulatedStation> m_station;
+    std::unique_ptr<simulators::SimulatedStation> m_station;
     double m_opening = 0;
-    QList<devices::DemoStation::Opening> m_aberturas;
-    devices::DemoStation::SavedStation m_salvo;
+    QList<simulators::DemoStation::Opening> m_aberturas;
+    simulators::DemoStation::SavedStation m_salvo;
     bool m_apontada = false;
     std::unique_ptr<QProcess> m_captura;
     QString m_pastaEtiquetas;

@@ -1,7 +1,7 @@
 // The --demo session: the simulated station started on the demo plant, this station pointed at
 // it, the halves of the first opening loaded; and its control window, on SQLite and PostgreSQL.
 #include "db/Database.h"
-#include "devices/DemoStation.h"
+#include "simulators/DemoStation.h"
 #include "devices/NomePorta.h"
 #include "devices/RotinasBanco.h"
 #include "erp/ErpRoutines.h"
@@ -28,7 +28,7 @@
 #include <functional>
 
 using namespace zanto;
-using devices::SimulatedStation;
+using simulators::SimulatedStation;
 using Phase = SimulatedStation::Phase;
 using test::TestDb;
 
@@ -86,7 +86,7 @@ TEST_P(DemoSessionDb, StartsPausedWithTheStationPointedAtTheSimulators)
         // The simulator speaks the station's own frames.
         EXPECT_EQ(s->parametros().CaracterInicio, p.CaracterInicio);
         EXPECT_EQ(s->parametros().PosicoesInicioPeso, p.PosicoesInicioPeso);
-        const auto meias = devices::DemoStation::halvesOfOpening(demo.opening());
+        const auto meias = simulators::DemoStation::halvesOfOpening(demo.opening());
         ASSERT_FALSE(meias.isEmpty());
         ASSERT_EQ(s->halves().size(), meias.size());
         EXPECT_EQ(s->halves().first().tagCode, meias.first().simulated.tagCode);
@@ -245,7 +245,7 @@ TEST_P(DemoSessionDb, ControlWindowDrivesTheStation)
     const QString primeira = s->halves().first().tagCode;
     const int antes = int(s->halves().size());
     comoModulo([&](db::Database& banco) {
-        const auto meias = devices::DemoStation::halvesOfOpening(demo.opening());
+        const auto meias = simulators::DemoStation::halvesOfOpening(demo.opening());
         banco.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET peso_liquido = 118.5 "
                                   "WHERE id_hist_abertura_camara_item = :i"),
                    {db::Param(QStringLiteral("i"), db::FieldType::Float, meias.first().idItem)});
@@ -276,7 +276,7 @@ TEST_P(DemoSessionDb, TheOperatorPicksTheOpeningToFollow)
     ASSERT_TRUE(dispositivos);
     EXPECT_EQ(dispositivos->text(), demo.describe());
     comoModulo([&](db::Database&) {
-        const auto meias = devices::DemoStation::halvesOfOpening(aberturas[1].id);
+        const auto meias = simulators::DemoStation::halvesOfOpening(aberturas[1].id);
         ASSERT_FALSE(meias.isEmpty());
         ASSERT_EQ(demo.station()->halves().size(), meias.size());
         EXPECT_EQ(demo.station()->halves().first().tagCode, meias.first().simulated.tagCode);

@@ -1,6 +1,6 @@
 #include "support/TestDb.h"
 #include "db/Database.h"
-#include "devices/DemoStation.h"
+#include "simulators/DemoStation.h"
 #include "support/OwnPgServer.h"
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
@@ -71,7 +71,7 @@ struct Planta {
     std::unique_ptr<db::Database> base;
     double abertura = 0;
     QDate dia;
-    QList<devices::DemoStation::Half> metades;
+    QList<simulators::DemoStation::Half> metades;
     QString url;
     QString usuario, senha;
 
@@ -105,12 +105,12 @@ struct Planta {
             tdb->native(QStringLiteral("INSERT INTO zanto.usuario_empresa (username, codigo_empresa) VALUES ('%1', %2)").arg(u).arg(emp));
         tdb->native(QStringLiteral("INSERT INTO zanto_pcp.usuario_linha_producao (id_linha_producao, username) "
                                    "SELECT id_linha_producao, '%1' FROM zanto_pcp.linha_producao WHERE tipo_processo = 'T'").arg(u));
-        const QList<devices::DemoStation::Opening> aberturas = devices::DemoStation::prepareOpenings(1, nome);
+        const QList<simulators::DemoStation::Opening> aberturas = simulators::DemoStation::prepareOpenings(1, nome);
         if (aberturas.isEmpty()) return false;
         abertura = aberturas.first().id;
         dia = aberturas.first().day;
-        devices::DemoStation::prepareOpening(abertura, nome);
-        metades = devices::DemoStation::halvesOfOpening(abertura, nome);
+        simulators::DemoStation::prepareOpening(abertura, nome);
+        metades = simulators::DemoStation::halvesOfOpening(abertura, nome);
         url = tdb->url().toString();
         return true;
     }

@@ -1,12 +1,12 @@
 #include "support/IsolatedWorkFolder.h"
 #include "PhTestSupport.h"
-#include "devices/DemoStation.h"
+#include "simulators/DemoStation.h"
 #include "devices/NomePorta.h"
 #include "devices/Notificador.h"
 #include "devices/NotificadorTexto.h"
 #include "devices/Rotinas.h"
 #include "devices/RotinasBanco.h"
-#include "devices/SimulatedStation.h"
+#include "simulators/SimulatedStation.h"
 #include "erp/ReferenceDatabase.h"
 #include "framework/TF_MensagemPadrao.h"
 #include "framework/TF_VerificaSenha.h"
@@ -40,7 +40,7 @@
 #include <QTimer>
 
 using namespace zanto;
-using zanto::devices::SimulatedStation;
+using zanto::simulators::SimulatedStation;
 using zanto::ph::TF_DigitacaoPH;
 using zanto::ph::TF_DigitacaoPHDetalhe;
 using zanto::test::TestDb;
@@ -82,8 +82,8 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
     lista.cxDateEdit1->setDate(TestDb::demoDay());
     const double idHist = lista.MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat();
-    devices::DemoStation::prepareOpening(idHist);
-    const QList<devices::DemoStation::Half> metades = devices::DemoStation::halvesOfOpening(idHist);
+    simulators::DemoStation::prepareOpening(idHist);
+    const QList<simulators::DemoStation::Half> metades = simulators::DemoStation::halvesOfOpening(idHist);
     ASSERT_GE(metades.size(), 55);
 
     SimulatedStation sim(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")));
@@ -97,9 +97,9 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
     t.fallingFrames = 4;
     sim.setTiming(t);
     sim.setPaused(true);
-    sim.setHalves(devices::DemoStation::pendingHalves(metades));
+    sim.setHalves(simulators::DemoStation::pendingHalves(metades));
     ASSERT_TRUE(sim.start()) << qPrintable(sim.errorString());
-    ASSERT_EQ(devices::DemoStation::pointStationAt(QStringLiteral("TESTE"), devices::DemoStation::endpointsOf(sim)), 2);
+    ASSERT_EQ(simulators::DemoStation::pointStationAt(QStringLiteral("TESTE"), simulators::DemoStation::endpointsOf(sim)), 2);
     bool terminou = false;
     QObject::connect(&sim, &SimulatedStation::finished, [&] { terminou = true; });
 

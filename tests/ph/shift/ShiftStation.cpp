@@ -16,10 +16,10 @@
 #include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "devices/ConfiguracaoBalanca.h"
-#include "devices/DemoStation.h"
+#include "simulators/DemoStation.h"
 #include "devices/Rotinas.h"
 #include "devices/RotinasBanco.h"
-#include "devices/SimulatedStation.h"
+#include "simulators/SimulatedStation.h"
 #include "erp/ErpRoutines.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
@@ -35,7 +35,7 @@
 #include <cstdio>
 
 using namespace zanto;
-using devices::SimulatedStation;
+using simulators::SimulatedStation;
 
 namespace {
 
@@ -108,8 +108,8 @@ int main(int argc, char** argv)
     w.configurar(lista.Q_LinhaProducao->fieldByName(QStringLiteral("codigo_empresa")).value(), lista.empresaLinha(), terminal, false);
 
     // This station's halves, in the entry form's order.
-    QList<devices::DemoStation::Half> minhas;
-    const QList<devices::DemoStation::Half> todas = devices::DemoStation::halvesOfOpening(abertura);
+    QList<simulators::DemoStation::Half> minhas;
+    const QList<simulators::DemoStation::Half> todas = simulators::DemoStation::halvesOfOpening(abertura);
     for (int i = 0; i < todas.size(); ++i)
         if (i % n == k) minhas << todas[i];
     QHash<QString, double> phDaEtiqueta;
@@ -203,7 +203,7 @@ int main(int argc, char** argv)
     // Rounds over the halves not weighed yet, until none is left.
     int rodada = 0;
     const auto pendentes = [&] {
-        QList<devices::DemoStation::Half> faltam;
+        QList<simulators::DemoStation::Half> faltam;
         for (const auto& h : minhas) {
             const QVariant liquido = base.selectValue(QStringLiteral("SELECT peso_liquido FROM zanto_pec.historico_abertura_camara_item "
                                                                      "WHERE id_hist_abertura_camara_item = :i"),
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
     };
     std::function<void()> proximaRodada;
     proximaRodada = [&] {
-        QList<devices::DemoStation::Half> faltam;
+        QList<simulators::DemoStation::Half> faltam;
         try {
             faltam = pendentes();
         } catch (const std::exception& e) {
@@ -236,7 +236,7 @@ int main(int argc, char** argv)
         }
         registro(QStringLiteral("RODADA %1: %2 meias").arg(rodada).arg(faltam.size()));
         for (auto& h : faltam) h.weighed = false;
-        sim.setHalves(devices::DemoStation::pendingHalves(faltam));
+        sim.setHalves(simulators::DemoStation::pendingHalves(faltam));
     };
     QObject::connect(&sim, &SimulatedStation::finished, &app, [&] { QTimer::singleShot(300, &app, [&] { proximaRodada(); }); },
                      Qt::QueuedConnection);

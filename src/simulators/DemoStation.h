@@ -1,13 +1,13 @@
 #pragma once
 #include "db/ModuleDatabaseName.h"
-#include "devices/SimulatedStation.h"
+#include "simulators/SimulatedStation.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantList>
 
-namespace zanto::devices::DemoStation {
+namespace zanto::simulators::DemoStation {
 
 // Where the simulated devices of a station can be reached.
 struct Endpoints
@@ -79,4 +79,4 @@ void prepareOpening(double idHistoricoAberturaCamara, const QString& databaseNam
 // The first of prepareOpenings with its halves generated; 0 when there is none.
 double prepareFirstOpening(int codigoEmpresa, const QString& databaseName = db::kDataBase);
 
-} // namespace zanto::devices::DemoStation
+} // namespace zanto::simulators::DemoStation

@@ -7,7 +7,7 @@
 #include "devices/NotificadorTexto.h"
 #include "devices/NomePorta.h"
 #include "devices/Rotinas.h"
-#include "devices/SimulatedStation.h"
+#include "simulators/SimulatedStation.h"
 #include "devices/TBalanca.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include <cmath>
 
 using namespace zanto::devices;
+using namespace zanto::simulators;
 using Phase = SimulatedStation::Phase;
 
 namespace {

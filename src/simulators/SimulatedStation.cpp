@@ -1,4 +1,4 @@
-#include "devices/SimulatedStation.h"
+#include "simulators/SimulatedStation.h"
 
 #include "platform/PseudoTerminal.h"
 
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zanto::devices {
+namespace zanto::simulators {
 
 namespace {
 
@@ -344,4 +344,4 @@ void SimulatedStation::enviarBalanca(const QByteArray& dados)
     }
 }
 
-} // namespace zanto::devices
+} // namespace zanto::simulators

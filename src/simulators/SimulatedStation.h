@@ -15,7 +15,9 @@ class QTcpSocket;
 
 namespace zanto::platform { class PseudoTerminal; }
 
-namespace zanto::devices {
+namespace zanto::simulators {
+
+using devices::TParametrizacaoPeriferico;
 
 // One carcass half as the simulated devices present it.
 struct SimulatedHalf
@@ -129,7 +131,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     // Every phase change: the half index (as currentHalf()) and the phase entered.
-    void progress(int half, zanto::devices::SimulatedStation::Phase phase);
+    void progress(int half, zanto::simulators::SimulatedStation::Phase phase);
     void pausedChanged(bool paused);
     void tagSent(const QString& code);
     void phSent(double ph);
@@ -162,4 +164,4 @@ private:
     qint64 m_quadros = 0;
 };
 
-} // namespace zanto::devices
+} // namespace zanto::simulators

@@ -1,4 +1,4 @@
-#include "devices/DemoStation.h"
+#include "simulators/DemoStation.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace zanto::devices::DemoStation {
+namespace zanto::simulators::DemoStation {
 
 namespace {
 
@@ -231,4 +231,4 @@ double prepareFirstOpening(int codigoEmpresa, const QString& databaseName)
     return aberturas.first().id;
 }
 
-} // namespace zanto::devices::DemoStation
+} // namespace zanto::simulators::DemoStation

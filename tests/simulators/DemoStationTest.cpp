@@ -1,9 +1,9 @@
 // The demo station pointed at the simulators and the halves they walk, on SQLite and on
 // PostgreSQL.
 #include "db/Database.h"
-#include "devices/DemoStation.h"
+#include "simulators/DemoStation.h"
 #include "devices/RotinasBanco.h"
-#include "devices/SimulatedStation.h"
+#include "simulators/SimulatedStation.h"
 #include "erp/ErpRoutines.h"
 #include "support/TestDb.h"
 
@@ -14,6 +14,7 @@
 #include <algorithm>
 
 using namespace zanto::devices;
+using namespace zanto::simulators;
 using zanto::db::Database;
 using zanto::test::TestDb;
 
