@@ -19,10 +19,10 @@ namespace zanto::ph {
 
 using framework::TratadorErros;
 
-AnomalyPanel::AnomalyPanel(CarcassEntryController* itens, QWidget* grupo) : QWidget(grupo), m_itens(itens)
+AnomalyPanel::AnomalyPanel(AnomalyController* controle, CarcassEntryController* itens, QWidget* grupo)
+    : QWidget(grupo), m_controle(controle), m_itens(itens)
 {
     setObjectName(QStringLiteral("AnomalyPanel"));
-    m_controle = new AnomalyController(itens, this);
     auto* fora = new QVBoxLayout(grupo);
     fora->setContentsMargins(4, 4, 4, 4);
     fora->addWidget(this);
@@ -86,11 +86,9 @@ AnomalyPanel::AnomalyPanel(CarcassEntryController* itens, QWidget* grupo) : QWid
     traduzir();
 }
 
-void AnomalyPanel::abrir(const QVariant& codigoEmpresa)
+void AnomalyPanel::abrir()
 {
-    m_controle->lerParametros(codigoEmpresa);
     m_seguirLinha.stop();
-    m_controle->abrirAnomaliasDaLinhaAtual();
 }
 
 void AnomalyPanel::aviso(const QString& texto) { QMessageBox::warning(this, window()->windowTitle(), texto, QMessageBox::Ok); }

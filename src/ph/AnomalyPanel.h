@@ -21,7 +21,8 @@ class AnomalyPanel : public QWidget {
     Q_OBJECT
 public:
     // Fills `grupo` (the form's group box) with the panel.
-    AnomalyPanel(CarcassEntryController* itens, QWidget* grupo);
+    // The controller and the rows stay the caller's.
+    AnomalyPanel(AnomalyController* controle, CarcassEntryController* itens, QWidget* grupo);
 
     AnomalyController* controle() const { return m_controle; }
 
@@ -31,7 +32,8 @@ public:
     QProgressBar* Gauge1;
 
     // Reads the company's parameters and shows the anomalies of the current half.
-    void abrir(const QVariant& codigoEmpresa);
+    // The anomalies of the current row were just opened: no need to follow it again.
+    void abrir();
 
     void btnAdicionaAnomaliaClick();
     void btnExcluiAnomaliaClick();

@@ -10,6 +10,7 @@
 #include "ph/AnomalyPanel.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
+#include "ph/OpenedChamber.h"
 #include "ph/WeighingController.h"
 #include "ph/TF_DigitacaoPHDetalheBaixaManual.h"
 #include "ph/TF_DigitacaoPHDetalheBalanca.h"
@@ -48,8 +49,6 @@ namespace zanto::ph {
 using framework::TratadorErros;
 
 namespace {
-
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy HH:mm");
 
 // The pH cell: a numeric edit within the pH bounds, offered only while the row may take a pH.
 class PhDelegate : public QStyledItemDelegate {
@@ -118,14 +117,14 @@ QString peso(double v) { return QString::number(v, 'f', 3); }
 } // namespace
 
 TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QWidget* parent)
-    : framework::TF_DetailGrid5(parent), m_lista(lista)
+    : framework::TF_DetailGrid5(parent), m_abertura(new OpenedChamber(lista, this))
 {
     setObjectName(QStringLiteral("F_DigitacaoPHDetalhe"));
     // The operator works here all day: the form takes the whole screen, the halves what is left.
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowState(windowState() | Qt::WindowMaximized);
-    m_controle = new CarcassEntryController(lista->MainTable, lista->Q_ValidaRegistroExpedidos, this);
-    m_pesagem = new WeighingController(m_controle, this);
+    m_controle = m_abertura->itens();
+    m_pesagem = m_abertura->pesagem();
     db::Query* cab = lista->MainTable;
 
     btnAbrirPesagem = Panel_ToolBar->addButton(QStringLiteral("btnAbrirPesagem"), {}, {});
@@ -147,16 +146,9 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     Novo1->setVisible(false);
     // The second copy of hock labels (F3); the button shows with the weighing commands.
     m_dialogosSegundaVia = std::make_unique<SecondCopyDialogs>(this, m_controle);
-    m_segundaVia = new SecondCopyController(m_controle, m_dialogosSegundaVia.get(), new labels::TelaEtiquetas(this, this), this);
-    m_segundaVia->empresaLinha = [lista] { return lista->Q_LinhaProducao->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(); };
-    connect(btnSegundaVia, &QAbstractButton::clicked, m_segundaVia, &SecondCopyController::btnSegundaViaClick);
-    // The second copy holds the station like the other dialogs.
-    connect(m_segundaVia, &SecondCopyController::leitorSuspenso, this, [this] { m_pesagem->suspender(); });
-    connect(m_segundaVia, &SecondCopyController::encerrado, this, [this] {
-        m_pesagem->retomar();
-        ativarLeitor();
-    });
-    connect(m_segundaVia, &SecondCopyController::jaPesou, this, [this] { m_pesagem->v_JaPesou = true; });
+    SecondCopyController* segunda = m_abertura->ligarSegundaVia(m_dialogosSegundaVia.get(), new labels::TelaEtiquetas(this, this));
+    connect(btnSegundaVia, &QAbstractButton::clicked, segunda, &SecondCopyController::btnSegundaViaClick);
+    connect(m_abertura, &OpenedChamber::leitorTecladoAlterado, this, &TF_DigitacaoPHDetalhe::mostrarLeitorTeclado);
 
     auto* lay = new QVBoxLayout(clientArea());
     lay->setContentsMargins(4, 4, 4, 4);
@@ -338,7 +330,7 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     GroupBox2 = new QGroupBox(clientArea());
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     rows->addWidget(GroupBox2, 0);
-    anomalias = new AnomalyPanel(m_controle, GroupBox2);
+    anomalias = new AnomalyPanel(m_abertura->anomalias(), m_controle, GroupBox2);
 
     lblMensagem = new QLabel(clientArea());
     lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
@@ -349,6 +341,8 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     side->addStretch(1);
 
     connect(m_controle, &CarcassEntryController::aviso, this,
+            [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
+    connect(m_abertura, &OpenedChamber::aviso, this,
             [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
     connect(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { gridClick(i); });
     cxGrid1DBTableView1->setMarkField(QStringLiteral("SELECIONADO"));
@@ -364,11 +358,7 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
             && !cxGrid1DBTableView1->isAncestorOf(agora))
             cxGrid1DBTableView1->setFocus();
     });
-    connect(cab, &db::Query::reset, this, [this] { mostrarCabecalho(); });
-    connect(cab, &db::Query::rowChanged, this, [this] { mostrarCabecalho(); });
-    connect(cab, &db::Query::stateChanged, this, [this] { mostrarCabecalho(); });
-    connect(cab, &db::Query::currentChanged, this, [this] { mostrarCabecalho(); });
-    connect(m_controle->Q_Historico_Abertura_Camara_Item, &db::Query::rowChanged, this, [this] { mostrarCabecalho(); });
+    connect(m_abertura, &OpenedChamber::cabecalhoAlterado, this, [this] { mostrarCabecalho(); });
     // The weighing side.
     connect(m_pesagem, &WeighingController::mensagem, this, [](const QString& t) { framework::mensagemPadrao(t, 27, true); });
     connect(m_pesagem, &WeighingController::aviso, this, [this](const QString& t) { QMessageBox::warning(this, windowTitle(), t, QMessageBox::Ok); });
@@ -414,9 +404,9 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
             edtCodBar->setFocus();
     });
     connect(edtTara, &QLineEdit::textChanged, this, [this](const QString& t) {
-        m_pesagem->setTara(t.trimmed().isEmpty() ? std::nullopt : std::optional<double>(edtTara->Value()));
+        m_abertura->definirTara(t.trimmed().isEmpty() ? std::nullopt : std::optional<double>(edtTara->Value()));
     });
-    connect(chkPesagemAuto, &QCheckBox::toggled, this, [this](bool b) { m_pesagem->pesagemAutomatica = b; });
+    connect(chkPesagemAuto, &QCheckBox::toggled, m_abertura, &OpenedChamber::definirPesagemAutomatica);
     connect(btnConfirma, &QPushButton::clicked, this, [this] { TratadorErros::executar(this, [this] { btnConfirmaClick(); }); });
     connect(cmbLinha, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         TratadorErros::executar(this, [this, i] { m_pesagem->selecionarLinha(cmbLinha->itemData(i)); });
@@ -436,6 +426,10 @@ TF_DigitacaoPHDetalhe::~TF_DigitacaoPHDetalhe()
 {
     if (qApp) qApp->removeEventFilter(this);
 }
+
+CarcassEntryController* TF_DigitacaoPHDetalhe::controle() const { return m_abertura->itens(); }
+WeighingController* TF_DigitacaoPHDetalhe::pesagem() const { return m_abertura->pesagem(); }
+SecondCopyController* TF_DigitacaoPHDetalhe::segundaVia() const { return m_abertura->segundaVia(); }
 
 void TF_DigitacaoPHDetalhe::traduzir()
 {
@@ -497,23 +491,8 @@ QLineEdit* TF_DigitacaoPHDetalhe::campoData(const QString& nome, const QString& 
     connect(e, &QLineEdit::editingFinished, this, [this, e, campo] {
         if (!e->isModified()) return;
         e->setModified(false);
-        db::Query* cab = m_lista->MainTable;
-        if (!cab->active() || cab->isEmpty()) return;
-        const QString texto = e->text().trimmed();
-        QDateTime d;
-        if (!texto.isEmpty()) {
-            d = QDateTime::fromString(texto, kFormatoData);
-            if (!d.isValid()) d = QDateTime(QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
-            if (!d.isValid()) {
-                QMessageBox::warning(this, windowTitle(), tr("Data inválida: %1").arg(texto), QMessageBox::Ok);
-                mostrarCabecalho();
-                return;
-            }
-        }
-        TratadorErros::executar(this, [cab, campo, d] {
-            if (cab->state() == db::Query::State::Browse) cab->edit();
-            cab->fieldByName(campo).setValue(d.isValid() ? QVariant(d) : QVariant());
-        });
+        const QString texto = e->text();
+        TratadorErros::executar(this, [this, campo, texto] { m_abertura->definirData(campo, texto); });
     });
     m_datas << e;
     return e;
@@ -522,87 +501,60 @@ QLineEdit* TF_DigitacaoPHDetalhe::campoData(const QString& nome, const QString& 
 void TF_DigitacaoPHDetalhe::ligarCheck(QCheckBox* c, const QString& campo)
 {
     connect(c, &QCheckBox::clicked, this, [this, campo](bool marcado) {
-        db::Query* cab = m_lista->MainTable;
-        if (!cab->active() || cab->isEmpty()) return;
-        TratadorErros::executar(this, [cab, campo, marcado] {
-            if (cab->state() == db::Query::State::Browse) cab->edit();
-            cab->fieldByName(campo).setValue(marcado ? 1 : 0);
-        });
+        TratadorErros::executar(this, [this, campo, marcado] { m_abertura->definirMarca(campo, marcado); });
         mostrarCabecalho();
     });
 }
 
 void TF_DigitacaoPHDetalhe::mostrarCabecalho()
 {
-    db::Query* cab = m_lista->MainTable;
-    const bool ok = cab->active() && !cab->isEmpty();
-    auto texto = [cab, ok](const char* campo) {
-        db::Field* f = ok ? cab->findField(QString::fromLatin1(campo)) : nullptr;
-        return f ? f->asString() : QString();
-    };
-    DBText3->setText(texto("DESCRICAO_LINHA"));
-    DBText4->setText(ok ? cab->fieldByName(QStringLiteral("DATA_ABATE")).asDateTime().toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    dbtCamara->setText(texto("DESCRICAO_CAMARA"));
-    DBText2->setText(texto("NOME_ENTIDADE"));
+    const OpenedChamber::Header h = m_abertura->cabecalho();
+    DBText3->setText(h.linha);
+    DBText4->setText(h.dataAbate);
+    dbtCamara->setText(h.camara);
+    DBText2->setText(h.fiscal);
     for (QLineEdit* e : m_datas) {
         if (e->hasFocus() && e->isModified()) continue;
-        db::Field* f = ok ? cab->findField(e->property("campo").toString()) : nullptr;
-        e->setText(f && !f->isNull() ? f->asDateTime().toString(kFormatoData) : QString());
+        const QDateTime d = h.datas.value(e->property("campo").toString().toUpper());
+        e->setText(d.isValid() ? d.toString(OpenedChamber::formatoData()) : QString());
         e->setModified(false);
     }
-    DBCheckBox1->setChecked(ok && cab->fieldByName(QStringLiteral("MATURACAO")).asInteger() == 1);
-    chkLiberada->setChecked(ok && cab->fieldByName(QStringLiteral("LIBERADA")).asInteger() == 1);
+    DBCheckBox1->setChecked(h.maturacao);
+    chkLiberada->setChecked(h.liberada);
 }
 
 void TF_DigitacaoPHDetalhe::FormShow()
 {
     framework::TF_DetailGrid5::FormShow();
-    m_controle->SelecionandoRegistro = false;
-    db::Query* linhas = m_lista->Q_LinhaProducao;
-    const QVariant bloqueia = linhas->active() && !linhas->isEmpty()
-                                  ? linhas->fieldByName(QStringLiteral("bloqueia_quarteio_pesagem_conf")).value()
-                                  : QVariant();
-    cxGrid1DBTableView1->setColumnHidden(10, !CarcassEntryController::mostraConferir(bloqueia));
-    m_controle->atualizandoPH = true;
-    m_controle->v_selecionando_registros = false;
-    v_gerar_estoque_abate = module::valorConfiguracao(QStringLiteral("GERAR_ESTOQUE_ABATE")).toString();
     // The chamber of an opening is not changed here.
     dbCamara->setEnabled(false);
     dbtCamara->setEnabled(false);
     m_rotulos[2]->setEnabled(false);
-    m_controle->abrirItens();
-    anomalias->abrir(linhas->active() && !linhas->isEmpty() ? linhas->fieldByName(QStringLiteral("codigo_empresa")).value() : QVariant());
     pnlCodigoBarra->setVisible(false);
-    nomeTerminal = module::obterNomeTerminal();
-    const QVariant empresa = linhas->active() && !linhas->isEmpty() ? linhas->fieldByName(QStringLiteral("codigo_empresa")).value() : QVariant();
-    // The scale after the readers: its port detection must find their ports taken.
-    m_pesagem->configurar(empresa, m_lista->empresaLinha(), nomeTerminal, false);
-    const devices::TParametrizacaoPeriferico& p = m_pesagem->parametro;
-    if (p.TerminalSemPortaSerial != 0) {
+    m_abertura->abrir();
+    const OpenedChamber::Station& e = m_abertura->estacao();
+    cxGrid1DBTableView1->setColumnHidden(10, !e.mostraConferir);
+    anomalias->abrir();
+    if (e.semPortaSerial) {
         for (QWidget* w : {static_cast<QWidget*>(ComLed3), static_cast<QWidget*>(lblLedLeitorEtiqueta), static_cast<QWidget*>(ComLedPH),
                            static_cast<QWidget*>(lblLedLeitorPH)})
             w->setVisible(false);
-        habilitarDigitacaoPH(true);
     } else {
-        ativarLeitor();
-        ComLed3->setVisible(p.TipoLeitor == QLatin1String("S"));
-        lblLedLeitorEtiqueta->setVisible(p.TipoLeitor == QLatin1String("S"));
-        const bool medidor = p.TerminalPossuiLeitorPH == 1;
-        ComLedPH->setVisible(medidor);
-        lblLedLeitorPH->setVisible(medidor);
-        // With a serial meter the pH is not typed, whether its port opened or not.
-        habilitarDigitacaoPH(!(medidor && m_pesagem->ativarLeitorPH()));
+        mostrarLeitorTeclado(e.leitorTeclado);
+        ComLed3->setVisible(e.leitorSerial);
+        lblLedLeitorEtiqueta->setVisible(e.leitorSerial);
+        ComLedPH->setVisible(e.medidorPH);
+        lblLedLeitorPH->setVisible(e.medidorPH);
     }
-    const bool pesagem = m_pesagem->controlesPesagem();
-    if (pesagem) m_pesagem->configurarBalanca();
-    for (auto* b : {btnAbrirPesagem, btnEstorno, btnSegundaVia, btnBaixarCarcaca, btnBalanca}) b->setVisible(pesagem);
-    btnSegundaVia->setEnabled(pesagem);
-    btnBaixarCarcaca->setEnabled(pesagem);
-    btnBalanca->setEnabled(pesagem);
-    lblMensagem->setVisible(pesagem);
-    cxGrid1DBTableView1->setColumnHidden(colunaPeso(), !pesagem);
-    grbPesagem->setVisible(pesagem && m_pesagem->v_utiliza_peso_abate_quarteio == 0);
-    if (pesagem) mostrarLinhas();
+    m_phEditavel = e.phEditavel;
+    for (auto* b : {btnAbrirPesagem, btnEstorno, btnSegundaVia, btnBaixarCarcaca, btnBalanca}) b->setVisible(e.pesagem);
+    btnSegundaVia->setEnabled(e.pesagem);
+    btnBaixarCarcaca->setEnabled(e.pesagem);
+    btnBalanca->setEnabled(e.pesagem);
+    lblMensagem->setVisible(e.pesagem);
+    cxGrid1DBTableView1->setColumnHidden(colunaPeso(), !e.pesagem);
+    grbPesagem->setVisible(e.grupoPesagem);
+    if (e.pesagem) mostrarLinhas();
     mostrarPesagem();
     mostrarCabecalho();
     cxGrid1DBTableView1->setFocus();
@@ -624,28 +576,16 @@ void TF_DigitacaoPHDetalhe::gridClick(const QModelIndex& index)
 void TF_DigitacaoPHDetalhe::SpeedButton2Click()
 {
     framework::TF_PesquisaGlobal5 pesquisa(this);
-    const QVariant codigo = pesquisa.Open(
-        QStringLiteral(" SELECT /*PRG# 8011*/ c.codigo_entidade \"Código\", c.nome \"Funcionario\" FROM zanto_ven.entidade c, zanto_rh.funcionario f "
-                       "  WHERE c.id_entidade = f.Id_Entidade "),
-        1, 2, 1, framework::pgWordSearch);
+    const QVariant codigo = pesquisa.Open(OpenedChamber::consultaFiscais(), 1, 2, 1, framework::pgWordSearch);
     if (codigo.isNull()) return;
-    db::Query* cab = m_lista->MainTable;
-    if (cab->state() == db::Query::State::Browse) cab->edit();
-    cab->fieldByName(QStringLiteral("codigo_entidade")).setValue(codigo);
+    m_abertura->definirFiscal(codigo);
     DBEdit2->lerCampo();
     DBEdit2Exit();
 }
 
 void TF_DigitacaoPHDetalhe::DBEdit2Exit()
 {
-    db::Query* cab = m_lista->MainTable;
-    if (!cab->active() || cab->isEmpty()) return;
-    const QVariant codigo = cab->fieldByName(QStringLiteral("codigo_entidade")).value();
-    if (codigo.isNull()) return;
-    if (cab->state() == db::Query::State::Browse) cab->edit();
-    cab->fieldByName(QStringLiteral("NOME_ENTIDADE"))
-        .setValue(module::buscaValor(QStringLiteral("ZANTO_VEN.ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("CODIGO_ENTIDADE"), {}, codigo));
-    mostrarCabecalho();
+    m_abertura->atualizarNomeFiscal();
 }
 
 bool TF_DigitacaoPHDetalhe::eventFilter(QObject* o, QEvent* e)
@@ -828,38 +768,28 @@ void TF_DigitacaoPHDetalhe::btnConfirmaClick()
     m_pesagem->btnConfirmaClick();
 }
 
-// After a dialog that held the station (also one that failed): the reader is back and the
-// weighing display reset.
-void TF_DigitacaoPHDetalhe::retomarEstacao()
-{
-    m_pesagem->retomar();
-    ativarLeitor();
-}
-
 void TF_DigitacaoPHDetalhe::btnEstornoClick()
 {
     if (!btnEstorno->isVisible() || !btnEstorno->isEnabled()) return;
     // One dialog at a time holds the station: a key that reaches the form again while one opens
     // does not open another on the same reader.
-    if (m_pesagem->maquina.estorno) return;
+    if (m_abertura->ocupada()) return;
     // Shown without a local event loop: the station resumes when the dialog finishes.
-    m_pesagem->suspender();
+    m_abertura->suspender();
     auto* dialogo = new TF_DigitacaoPHDetalheEstorno(*m_pesagem, this);
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialogo, &QDialog::finished, this, &TF_DigitacaoPHDetalhe::retomarEstacao);
+    connect(dialogo, &QDialog::finished, m_abertura, &OpenedChamber::retomar);
     dialogo->open();
 }
 
 void TF_DigitacaoPHDetalhe::btnBaixarCarcacaClick()
 {
     if (!btnBaixarCarcaca->isVisible() || !btnBaixarCarcaca->isEnabled()) return;
-    if (m_pesagem->maquina.estorno) return;
-    // The station stays held until the password check or the dialog ends.
-    m_controle->atualizandoPH = false;
-    m_pesagem->suspender();
-    TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(*m_pesagem, this, [this](bool) {
-        m_controle->atualizandoPH = true;
-        retomarEstacao();
+    if (m_abertura->ocupada()) return;
+    m_abertura->iniciarBaixaManual();
+    const QPointer<OpenedChamber> abertura(m_abertura);
+    TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(*m_pesagem, this, [abertura](bool) {
+        if (abertura) abertura->encerrarBaixaManual();
     });
 }
 
@@ -869,13 +799,12 @@ void TF_DigitacaoPHDetalhe::btnBalancaClick()
         QMessageBox::warning(this, windowTitle(), tr("É Necessário Abrir a Pesagem!"), QMessageBox::Ok);
         return;
     }
-    const QString antes = m_pesagem->balanca;
-    auto* dialogo = new TF_DigitacaoPHDetalheBalanca(m_pesagem->Q_Parametro_Balanca, antes,
+    auto* dialogo = new TF_DigitacaoPHDetalheBalanca(m_pesagem->Q_Parametro_Balanca, m_pesagem->balanca,
                                                      [](const QString& chave) { devices::ScaleItems::gravarBalancaLembrada(chave); }, this);
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialogo, &QDialog::finished, this, [this, dialogo, antes] {
-        m_pesagem->balanca = dialogo->balanca();
-        if (m_pesagem->balanca != antes) TratadorErros::executar(this, [this] { m_pesagem->configurarBalanca(); });
+    connect(dialogo, &QDialog::finished, this, [this, dialogo] {
+        const QString chave = dialogo->balanca();
+        TratadorErros::executar(this, [this, chave] { m_abertura->escolherBalanca(chave); });
     });
     dialogo->open();
 }
@@ -886,14 +815,9 @@ void TF_DigitacaoPHDetalhe::limparPesagem()
     if (edtCodBar->isVisible() && edtCodBar->isEnabled()) edtCodBar->setFocus();
 }
 
-void TF_DigitacaoPHDetalhe::ativarLeitor()
+void TF_DigitacaoPHDetalhe::mostrarLeitorTeclado(bool visivel)
 {
-    pnlCodigoBarra->setVisible(!m_pesagem->ativarLeitor());
-}
-
-void TF_DigitacaoPHDetalhe::habilitarDigitacaoPH(bool habilitar)
-{
-    m_phEditavel = habilitar;
+    pnlCodigoBarra->setVisible(visivel);
 }
 
 void TF_DigitacaoPHDetalhe::tocarSom(int qual)
@@ -911,22 +835,18 @@ void TF_DigitacaoPHDetalhe::B_GravaClick()
 
 void TF_DigitacaoPHDetalhe::closeEvent(QCloseEvent* e)
 {
-    db::Query* q = m_controle->Q_Historico_Abertura_Camara_Item;
-    bool ok = true;
-    if (q->state() == db::Query::State::Edit) {
-        ok = false;
-        TratadorErros::executar(this, [q, &ok] {
-            q->post();
-            ok = true;
-        });
-    }
+    bool ok = false;
+    TratadorErros::executar(this, [this, &ok] {
+        m_abertura->gravarLinhaPendente();
+        ok = true;
+    });
     if (!ok) {
         e->ignore();
         return;
     }
     if (cxDBDateEdit2->isEnabled()) cxDBDateEdit2->setFocus();
     framework::TF_DetailGrid5::closeEvent(e);
-    if (e->isAccepted()) m_pesagem->fecharDispositivos();
+    if (e->isAccepted()) m_abertura->fecharDispositivos();
 }
 
 } // namespace zanto::ph

@@ -24,6 +24,7 @@ namespace zanto::ph {
 class AnomalyPanel;
 class CarcassEntryController;
 class ChamberOpeningController;
+class OpenedChamber;
 class WeighingController;
 class SecondCopyController;
 class SecondCopyDialogs;
@@ -36,9 +37,10 @@ public:
     TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QWidget* parent = nullptr);
     ~TF_DigitacaoPHDetalhe() override;
 
-    CarcassEntryController* controle() const { return m_controle; }
-    WeighingController* pesagem() const { return m_pesagem; }
-    SecondCopyController* segundaVia() const { return m_segundaVia; }
+    OpenedChamber* abertura() const { return m_abertura; }
+    CarcassEntryController* controle() const;
+    WeighingController* pesagem() const;
+    SecondCopyController* segundaVia() const;
     SecondCopyDialogs* dialogosSegundaVia() const { return m_dialogosSegundaVia.get(); }
 
     framework::TSpeedButton *btnAbrirPesagem, *btnEstorno, *btnSegundaVia, *btnBaixarCarcaca, *btnBalanca;
@@ -72,9 +74,6 @@ public:
     QCheckBox* chkPesagemAuto;
     AnomalyPanel* anomalias;   // the "Desclassificação" group
 
-    QString v_gerar_estoque_abate;
-    QString nomeTerminal;
-
     // Grid column of a field; -1 when not shown.
     int colunaDe(const QString& campo) const;
     // The "Peso Resfriado" column.
@@ -87,9 +86,6 @@ public:
     void btnBaixarCarcacaClick();
     void btnBalancaClick();
     void limparPesagem();
-    // Shows the bar-code panel for a keyboard reader (a serial reader has no panel).
-    void ativarLeitor();
-    void habilitarDigitacaoPH(bool habilitar);
     void DBEdit2Exit();
     void B_GravaClick() override;
 
@@ -107,16 +103,15 @@ private:
     void mostrarPesagem();
     void mostrarLinhas();
     void tocarSom(int qual);
-    void retomarEstacao();
+    void mostrarLeitorTeclado(bool visivel);
     void proximaCelulaAposPH(QWidget* editor);
     bool eventFilter(QObject* o, QEvent* e) override;
 
-    ChamberOpeningController* m_lista;
+    OpenedChamber* m_abertura;
     CarcassEntryController* m_controle;
     WeighingController* m_pesagem;
     bool m_phEditavel = true;
     std::unique_ptr<SecondCopyDialogs> m_dialogosSegundaVia;
-    SecondCopyController* m_segundaVia;
     QList<QLabel*> m_rotulos;
     QList<QLineEdit*> m_datas;
 };
