@@ -50,7 +50,7 @@ SecondCopyController* OpenedChamber::ligarSegundaVia(SecondCopyScreen* telas, la
     return m_segundaVia;
 }
 
-void OpenedChamber::abrir()
+void OpenedChamber::abrir(bool abrirDispositivos)
 {
     m_itens->SelecionandoRegistro = false;
     db::Query* linhas = m_lista->Q_LinhaProducao;
@@ -67,6 +67,13 @@ void OpenedChamber::abrir()
     e.terminal = module::obterNomeTerminal();
     m_pesagem->configurar(e.empresa, m_lista->empresaLinha(), e.terminal, false);
     const devices::TParametrizacaoPeriferico& p = m_pesagem->parametro;
+    if (!abrirDispositivos) {
+        e.pesagem = m_pesagem->controlesPesagem();
+        e.grupoPesagem = e.pesagem && m_pesagem->v_utiliza_peso_abate_quarteio == 0;
+        m_estacao = e;
+        Q_EMIT estacaoAberta();
+        return;
+    }
     if (p.TerminalSemPortaSerial != 0) {
         e.semPortaSerial = true;
     } else {

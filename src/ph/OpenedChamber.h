@@ -60,8 +60,9 @@ public:
     SecondCopyController* ligarSegundaVia(SecondCopyScreen* telas, labels::EtiquetaUi* ui);
 
     // Opens the halves, the anomalies and the station's devices (the readers before the scale,
-    // so that its port detection finds their ports taken).
-    void abrir();
+    // so that its port detection finds their ports taken). Without the devices the caller points
+    // the weighing at its own and opens them (a headless station).
+    void abrir(bool abrirDispositivos = true);
     // Before the form closes: a row still in edit is stored (a refusal propagates and keeps the
     // form open); then the devices close.
     void gravarLinhaPendente();

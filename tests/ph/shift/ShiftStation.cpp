@@ -23,6 +23,7 @@
 #include "erp/ErpRoutines.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
+#include "ph/OpenedChamber.h"
 #include "ph/TagCode.h"
 #include "ph/WeighingController.h"
 
@@ -99,13 +100,16 @@ int main(int argc, char** argv)
         return 2;
     }
     cabecalho.edit();
-    ph::CarcassEntryController itens(&cabecalho, lista.Q_ValidaRegistroExpedidos);
-    itens.abrirItens();
-    ph::WeighingController w(&itens);
+    // The opened chamber as the entry form drives it, without a screen; the station's devices are
+    // the simulated ones below.
+    ph::OpenedChamber camara(&lista);
+    ph::CarcassEntryController& itens = *camara.itens();
+    ph::WeighingController& w = *camara.pesagem();
     QObject::connect(&w, &ph::WeighingController::mensagem, [](const QString& t) { registro(QStringLiteral("MSG ") + t); });
     QObject::connect(&w, &ph::WeighingController::aviso, [](const QString& t) { registro(QStringLiteral("AVISO ") + t); });
     QObject::connect(&itens, &ph::CarcassEntryController::aviso, [](const QString& t) { registro(QStringLiteral("AVISO ") + t); });
-    w.configurar(lista.Q_LinhaProducao->fieldByName(QStringLiteral("codigo_empresa")).value(), lista.empresaLinha(), terminal, false);
+    QObject::connect(&camara, &ph::OpenedChamber::aviso, [](const QString& t) { registro(QStringLiteral("AVISO ") + t); });
+    camara.abrir(false);
 
     // This station's halves, in the entry form's order.
     QList<simulators::DemoStation::Half> minhas;
