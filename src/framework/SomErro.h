@@ -26,7 +26,7 @@ public:
     // Frees the player, so that nothing of the module outlives its unloading.
     static void liberar();
 
-    // Lets tests and the gallery see which sound was made.
+    // Lets tests see which sound was made.
     static void setObservador(Observador o);
 
     // True when the file starts like a RIFF/WAVE file.

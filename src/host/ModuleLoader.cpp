@@ -58,13 +58,6 @@ void ModuleLoader::unload()
     m_lib.unload();
 }
 
-void ModuleLoader::openGallery(QWidget* parent)
-{
-    using GalleryFn = void (*)(QWidget*);
-    // The gallery ships inside the module for newcomers; it is not part of the host contract.
-    if (auto f = reinterpret_cast<GalleryFn>(m_lib.resolve("ZantoShowGallery"))) f(parent);
-}
-
 QString ModuleLoader::printSheet(const QString& tipo, double idLinha, const QDate& dia, const QString& caminho)
 {
     using PrintFn = int (*)(const char*, double, const char*, const char*, char*, int);

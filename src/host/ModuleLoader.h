@@ -26,7 +26,6 @@ public:
     void open(bool modal);
     // LibExit, then unload. Safe to call twice.
     void unload();
-    void openGallery(QWidget* parent);
     // The module's sheets of a line and day as PDF; the error's text, empty on success.
     QString printSheet(const QString& tipo, double idLinha, const QDate& dia, const QString& caminho);
 

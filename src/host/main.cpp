@@ -104,7 +104,6 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("lang"), QStringLiteral("language: 1 Portuguese, 2 Spanish, 3 English"), QStringLiteral("N")});
     p.addOption({QStringLiteral("company"), QStringLiteral("default company"), QStringLiteral("N")});
     p.addOption({QStringLiteral("open-ph"), QStringLiteral("open \"Digitação de PH\" at start")});
-    p.addOption({QStringLiteral("gallery"), QStringLiteral("open the gallery of base forms and dialogs")});
     p.addOption({QStringLiteral("demo"), QStringLiteral("start the simulated tag reader, pH meter and scale, point this station at them "
                                                         "and show their control window (with --check: print where they are and exit)")});
     p.addOption({QStringLiteral("settings"), QStringLiteral("station settings file"), QStringLiteral("FILE")});
@@ -248,7 +247,6 @@ int main(int argc, char** argv)
             demoWindow->setAttribute(Qt::WA_QuitOnClose, false);
             demoWindow->show();
         }
-        if (p.isSet(QStringLiteral("gallery"))) QTimer::singleShot(0, &window, [&] { module.openGallery(&window); });
         if (p.isSet(QStringLiteral("open-ph"))) QTimer::singleShot(0, &window, [&] { module.open(true); });
         const int rc = app.exec();
         demoWindow.reset();

@@ -6,7 +6,6 @@
 #include "devices/Notificador.h"
 #include "devices/Rotinas.h"
 #include "devices/RotinasBanco.h"
-#include "framework/Galeria.h"
 #include "framework/GridLocalizer.h"
 #include "framework/NotificadorCaixaMensagem.h"
 #include "framework/SomErro.h"
@@ -217,13 +216,6 @@ ZANTO_EXPORT void LibExit()
     g_application = nullptr;
 }
 
-// Not part of the host contract: the framework gallery for newcomers, and the local clock of
-// the clock check for tests.
-ZANTO_EXPORT void ZantoShowGallery(QWidget* parent)
-{
-    framework::showFrameworkGallery(parent);
-}
-
 // The sheets of a line and day as PDF, without a window (after DBSync). 0 on success; otherwise
 // 1 and a one-line message in `erro` (UTF-8, cut to `tamanhoErro`).
 ZANTO_EXPORT int ZantoPrintSheet(const char* tipo, double idLinha, const char* dataIso, const char* caminho, char* erro, int tamanhoErro)
@@ -246,6 +238,7 @@ ZANTO_EXPORT int ZantoPrintSheet(const char* tipo, double idLinha, const char* d
     return 1;
 }
 
+// Not part of the host contract: the local clock of the clock check, for tests.
 ZANTO_EXPORT void ZantoSetLocalClockOffset(double seconds)
 {
     setLocalClockOffsetMs(qint64(seconds * 1000.0));

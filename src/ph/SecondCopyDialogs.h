@@ -22,7 +22,7 @@ public:
     void aviso(const QString& texto, std::function<void()> fechado) override;
     QStringList lotesMarcados() override;
 
-    // The dialogs on screen (tests and the gallery find them here).
+    // The dialogs on screen (tests find them here).
     QPointer<framework::TF_VerificaSenha> login;
     QPointer<labels::TF_MensagemEtiqueta> escolha;
     QPointer<QWidget> caixaAviso;

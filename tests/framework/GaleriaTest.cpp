@@ -1,5 +1,5 @@
 #include "FrameworkTestSupport.h"
-#include "framework/Galeria.h"
+#include "Galeria.h"
 #include "framework/TF_EntryGrid5.h"
 #include "framework/TF_MensagemPadrao.h"
 #include "framework/TF_PesquisaGlobal5.h"

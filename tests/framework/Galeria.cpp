@@ -1,4 +1,4 @@
-#include "framework/Galeria.h"
+#include "Galeria.h"
 #include "db/ModuleDatabaseName.h"
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"

@@ -23,7 +23,7 @@ private:
     void mensagemEtiquetas();
 };
 
-// Shows the gallery modally (zanto-client --gallery).
+// Shows the gallery modally. A developer's tool kept beside the framework's tests, out of the product.
 void showFrameworkGallery(QWidget* parent);
 
 } // namespace zanto::framework
