@@ -12,7 +12,7 @@
 #include "framework/TratadorErros.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "db/Transaction.h"
+#include "core/RecordTransaction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,23 +171,7 @@ void TF_DetailGrid5::Grava()
 
 void TF_DetailGrid5::emTransacao(bool exclusao, const std::function<void()>& alterar, const std::function<void()>& desfazer)
 {
-    // Ends only a transaction of its own; inside the caller's, a failure undoes just this save.
-    db::Transaction transacao(MainTable->database());
-    try {
-        alterar();
-        MainTable->applyUpdates();
-        OnCommit(exclusao);
-        transacao.commit();
-    } catch (...) {
-        transacao.rollback();
-        try {
-            desfazer();
-        } catch (...) {
-            // The original error is the one to report.
-        }
-        throw;
-    }
-    MainTable->commitUpdates();
+    module::RecordTransaction::executar(*MainTable, alterar, [this, exclusao] { OnCommit(exclusao); }, desfazer);
 }
 
 void TF_DetailGrid5::Cancela()

@@ -19,10 +19,8 @@
 namespace zanto::framework {
 
 namespace {
-TF_EntryGrid5::ImpressaoListagem g_impressao;
 } // namespace
 
-void TF_EntryGrid5::setImpressaoListagem(ImpressaoListagem f) { g_impressao = std::move(f); }
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : QDialog(parent)
 {
@@ -195,8 +193,8 @@ void TF_EntryGrid5::B_PrintClick()
     QAbstractItemView* grade = Grid ? static_cast<QAbstractItemView*>(Grid)
                                      : cxGridTV ? static_cast<QAbstractItemView*>(cxGridTV)
                                                 : static_cast<QAbstractItemView*>(cxGridBandTV);
-    if (!grade || !g_impressao) return;
-    g_impressao(*this, grade);
+    if (!grade || !m_impressaoListagem) return;
+    m_impressaoListagem(*this, grade);
 }
 
 } // namespace zanto::framework

@@ -51,10 +51,10 @@ public:
     virtual void FormShow();
     void Ativa_Desativa_Botoes();
 
-    // The list report of the print button (built by the print forms); receives the form and
-    // the grid to list.
+    // The list report of the print button (built by the print forms, above this layer), set by
+    // whoever opens the form; receives the form and the grid to list.
     using ImpressaoListagem = std::function<void(TF_EntryGrid5& form, QAbstractItemView* grade)>;
-    static void setImpressaoListagem(ImpressaoListagem f);
+    void setImpressaoListagem(ImpressaoListagem f) { m_impressaoListagem = std::move(f); }
 
 public Q_SLOTS:
     void Novo1Click();
@@ -78,6 +78,7 @@ protected:
     NavegacaoTeclado* m_teclado;
 
 private:
+    ImpressaoListagem m_impressaoListagem;
     QWidget* m_client;
 };
 

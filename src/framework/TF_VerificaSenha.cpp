@@ -1,38 +1,19 @@
 #include "framework/TF_VerificaSenha.h"
-#include "db/ModuleDatabaseName.h"
 #include "framework/NavegacaoTeclado.h"
 #include "framework/TSpeedButton.h"
-#include "db/ConnectionUrl.h"
-#include "db/Database.h"
+#include "core/PasswordCheck.h"
 #include "core/U_ZANTO.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSqlDatabase>
 #include <QStyle>
 
 namespace zanto::framework {
 
 namespace {
-// The connection parameters of an open connection, without its login.
-db::ConnectionUrl urlDe(const QSqlDatabase& c)
-{
-    db::ConnectionUrl u;
-    if (c.driverName() == QLatin1String("QSQLITE")) {
-        u.backend = db::ConnectionUrl::Backend::Sqlite;
-        u.directory = QFileInfo(c.databaseName()).absolutePath();
-    } else {
-        u.backend = db::ConnectionUrl::Backend::Postgres;
-        u.host = c.hostName();
-        if (c.port() > 0) u.port = c.port();
-        u.databaseName = c.databaseName();
-    }
-    return u;
-}
 // Keeps the letter case the box imposes while the user types.
 void forcarCaixa(QLineEdit* e, bool maiusculas)
 {
@@ -96,8 +77,7 @@ void TF_VerificaSenha::traduzir()
 
 void TF_VerificaSenha::fecharLogin()
 {
-    if (m_login.isEmpty()) return;
-    db::Database::closeConnection(m_login);
+    module::PasswordCheck::sair(m_login);
     m_login.clear();
 }
 
@@ -140,17 +120,8 @@ void TF_VerificaSenha::SpeedButton2Click()
     soltarFoco();
     Usuario->setText(Usuario->text().toUpper());
     fecharLogin();
-    try {
-        db::Database& base = db::Database::get(db::kDataBase);
-        base.selectValue(QStringLiteral("SELECT /*PRG #4760*/ * FROM DUAL"));
-        const db::ConnectionUrl url = urlDe(base.sql());
-        // Roles are lower-case names on PostgreSQL; the ERP's user names are case-blind.
-        const QString usuario = url.backend == db::ConnectionUrl::Backend::Postgres ? Usuario->text().toLower() : Usuario->text();
-        m_login = db::Database::openConnection(url, usuario, Senha->text().toLower(), QStringLiteral("Database_Senha_%1").arg(quintptr(this)));
-    } catch (...) {
-        // Wrong pair, locked account or no server: all end in the same message.
-        m_login.clear();
-    }
+    // Wrong pair, locked account or no server: all end in the same message.
+    m_login = module::PasswordCheck::entrar(Usuario->text(), Senha->text(), QStringLiteral("Database_Senha_%1").arg(quintptr(this)));
     Conectou = !m_login.isEmpty();
     if (Conectou) {
         done(QDialog::Accepted);

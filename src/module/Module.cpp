@@ -21,9 +21,7 @@
 #include "ph/ChamberOpeningReports.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHDetalhe.h"
-#include "ph/RelatorioInconsistencia.h"
 #include "ph/TF_ProcessarContabilizacaoInconsistencia.h"
-#include "report/TF_Listagem5.h"
 #include "zanto/host_api.h"
 
 #include <QApplication>
@@ -84,8 +82,6 @@ void wireHooks()
     F_Erro->setInconsistencyScreen(abrirInconsistencias);
     devices::Notificador::instalar(&g_notificador);
     devices::Rotinas::instalarGravadorPortaSerialBanco();
-    framework::TF_EntryGrid5::setImpressaoListagem(report::TF_Listagem5::imprimirListagem);
-    ph::TF_ProcessarContabilizacaoInconsistencia::setImpressao(ph::RelatorioInconsistencia::imprimir);
 }
 
 void unwireHooks()
@@ -94,8 +90,6 @@ void unwireHooks()
     if (F_Erro) F_Erro->setInconsistencyScreen({});
     devices::Notificador::instalar(nullptr);
     devices::Rotinas::definirGravadorPortaSerial({});
-    framework::TF_EntryGrid5::setImpressaoListagem({});
-    ph::TF_ProcessarContabilizacaoInconsistencia::setImpressao({});
     framework::SomErro::liberar();
     g_handler = nullptr; // a child of the module's application object
 }

@@ -1,7 +1,7 @@
 #include "module/TF_Erro.h"
 #include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
-#include "db/Query.h"
+#include "core/ServerErrors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,38 +129,17 @@ void TF_Erro::Copiarinformaestcnicas1Click()
 
 void TF_Erro::ramoContabil()
 {
-    {
-        db::Query q(db::kDataBase);
-        q.sql() << QStringLiteral("BEGIN") + QStringLiteral("  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") + QStringLiteral("END;");
-        q.execSQL();
-    }
-    std::exception_ptr falha;
-    try {
-        if (m_inconsistencyScreen) m_inconsistencyScreen();
-    } catch (...) {
-        falha = std::current_exception();
-    }
-    db::Query q(db::kDataBase);
-    q.sql() << QStringLiteral("BEGIN") + QStringLiteral("  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
-                   + QStringLiteral("  DELETE ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
-    q.execSQL();
-    if (falha) std::rethrow_exception(falha);
+    ServerErrors::comInconsistencias(m_inconsistencyScreen);
 }
 
 void TF_Erro::Translate(QObject*, const QString& message)
 {
-    if (message.contains(QLatin1String("CTB_ONLINE"))) {
+    if (ServerErrors::contabil(message)) {
         ramoContabil();
         return;
     }
     sMensagemTecnica = message;
-    {
-        db::Query q(db::kDataBase, this);
-        q.sql() << QStringLiteral("select zanto.pkg_erro.mensagem_erro(:1) mensagem from dual");
-        q.paramByName(QStringLiteral("1")).setAsString(message);
-        q.open();
-        Memo1->setPlainText(q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("mensagem")).asString());
-    }
+    Memo1->setPlainText(ServerErrors::textoUsuario(message));
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
     Memo1->setFocus();
     exec();

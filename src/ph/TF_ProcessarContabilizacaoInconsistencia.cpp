@@ -1,4 +1,5 @@
 #include "ph/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "ph/RelatorioInconsistencia.h"
 #include "db/ModuleDatabaseName.h"
 #include "db/Query.h"
 #include "framework/TDBGrid.h"
@@ -14,15 +15,6 @@
 #include <QVBoxLayout>
 
 namespace zanto::ph {
-
-namespace {
-TF_ProcessarContabilizacaoInconsistencia::Impressao g_impressao;
-} // namespace
-
-void TF_ProcessarContabilizacaoInconsistencia::setImpressao(Impressao f)
-{
-    g_impressao = std::move(f);
-}
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : framework::TF_Single_Form5(parent)
@@ -86,7 +78,7 @@ void TF_ProcessarContabilizacaoInconsistencia::reabrir()
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 {
-    if (g_impressao) g_impressao(*this);
+    RelatorioInconsistencia::imprimir(*this);
 }
 
 } // namespace zanto::ph

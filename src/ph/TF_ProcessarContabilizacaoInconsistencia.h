@@ -24,11 +24,8 @@ public:
     QString sPeriodoContabil;
 
     void reabrir();
+    // The printed report, to the printer chosen in the system's print dialog.
     void B_ImprimeClick();
-
-    // The printed report, installed by the module.
-    using Impressao = std::function<void(TF_ProcessarContabilizacaoInconsistencia&)>;
-    static void setImpressao(Impressao f);
 
 protected:
     void traduzir() override;
