@@ -330,18 +330,21 @@ void SimulatedStation::aceitarClientes()
     }
 }
 
-void SimulatedStation::enviarBalanca(const QByteArray& dados)
+void SimulatedStation::enviarClientes(QList<QPointer<QTcpSocket>>& clientes, const QByteArray& dados)
 {
-    for (auto it = m_clientes.begin(); it != m_clientes.end();) {
+    for (auto it = clientes.begin(); it != clientes.end();) {
         if (!*it || (*it)->state() != QAbstractSocket::ConnectedState) {
-            it = m_clientes.erase(it);
+            it = clientes.erase(it);
             continue;
         }
-        // A client that stops reading is not allowed to grow the send buffer without end.
-        if ((*it)->bytesToWrite() < 64 * 1024)
-            (*it)->write(dados);
+        if ((*it)->bytesToWrite() < 64 * 1024) (*it)->write(dados);
         ++it;
     }
+}
+
+void SimulatedStation::enviarBalanca(const QByteArray& dados)
+{
+    enviarClientes(m_clientes, dados);
 }
 
 } // namespace zanto::simulators

@@ -62,6 +62,10 @@ public:
     };
 
     explicit SimulatedStation(const TParametrizacaoPeriferico& parametros, QObject* parent = nullptr);
+
+    // Sends to every connected client of a loopback device and forgets the gone ones. A client
+    // that stops reading does not grow the send buffer without end: it misses frames instead.
+    static void enviarClientes(QList<QPointer<QTcpSocket>>& clientes, const QByteArray& dados);
     ~SimulatedStation() override;
 
     // Opens both pseudo-terminals and the scale server on 127.0.0.1 (port 0: any free one) and

@@ -1,4 +1,5 @@
 // zanto-devsim: simulated scale, tag reader and pH meter for the demo and the tests.
+#include "simulators/SimulatedStation.h"
 #include "RoteiroPesos.h"
 #include "devices/Escapes.h"
 #include "platform/PseudoTerminal.h"
@@ -80,16 +81,7 @@ public:
             m_pty.escrever(dados);
             return;
         }
-        for (auto it = m_clientes.begin(); it != m_clientes.end();) {
-            if (!*it || (*it)->state() != QAbstractSocket::ConnectedState) {
-                it = m_clientes.erase(it);
-                continue;
-            }
-            // A client that stops reading is not allowed to grow our send buffer.
-            if ((*it)->bytesToWrite() < 64 * 1024)
-                (*it)->write(dados);
-            ++it;
-        }
+        zanto::simulators::SimulatedStation::enviarClientes(m_clientes, dados);
     }
 
 private:
