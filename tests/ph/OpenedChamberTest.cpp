@@ -1,0 +1,126 @@
+#include "PhTestSupport.h"
+#include "ph/CarcassEntryController.h"
+#include "ph/ChamberOpeningController.h"
+#include "ph/OpenedChamber.h"
+#include "ph/WeighingController.h"
+
+#include <gtest/gtest.h>
+
+using namespace zanto;
+using zanto::ph::ChamberOpeningController;
+using zanto::ph::OpenedChamber;
+using zanto::test::BaseFramework;
+using zanto::test::TestDb;
+
+namespace {
+
+// The first opening of the demo day, opened headless as a station opens it.
+struct Camara {
+    std::unique_ptr<BaseFramework> base;
+    std::unique_ptr<db::Query> mainTable;
+    db::UpdateSql upd;
+    std::unique_ptr<ChamberOpeningController> lista;
+    std::unique_ptr<OpenedChamber> camara;
+    QStringList avisos;
+    int cabecalhos = 0;
+
+    void abrir(TestDb::Backend b)
+    {
+        base = test::plantaPh(b);
+        if (!base) return;
+        mainTable = std::make_unique<db::Query>(db::kDataBase);
+        lista = std::make_unique<ChamberOpeningController>(mainTable.get(), &upd);
+        lista->abrirLinhas();
+        lista->setDataAbate(TestDb::demoDay());
+        lista->localizar();
+        ASSERT_TRUE(lista->gerarItens());
+        mainTable->edit();
+        camara = std::make_unique<OpenedChamber>(lista.get());
+        QObject::connect(camara.get(), &OpenedChamber::aviso, [this](const QString& t) { avisos << t; });
+        QObject::connect(camara.get(), &OpenedChamber::cabecalhoAlterado, [this] { ++cabecalhos; });
+        camara->abrir(false);
+    }
+    QVariant campo(const char* nome) { return mainTable->fieldByName(QString::fromLatin1(nome)).value(); }
+};
+
+class OpenedChamberTest : public ::testing::TestWithParam<TestDb::Backend> {};
+
+struct DataTipada {
+    const char* texto;
+    QDateTime esperado;   // null: the field is cleared
+    bool aceita;
+};
+
+// A typed header date: a date with or without the time, an empty text, and one that is not a
+// date (which changes nothing and is told).
+TEST_P(OpenedChamberTest, TypedHeaderDatesAreStoredClearedOrRefused)
+{
+    const QDateTime antes(QDate(2026, 12, 14), QTime(6, 0));
+    const DataTipada casos[] = {
+        {"15/12/2026 08:30", QDateTime(QDate(2026, 12, 15), QTime(8, 30)), true},
+        {" 15/12/2026 ", QDateTime(QDate(2026, 12, 15), QTime(0, 0)), true},
+        {"", QDateTime(), true},
+        {"31/02/2026", antes, false},
+        {"15/12/2026 25:00", antes, false},
+    };
+    for (const DataTipada& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Camara t;
+        t.abrir(GetParam());
+        ZANTO_REQUIRE_DB(t.base);
+        t.mainTable->fieldByName(QStringLiteral("DATA_INICIO_COLETA")).setValue(antes);
+        t.cabecalhos = 0;
+        EXPECT_EQ(t.camara->definirData(QStringLiteral("DATA_INICIO_COLETA"), QString::fromUtf8(c.texto)), c.aceita);
+        const QVariant v = t.campo("DATA_INICIO_COLETA");
+        if (c.esperado.isValid()) EXPECT_EQ(v.toDateTime(), c.esperado);
+        else EXPECT_TRUE(v.isNull());
+        if (c.aceita) {
+            EXPECT_TRUE(t.avisos.isEmpty());
+            EXPECT_EQ(t.camara->cabecalho().datas.value(QStringLiteral("DATA_INICIO_COLETA")), c.esperado);
+        } else {
+            EXPECT_EQ(t.avisos, QStringList{QStringLiteral("Data inválida: %1").arg(QString::fromUtf8(c.texto).trimmed())});
+            // The form puts the stored value back.
+            EXPECT_GE(t.cabecalhos, 1);
+        }
+    }
+}
+
+// A dialog holds the station, another key cannot open a second one, and giving it back frees it.
+TEST_P(OpenedChamberTest, ADialogHoldsTheStationUntilItIsGivenBack)
+{
+    Camara t;
+    t.abrir(GetParam());
+    ZANTO_REQUIRE_DB(t.base);
+    EXPECT_FALSE(t.camara->ocupada());
+    t.camara->iniciarBaixaManual();
+    EXPECT_TRUE(t.camara->ocupada());
+    EXPECT_FALSE(t.camara->itens()->atualizandoPH);
+    QList<bool> teclado;
+    QObject::connect(t.camara.get(), &OpenedChamber::leitorTecladoAlterado, [&](bool v) { teclado << v; });
+    t.camara->encerrarBaixaManual();
+    EXPECT_FALSE(t.camara->ocupada());
+    EXPECT_TRUE(t.camara->itens()->atualizandoPH);
+    EXPECT_EQ(teclado.size(), 1);
+}
+
+// The inspector chosen by code gets the name of the ERP's entity.
+TEST_P(OpenedChamberTest, TheInspectorsNameFollowsTheCode)
+{
+    Camara t;
+    t.abrir(GetParam());
+    ZANTO_REQUIRE_DB(t.base);
+    const QVariant codigo = t.base->db().selectValue(
+        QStringLiteral("SELECT MIN(c.codigo_entidade) FROM zanto_ven.entidade c, zanto_rh.funcionario f WHERE c.id_entidade = f.id_entidade"));
+    ASSERT_FALSE(codigo.isNull());
+    const QString nome = t.base->db()
+                             .selectValue(QStringLiteral("SELECT nome FROM zanto_ven.entidade WHERE codigo_entidade = :c"),
+                                          {db::Param(QStringLiteral("c"), db::FieldType::Float, codigo)})
+                             .toString();
+    t.camara->definirFiscal(codigo);
+    t.camara->atualizarNomeFiscal();
+    EXPECT_EQ(t.camara->cabecalho().fiscal, nome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OpenedChamberTest, ZANTO_BACKENDS);
+
+} // namespace
