@@ -85,11 +85,13 @@ struct Band {
 };
 
 // A break on a field's value: the header before the first row of each value, the footer after
-// its last one; optionally each value on a page of its own.
+// its last one; optionally each value on a page of its own, and its header again at the top of
+// every further page the value takes up to its footer (and the report's summary after the last).
 struct Group {
     QString name;
     QString field;
     bool newPage = false;
+    bool reprintHeader = false;
     Band header;
     Band footer;
 };
@@ -112,9 +114,12 @@ public:
     Band titleBand, pageHeader, columnHeader, detail, summary, pageFooter;
     QVector<Group> groups;
 
-    // As a sub-report: how many columns its detail rows fill, down then across.
+    // As a sub-report: how many columns its detail rows fill, down then across, or across then
+    // down (a row of short values such as codes).
+    enum class ColumnOrder { DownThenAcross, AcrossThenDown };
     int columns = 1;
     double columnSpacing = 2;
+    ColumnOrder columnOrder = ColumnOrder::DownThenAcross;
 
     std::function<void(Report&)> beforePrint;
 

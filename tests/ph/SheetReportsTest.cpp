@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -17,6 +20,8 @@
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,9 +58,10 @@ QString pdfTexto(const QString& arquivo)
 // carcasses 1 and 4 and the two sanitary slaughters, chamber 12 carcasses 2 and 5.
 class SheetReportsTest : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
+    virtual int carcacasPorCamara() const { return 2; }
     void SetUp() override
     {
-        base = test::plantaPh(GetParam());
+        base = test::plantaPh(GetParam(), carcacasPorCamara());
         if (!base) return;
         mainTable = std::make_unique<db::Query>(db::kDataBase);
         c = std::make_unique<ChamberOpeningController>(mainTable.get(), &upd);
@@ -354,6 +360,132 @@ TEST_P(SheetReportsTest, LogoIsLoadedOnceAndAnUnreadableOneLeavesTheImageEmpty)
     }
 }
 
+// What pdftotext reads of a PDF: per page, each word and its box (points).
+struct Palavra {
+    QRectF caixa;
+    QString texto;
+};
+
+QVector<QVector<Palavra>> palavrasPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return {};
+    QVector<QVector<Palavra>> paginas;
+    static const QRegularExpression palavra(
+        QString::fromLatin1(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (const QString& linha : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (linha.contains(QLatin1String("<page "))) paginas.append(QVector<Palavra>());
+        const auto m = palavra.match(linha);
+        if (!m.hasMatch() || paginas.isEmpty()) continue;
+        const QPointF a(m.captured(1).toDouble(), m.captured(2).toDouble()), b(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString texto = m.captured(5);
+        texto.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        paginas.last().append({QRectF(a, b), texto});
+    }
+    return paginas;
+}
+
+// The words of a page on the line of the first word `texto`, from left to right after it.
+QStringList depoisDe(const QVector<Palavra>& pagina, const QString& texto)
+{
+    const auto it = std::find_if(pagina.cbegin(), pagina.cend(), [&](const Palavra& w) { return w.texto == texto; });
+    if (it == pagina.cend()) return {};
+    QVector<Palavra> naLinha;
+    for (const Palavra& w : pagina)
+        if (std::abs(w.caixa.center().y() - it->caixa.center().y()) < 1 && w.caixa.left() > it->caixa.left()) naLinha << w;
+    std::sort(naLinha.begin(), naLinha.end(), [](const Palavra& a, const Palavra& b) { return a.caixa.left() < b.caixa.left(); });
+    QStringList out;
+    for (const Palavra& w : naLinha) out << w.texto;
+    return out;
+}
+
+// A chamber whose halves take several pages, on each sheet: every page names the chamber (the
+// one with the totals and signatures too), no caption is cut or runs into its value, and the
+// lots of the checking report go across a line.
+// 160 carcasses in each chamber: 320 halves, more than a page of each sheet holds.
+class LongSheetReportsTest : public SheetReportsTest {
+protected:
+    int carcacasPorCamara() const override { return 160; }
+};
+
+TEST_P(LongSheetReportsTest, ChambersOverSeveralPagesNameTheChamberOnEveryPageAndNoTextIsCut)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ZANTO_REQUIRE_DB(base);
+    const double h11 = abertura(11, true);
+    ph(h11, 5.62);
+    ph(h11, 6.71, 4, 1);
+    db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET sequencia_abertura = 3, data_fechamento_camara = :f, "
+                             "data_abertura_camara = :a WHERE id_historico_abertura_camara = :h"),
+              {db::Param(QStringLiteral("f"), db::FieldType::DateTime, QDateTime(QDate(2026, 12, 15), QTime(18, 0))),
+               db::Param(QStringLiteral("a"), db::FieldType::DateTime, QDateTime(QDate(2026, 12, 16), QTime(6, 30))), num("h", h11)});
+    marcar({h11});
+
+    struct Folha {
+        const char* nome;
+        int preenchido;
+        bool checagem;
+        QStringList rotulos;   // captions that must show whole, colon included
+    };
+    const Folha folhas[] = {
+        {"collection", 0, false, {QStringLiteral("Abate:"), QStringLiteral("Câmara:"), QStringLiteral("Data/Hora/Abertura:"), QStringLiteral("Abertura:")}},
+        {"filled", 1, false, {QStringLiteral("Abate:"), QStringLiteral("Câmara:"), QStringLiteral("Data/Hora/Abertura:"), QStringLiteral("Abertura:")}},
+        {"checking", 1, true,
+         {QStringLiteral("Data/Hora/Fechamento:"), QStringLiteral("Data/Hora/Abertura:"), QStringLiteral("Abate:"), QStringLiteral("Lotes:"),
+          QStringLiteral("Câmara:")}},
+    };
+    for (const Folha& f : folhas) {
+        SCOPED_TRACE(f.nome);
+        SheetPrintOptions o;
+        o.checagem = f.checagem;
+        const QString pdf = dir.filePath(QString::fromLatin1(f.nome) + QStringLiteral(".pdf"));
+        const Layout l = gerar(f.preenchido, o, pdf);
+        ASSERT_GE(l.pages.size(), 2);
+
+        // In the layout: each page names the chamber, and every text fits its box.
+        for (int p = 0; p < l.pages.size(); ++p) {
+            EXPECT_EQ(textos(l.pages[p], QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 11")}) << "page " << p + 1;
+            for (const report::LaidItem& it : l.pages[p].items) {
+                if (it.kind == report::Element::Kind::Image || it.kind == report::Element::Kind::Line || it.wordWrap) continue;
+                for (const QString& linha : it.text.split(QLatin1Char('\n')))
+                    EXPECT_LE(report::Engine::textWidth(linha, it.font), it.rect.width() + 1e-6)
+                        << "page " << p + 1 << ": " << it.name.toStdString() << " \"" << linha.toStdString() << "\" is cut";
+            }
+        }
+        // The last page holds the totals and the signatures.
+        EXPECT_FALSE(l.pages.last().itemsNamed(f.checagem ? QStringLiteral("ppDBTextSituacao") : QStringLiteral("ppLabelTotal")).isEmpty());
+        EXPECT_FALSE(l.pages.last().itemsNamed(f.checagem ? QStringLiteral("ppLabelAssinaturaChecagem1") : QStringLiteral("ppLabelAssinatura1")).isEmpty());
+
+        // In the PDF, as printed.
+        const QVector<QVector<Palavra>> paginas = palavrasPdf(pdf);
+        ASSERT_EQ(paginas.size(), l.pages.size());
+        for (int p = 0; p < paginas.size(); ++p) {
+            const QVector<Palavra>& pg = paginas[p];
+            EXPECT_EQ(depoisDe(pg, QStringLiteral("Câmara")).value(0), QStringLiteral("11")) << "page " << p + 1;
+            for (const QString& r : f.rotulos)
+                EXPECT_TRUE(std::any_of(pg.cbegin(), pg.cend(), [&](const Palavra& w) { return w.texto == r; }))
+                    << "page " << p + 1 << ": no word \"" << r.toStdString() << '"';
+            // No word runs into another.
+            for (int i = 0; i < pg.size(); ++i)
+                for (int j = i + 1; j < pg.size(); ++j) {
+                    const QRectF comum = pg[i].caixa.intersected(pg[j].caixa);
+                    EXPECT_FALSE(comum.width() > 0.3 && comum.height() > 1)
+                        << "page " << p + 1 << ": \"" << pg[i].texto.toStdString() << "\" overlaps \"" << pg[j].texto.toStdString() << '"';
+                }
+        }
+        // Caption and value side by side, in order.
+        const QVector<Palavra>& p1 = paginas[0];
+        if (f.checagem) {
+            EXPECT_EQ(depoisDe(p1, QStringLiteral("Data/Hora/Fechamento:")).value(0), QStringLiteral("15/12/2026"));
+            // The lots across one line.
+            EXPECT_EQ(depoisDe(p1, QStringLiteral("Lotes:")), (QStringList{QStringLiteral("01"), QStringLiteral("02")}));
+        } else {
+            EXPECT_EQ(depoisDe(p1, QStringLiteral("Abertura:")).value(0), QStringLiteral("3"));
+        }
+    }
+}
+
 // The print dialog over the list screen.
 class SheetDialogTest : public ::testing::TestWithParam<TestDb::Backend> {};
 
@@ -426,6 +558,7 @@ TEST_P(SheetDialogTest, OptionsFollowTheCheckingTickAndExportWritesTheChosenRepo
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SheetReportsTest, ZANTO_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(Backends, LongSheetReportsTest, ZANTO_BACKENDS);
 INSTANTIATE_TEST_SUITE_P(Backends, SheetDialogTest, ZANTO_BACKENDS);
 
 } // namespace
