@@ -250,11 +250,13 @@ QStringList sqlTotal()
 }
 
 // In a chamber without maturation a half out of the company's pH range is failed here,
-// whatever its classification.
+// whatever its classification. Without a tolerance set the upper limit is ph_maximo, as the
+// classification has it; the sum is rounded to the pH's two decimals (on SQLite 5.8 + 0.6 is
+// 6.3999..., which would fail a half at the limit).
 QStringList sqlTotalChecagem()
 {
     const QString statusItem = QStringLiteral(
-        "CASE WHEN h.maturacao = 0 AND (i.valor_ph < pc.ph_minimo OR i.valor_ph > pc.ph_maximo + pc.ph_maximo_nao_maturado) "
+        "CASE WHEN h.maturacao = 0 AND (i.valor_ph < pc.ph_minimo OR i.valor_ph > ROUND(pc.ph_maximo + NVL(pc.ph_maximo_nao_maturado, 0), 2)) "
         "THEN 'PH' ELSE i.resultado_classificacao END");
     QStringList s{
         QStringLiteral("SELECT y.situacao, SUM(y.quantidade) quantidade, SUM(SUM(y.quantidade)) OVER () qtde_total,"),

@@ -59,9 +59,10 @@ QString pdfTexto(const QString& arquivo)
 class SheetReportsTest : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
     virtual int carcacasPorCamara() const { return 2; }
+    virtual bool comDiaAnterior() const { return false; }
     void SetUp() override
     {
-        base = test::plantaPh(GetParam(), carcacasPorCamara());
+        base = test::plantaPh(GetParam(), carcacasPorCamara(), comDiaAnterior());
         if (!base) return;
         mainTable = std::make_unique<db::Query>(db::kDataBase);
         c = std::make_unique<ChamberOpeningController>(mainTable.get(), &upd);
@@ -263,6 +264,67 @@ TEST_P(SheetReportsTest, CheckingReportFailsLowPhOnlyWithoutMaturation)
     EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextQuantidade")), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
     EXPECT_EQ(l.pages[0].item(QStringLiteral("Region4PSO")), nullptr);
     EXPECT_EQ(l.pages[0].item(QStringLiteral("Region4Padrao")), nullptr);
+}
+
+// The checking totals of a chamber not marked as maturation, on each side of each pH limit of
+// company 1 (5.4 to 5.8 + 0.6), as the halves are classified and with a classification that
+// says "EX" whatever the pH: the report fails what is out of the limits on its own. Under
+// maturation the classification decides; without a tolerance set the upper limit is ph_maximo.
+TEST_P(SheetReportsTest, CheckingTotalsCountBothSidesOfEachPhLimit)
+{
+    ZANTO_REQUIRE_DB(base);
+    const double h11 = abertura(11, true);
+    marcar({h11});
+    struct Caso {
+        const char* nome;
+        int sequencia;          // the carcass whose half A gets the pH (4 goes to MI, 1 to UE with its
+                                // own limit 5.8); the other halves have 5.60
+        double ph;
+        bool classificacaoEX;   // every half's classification set to "EX" afterwards
+        int maturacao;
+        bool semTolerancia;     // ph_maximo_nao_maturado empty
+        int aprovadas, reprovadas;
+    };
+    const Caso casos[] = {
+        {"a hundredth under the minimum", 4, 5.39, false, 0, false, 1, 1},
+        {"at the minimum", 4, 5.40, false, 0, false, 2, 0},
+        {"at the maximum plus the tolerance", 4, 6.40, false, 0, false, 2, 0},
+        {"a hundredth above it", 4, 6.41, false, 0, false, 1, 1},
+        {"at it, over the destination's own limit", 1, 6.40, false, 0, false, 1, 1},
+        {"under the minimum, classified EX", 4, 5.39, true, 0, false, 1, 1},
+        {"above the maximum plus the tolerance, classified EX", 4, 6.41, true, 0, false, 1, 1},
+        {"at the maximum plus the tolerance, classified EX", 4, 6.40, true, 0, false, 2, 0},
+        {"above it in a maturation chamber, classified EX", 4, 6.41, true, 1, false, 2, 0},
+        {"without a tolerance, at the maximum", 4, 5.80, false, 0, true, 2, 0},
+        {"without a tolerance, a hundredth above the maximum", 4, 5.81, false, 0, true, 1, 1},
+        {"without a tolerance, a hundredth above the maximum, classified EX", 4, 5.81, true, 0, true, 1, 1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        base->testDb().native(QStringLiteral("UPDATE zanto_pcp.parametros SET ph_maximo_nao_maturado = %1 WHERE codigo_empresa = 1")
+                                  .arg(caso.semTolerancia ? QStringLiteral("NULL") : QStringLiteral("0.6")));
+        db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET maturacao = :m WHERE id_historico_abertura_camara = :h"),
+                  {num("m", caso.maturacao), num("h", h11)});
+        ph(h11, 5.6);
+        ph(h11, caso.ph, caso.sequencia, 1);
+        if (caso.classificacaoEX)
+            db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET resultado_classificacao = 'EX' WHERE id_historico_abertura_camara = :h"),
+                      {num("h", h11)});
+        SheetPrintOptions o;
+        o.checagem = true;
+        const Layout l = gerar(1, o);
+        ASSERT_EQ(l.pages.size(), 1);
+        QStringList situacoes{QStringLiteral("Número de Carcaças Aprovadas:")}, quantidades{QString::number(caso.aprovadas)};
+        if (caso.reprovadas > 0) {
+            situacoes << QStringLiteral("Número de Carcaças Reprovadas:");
+            quantidades << QString::number(caso.reprovadas);
+        }
+        situacoes << QStringLiteral("Número de Carcaças Abate Sanitário:");
+        quantidades << QStringLiteral("2");
+        EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextSituacao")), situacoes);
+        EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextQuantidade")), quantidades);
+        EXPECT_EQ(l.pages[0].item(QStringLiteral("ppDBTextQtdeTotal"))->text, QStringLiteral("4"));
+    }
 }
 
 TEST_P(SheetReportsTest, CheckingTotalsKeepTheApprovedLineAtZeroAndTwoChambersSplit)
@@ -486,7 +548,58 @@ TEST_P(LongSheetReportsTest, ChambersOverSeveralPagesNameTheChamberOnEveryPageAn
     }
 }
 
-// The print dialog over the list screen.
+// The demo plant as the client seeds it, with its worked previous day.
+class DemoPlantSheetReportsTest : public SheetReportsTest {
+protected:
+    bool comDiaAnterior() const override { return true; }
+};
+
+// The previous day of the demo plant reaches every line of the checking report: in the
+// maturation chamber the classification decides; in the chamber opened this morning the halves A
+// at, above and below the pH limits and a sanitary slaughter.
+TEST_P(DemoPlantSheetReportsTest, ThePreviousDayReachesEveryLineOfTheCheckingReport)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QDate ontem = TestDb::demoDay().addDays(-1);
+    c->setDataAbate(ontem);
+    c->localizar();
+    rel->dataAbate = ontem;
+    ASSERT_EQ(mainTable->recordCount(), 2);
+    const double h11 = abertura(11, false), h12 = abertura(12, false);
+    EXPECT_EQ(mainTable->fieldByName(QStringLiteral("MATURACAO")).asInteger(), 0);
+    marcar({h11, h12});
+    SheetPrintOptions o;
+    o.checagem = true;
+    o.destino = QStringLiteral("UE");
+    const Layout l = gerar(1, o);
+    ASSERT_EQ(l.pages.size(), 2);
+    // Maturation chamber: "EX" approves (carcasses 2, 3, 4), an anomaly or a missing pH fails (1, 5, 6).
+    EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 11")});
+    EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextSituacao")),
+              (QStringList{QStringLiteral("Número de Carcaças Aprovadas:"), QStringLiteral("Número de Carcaças Reprovadas:")}));
+    EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextQuantidade")), (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
+    // Chamber without maturation: 6.10 (an anomaly, not counted here) and 6.40 approve; 6.41 and
+    // 5.39 fail; the sanitary slaughter has its line.
+    EXPECT_EQ(textos(l.pages[1], QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 12")});
+    EXPECT_EQ(textos(l.pages[1], QStringLiteral("ppDBTextSituacao")),
+              (QStringList{QStringLiteral("Número de Carcaças Aprovadas:"), QStringLiteral("Número de Carcaças Reprovadas:"),
+                           QStringLiteral("Número de Carcaças Abate Sanitário:")}));
+    EXPECT_EQ(textos(l.pages[1], QStringLiteral("ppDBTextQuantidade")), (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(textos(l.pages[1], QStringLiteral("ppDestino")),
+              (QStringList{QStringLiteral("Destino: UE"), QStringLiteral("Destino: Outras Listas e MI"), QStringLiteral("Destino: Outras Listas e MI")}));
+    // The classification agrees with the report on the halves at and above the limit.
+    const auto status = [&](int sequencia) {
+        return db().selectValue(QStringLiteral("SELECT i.resultado_classificacao FROM zanto_pec.historico_abertura_camara_item i, zanto_pec.registro_abate r "
+                                               "WHERE r.id_registro_abate = i.id_registro_abate AND i.banda = 1 AND r.sequencia_abate = :s "
+                                               "AND i.id_historico_abertura_camara = :h"),
+                                {num("s", sequencia), num("h", h12)}).toString();
+    };
+    EXPECT_EQ(status(8), QStringLiteral("EX"));
+    EXPECT_EQ(status(9), QStringLiteral("PH"));
+    EXPECT_EQ(status(10), QStringLiteral("PH"));
+}
+
+// The print dialog over the list screen.// The print dialog over the list screen.
 class SheetDialogTest : public ::testing::TestWithParam<TestDb::Backend> {};
 
 TEST_P(SheetDialogTest, OptionsFollowTheCheckingTickAndExportWritesTheChosenReport)
@@ -559,6 +672,7 @@ TEST_P(SheetDialogTest, OptionsFollowTheCheckingTickAndExportWritesTheChosenRepo
 
 INSTANTIATE_TEST_SUITE_P(Backends, SheetReportsTest, ZANTO_BACKENDS);
 INSTANTIATE_TEST_SUITE_P(Backends, LongSheetReportsTest, ZANTO_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(Backends, DemoPlantSheetReportsTest, ZANTO_BACKENDS);
 INSTANTIATE_TEST_SUITE_P(Backends, SheetDialogTest, ZANTO_BACKENDS);
 
 } // namespace
