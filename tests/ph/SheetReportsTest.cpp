@@ -3,6 +3,7 @@
 #include "framework/TSpeedButton.h"
 #include "ph/ChamberOpeningController.h"
 #include "ph/ChamberOpeningReports.h"
+#include "ph/DayArchive.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHPlanilhaPreenchida.h"
 #include "report/Engine.h"
@@ -15,6 +16,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -599,7 +601,72 @@ TEST_P(DemoPlantSheetReportsTest, ThePreviousDayReachesEveryLineOfTheCheckingRep
     EXPECT_EQ(status(10), QStringLiteral("PH"));
 }
 
-// The print dialog over the list screen.// The print dialog over the list screen.
+// A day's archive: the three sheets of each line with openings, files named by line, date and
+// report, a line without openings named as such; a day without any writes nothing.
+TEST_P(DemoPlantSheetReportsTest, ADaysArchiveWritesTheThreeSheetsOfEachLineWithOpenings)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QDate ontem = TestDb::demoDay().addDays(-1);
+    const QString pasta = dir.filePath(QStringLiteral("arquivo"));
+    QStringList informado;
+    const QStringList escritos = ph::DayArchive(ontem, pasta).gravar([&](const QString& l) { informado << l; });
+    const QStringList esperados{QStringLiteral("line-1-abate-bovinos_2026-12-14_checking.pdf"), QStringLiteral("line-1-abate-bovinos_2026-12-14_collection.pdf"),
+                                QStringLiteral("line-1-abate-bovinos_2026-12-14_filled.pdf")};
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
+    ASSERT_EQ(escritos.size(), 3);
+    EXPECT_EQ(informado, (QStringList{QStringLiteral("line 1 (Abate Bovinos): written ") + escritos[0],
+                                      QStringLiteral("line 1 (Abate Bovinos): written ") + escritos[1],
+                                      QStringLiteral("line 1 (Abate Bovinos): written ") + escritos[2],
+                                      QStringLiteral("line 3 (Abate Filial): no chamber openings on 14/12/2026, nothing written"),
+                                      QStringLiteral("3 files written for 14/12/2026 in ") + pasta}));
+    // Each file is its report, over both openings.
+    const struct {
+        const char* arquivo;
+        const char* tem;
+        const char* naoTem;
+    } conteudos[] = {{"filled", "TOTAL NA CÂMARA:", "Checagem do PH"}, {"collection", "TOTAL DE CARCAÇAS:", "6,41"},
+                     {"checking", "Número de Carcaças Reprovadas:", "Mapa de Registro"}};
+    for (const auto& c : conteudos) {
+        const QString t = pdfTexto(QDir(pasta).filePath(QStringLiteral("line-1-abate-bovinos_2026-12-14_%1.pdf").arg(QLatin1String(c.arquivo))));
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.tem))) << c.arquivo << ": " << t.toStdString();
+        EXPECT_FALSE(t.contains(QString::fromUtf8(c.naoTem))) << c.arquivo;
+        EXPECT_TRUE(t.contains(QStringLiteral("Câmara 11")) && t.contains(QStringLiteral("Câmara 12"))) << c.arquivo;
+    }
+
+    informado.clear();
+    EXPECT_TRUE(ph::DayArchive(QDate(2026, 11, 30), pasta).gravar([&](const QString& l) { informado << l; }).isEmpty());
+    EXPECT_EQ(informado.last(), QStringLiteral("nothing written: no line has chamber openings on 30/11/2026"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
+    // A bad date or folder is refused before anything is written.
+    EXPECT_THROW(ph::DayArchive(QDate(), pasta).gravar({}), std::runtime_error);
+    EXPECT_THROW(ph::DayArchive(ontem, QDir(pasta).filePath(esperados[0])).gravar({}), std::runtime_error);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
+}
+
+// A file name takes only letters, digits, '-' and '_' from a line's description, whatever it holds.
+TEST(DayArchiveName, OnlySafeCharactersFromTheLineDescription)
+{
+    const struct {
+        double linha;
+        const char* descricao;
+        const char* relatorio;
+        const char* nome;
+    } casos[] = {
+        {1, "Abate Bovinos", "filled", "line-1-abate-bovinos_2026-12-14_filled.pdf"},
+        {12, "Câmaras/Desossa — Nº 2", "checking", "line-12-camaras-desossa-n-2_2026-12-14_checking.pdf"},
+        {3, "../../etc/passwd", "collection", "line-3-etc-passwd_2026-12-14_collection.pdf"},
+        {4, "", "filled", "line-4_2026-12-14_filled.pdf"},
+        {5, "  ***  ", "../x", "line-5_2026-12-14_x.pdf"},
+        {6, "Linha de abate de bovinos da unidade principal do frigorífico", "filled",
+         "line-6-linha-de-abate-de-bovinos-da-unidade-pri_2026-12-14_filled.pdf"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ph::DayArchive::nomeArquivo(c.linha, QString::fromUtf8(c.descricao), QDate(2026, 12, 14), QString::fromLatin1(c.relatorio)),
+                  QString::fromLatin1(c.nome))
+            << c.descricao;
+}
+
+// The print dialog over the list screen.// The print dialog over the list screen.// The print dialog over the list screen.
 class SheetDialogTest : public ::testing::TestWithParam<TestDb::Backend> {};
 
 TEST_P(SheetDialogTest, OptionsFollowTheCheckingTickAndExportWritesTheChosenReport)
