@@ -348,17 +348,16 @@ ChamberOpeningReports::ChamberOpeningReports() : m_relatorio(nullptr), m_itens(n
 ChamberOpeningReports::~ChamberOpeningReports() = default;
 
 // Reopens a per-opening query for a row of the master list.
-void ChamberOpeningReports::abrirItens(int linhaCabecalho)
+void ChamberOpeningReports::abrirItens(int linhaMestre)
 {
-    m_linhaCabecalho = linhaCabecalho;
     // Read once per opening and run: a second layout pass shows the same rows.
-    const double id = m_relatorio.value(linhaCabecalho, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble();
+    const double id = m_relatorio.value(linhaMestre, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble();
     db::Query*& q = m_itensPorAbertura[id];
     if (!q) {
         m_itensLidos.push_back(std::make_unique<db::Query>(db::kDataBase));
         q = m_itensLidos.back().get();
         q->sql() = Q_RelatorioItem->sql();
-        reabrir(*q, linhaCabecalho);
+        reabrir(*q, linhaMestre);
     }
     m_itens = report::QueryDataSource(q);
 }
@@ -384,13 +383,12 @@ void ChamberOpeningReports::reabrirTotal(int linhaMestre)
     m_totalDe = id;
 }
 
-// A page header prints without a row: it shows the opening about to print (a group's page
-// starts right after the previous group's footer), else the last one printed.
-QVariant ChamberOpeningReports::valorCabecalho(const QString& campo) const
+// A page header shows the opening its page is for.
+QVariant ChamberOpeningReports::valorCabecalho(const PrintContext& c, const QString& campo) const
 {
     const int n = m_relatorio.rowCount();
     if (n == 0) return {};
-    return m_relatorio.value(std::clamp(m_linhaCabecalho, 0, n - 1), campo);
+    return m_relatorio.value(std::clamp(c.row, 0, n - 1), campo);
 }
 
 // The logo is read once per report object; one that cannot be read leaves the image empty.
@@ -442,10 +440,10 @@ void ChamberOpeningReports::montarMapa()
     logo.stretchImage = false;
     cab.add(logo);
     cab.add(Element::line(QStringLiteral("ppLineCabecalho"), {0, 29, w, 1}));
-    cab.beforePrint = [this](Band& b, const PrintContext&) {
-        b.element(QStringLiteral("ppDBTextEmpresa"))->text = valorCabecalho(QStringLiteral("EMPRESA")).toString();
-        b.element(QStringLiteral("ppDBTextLinha"))->text = valorCabecalho(QStringLiteral("DESCRICAO_LINHA")).toString();
-        b.element(QStringLiteral("ppDBTextSif"))->text = valorCabecalho(QStringLiteral("SIF")).toString();
+    cab.beforePrint = [this](Band& b, const PrintContext& c) {
+        b.element(QStringLiteral("ppDBTextEmpresa"))->text = valorCabecalho(c, QStringLiteral("EMPRESA")).toString();
+        b.element(QStringLiteral("ppDBTextLinha"))->text = valorCabecalho(c, QStringLiteral("DESCRICAO_LINHA")).toString();
+        b.element(QStringLiteral("ppDBTextSif"))->text = valorCabecalho(c, QStringLiteral("SIF")).toString();
     };
 
     report::Group g;
@@ -526,7 +524,6 @@ void ChamberOpeningReports::montarMapa()
     g.footer.height = 1;
     g.footer.add(Element::sub(QStringLiteral("ppSubReport2"), {0, 0, w, 1}, m_subTotal1));
     g.footer.beforePrint = [this](Band&, const PrintContext& c) {
-        m_linhaCabecalho = c.row + 1;
         reabrirTotal(c.row);
         Band& s = m_subTotal1->summary;
         s.element(QStringLiteral("ppDBMemoObservacao"))->text = c.value(QStringLiteral("OBSERVACAO_CHECAGEM_PH")).toString();
@@ -536,7 +533,6 @@ void ChamberOpeningReports::montarMapa()
 
     rodape(r, QStringLiteral("ppNomeUsuario"));
     r.beforePrint = [this](Report& rel) {
-        m_linhaCabecalho = 0;
         carregarLogo(rel.pageHeader.element(QStringLiteral("ppImage1")), m_tagImage1);
         rel.pageFooter.element(QStringLiteral("ppNomeUsuario"))->text = u("Usuário: ") + module::usuarioAtual();
     };
@@ -570,10 +566,10 @@ void ChamberOpeningReports::montarChecagem()
         cab.add(data);
     }
     cab.add(Element::line(QStringLiteral("ppLineCabecalho"), {0, 45, w, 1}));
-    cab.beforePrint = [this](Band& b, const PrintContext&) {
-        b.element(QStringLiteral("ppDBTextSif"))->text = valorCabecalho(QStringLiteral("SIF")).toString();
+    cab.beforePrint = [this](Band& b, const PrintContext& c) {
+        b.element(QStringLiteral("ppDBTextSif"))->text = valorCabecalho(c, QStringLiteral("SIF")).toString();
         b.element(QStringLiteral("ppDBTextData"))->text =
-            report::TextFormat::apply(valorCabecalho(QStringLiteral("DATA")), QStringLiteral("dd/mm/yyyy"), ppReportChecagem.locale);
+            report::TextFormat::apply(valorCabecalho(c, QStringLiteral("DATA")), QStringLiteral("dd/mm/yyyy"), ppReportChecagem.locale);
     };
 
     report::Group g;
@@ -642,10 +638,7 @@ void ChamberOpeningReports::montarChecagem()
     g.footer.type = Band::Type::GroupFooter;
     g.footer.height = 3;
     g.footer.add(Element::sub(QStringLiteral("ppSubReport4"), {0, 2, w, 1}, m_subTotal2));
-    g.footer.beforePrint = [this](Band&, const PrintContext& c) {
-        m_linhaCabecalho = c.row + 1;
-        reabrirTotal(c.row);
-    };
+    g.footer.beforePrint = [this](Band&, const PrintContext& c) { reabrirTotal(c.row); };
     r.groups.append(g);
 
     Band& sm = r.summary;
@@ -673,7 +666,6 @@ void ChamberOpeningReports::montarChecagem()
 
     rodape(r, QStringLiteral("ppLabel32"));
     r.beforePrint = [this](Report& rel) {
-        m_linhaCabecalho = 0;
         carregarLogo(rel.pageHeader.element(QStringLiteral("ppImage2")), m_tagImage2);
         rel.pageFooter.element(QStringLiteral("ppLabel32"))->text = u("Usuário: ") + module::usuarioAtual();
     };

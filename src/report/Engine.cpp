@@ -63,7 +63,7 @@ public:
         if (d && n == 0 && !r.printIfEmpty) return std::move(out);
         const int groups = int(r.groups.size());
         openGroupRows = QVector<int>(groups, -1);
-        newPage();
+        newPage(n > 0 && d ? 0 : -1);
         printBand(r.titleBand, d, n > 0 && d ? 0 : -1, r.margins.left(), r.bandWidth());
         for (int i = 0; i < n; ++i) {
             const int row = d ? i : -1;
@@ -79,7 +79,7 @@ public:
                     openGroupRows[g] = -1;
                 }
             for (int g = brk; g < groups; ++g) {
-                if (r.groups[g].newPage && i > 0 && y > bodyTop + kEps) newPage();
+                if (r.groups[g].newPage && i > 0 && y > bodyTop + kEps) newPage(row);
                 printBand(r.groups[g].header, d, row, r.margins.left(), r.bandWidth());
                 openGroupRows[g] = row;
             }
@@ -121,15 +121,19 @@ private:
         return r.pageFooter.enabled && r.pageFooter.visible ? r.pageFooter.height : 0;
     }
 
-    void newPage()
+    // A new page for a row of the report's data: the one being printed unless a group starts
+    // the page with its next row. Its page header gets that row.
+    void newPage() { newPage(masterRow); }
+    void newPage(int pageRow)
     {
+        const int current = masterRow;
         if (pageOpen) closePage();
         out.pages.append(LaidPage());
         pageOpen = true;
         y = r.margins.top();
         bodyBottom = pageH - r.margins.bottom() - footerHeight();
         if (r.pageHeader.enabled) {
-            const PrintContext c = context(r.data, -1);
+            const PrintContext c = context(r.data, pageRow);
             if (r.pageHeader.beforePrint) r.pageHeader.beforePrint(r.pageHeader, c);
             if (r.pageHeader.visible) y += place(r.pageHeader, c, r.margins.left(), y, r.bandWidth(), 0);
         }
@@ -140,6 +144,8 @@ private:
         }
         bodyTop = y;
         reprintGroupHeaders();
+        // The band that turned the page goes on with its own row.
+        if (r.data && current >= 0) context(r.data, current);
     }
 
     // The headers of the values still printing, at the top of a page they run on to. They print
@@ -147,15 +153,12 @@ private:
     void reprintGroupHeaders()
     {
         if (reprinting) return;
-        const int current = masterRow;
         reprinting = true;
         for (int g = 0; g < openGroupRows.size(); ++g)
             if (r.groups[g].reprintHeader && openGroupRows[g] >= 0)
                 printBand(r.groups[g].header, r.data, openGroupRows[g], r.margins.left(), r.bandWidth());
         reprinting = false;
         bodyTop = y;
-        // The band that turned the page goes on with its own row.
-        if (r.data && current >= 0) context(r.data, current);
     }
 
     void closePage()
@@ -305,6 +308,14 @@ private:
             double colTop = y;
             double pageMax = y;
             int rowsInColumn = 0;
+            bool pageTurned = false;   // by this sub-report, with nothing of it on the page yet
+            auto turnPage = [&] {
+                newPage();
+                col = 0;
+                colTop = y;
+                pageMax = y;
+                pageTurned = true;
+            };
             auto startColumn = [&] {
                 y = colTop;
                 rowsInColumn = 0;
@@ -312,22 +323,25 @@ private:
                 y += columnHeader(col);
                 pageMax = std::max(pageMax, y);
             };
-            if (n > 0 && s.detail.enabled) startColumn();
+            if (n > 0 && s.detail.enabled) {
+                // Its heading and a first row together, or on the next page.
+                const double first = (s.columnHeader.enabled ? s.columnHeader.height : 0) + s.detail.height;
+                if (y + first > bodyBottom + kEps && y > bodyTop + kEps) turnPage();
+                startColumn();
+            }
             for (int i = 0; i < n && s.detail.enabled; ++i) {
                 const int row = d ? i : -1;
                 const PrintContext c = context(d, row);
                 if (s.detail.beforePrint) s.detail.beforePrint(s.detail, c);
                 if (!s.detail.visible) continue;
                 const double h = measure(s.detail, c);
-                if (y + h > bodyBottom + kEps && rowsInColumn > 0) {
-                    if (++col >= cols) {
-                        newPage();
-                        col = 0;
-                        colTop = y;
-                        pageMax = y;
-                    }
+                // A row that does not fit goes to the next column, or the next page; never over
+                // the page footer unless it cannot fit on a page at all.
+                if (y + h > bodyBottom + kEps && (rowsInColumn > 0 || (!pageTurned && y > bodyTop + kEps))) {
+                    if (rowsInColumn == 0 || ++col >= cols) turnPage();
                     startColumn();
                 }
+                pageTurned = pageTurned && rowsInColumn == 0;
                 y += place(s.detail, c, colX(col), y, colW, col);
                 ++rowsInColumn;
                 pageMax = std::max(pageMax, y);
@@ -354,6 +368,12 @@ private:
             for (int k = 0; k < std::min(cols, n); ++k) h = std::max(h, columnHeader(k));
             lineTop = y + h;
         };
+        const double first = (s.columnHeader.enabled ? s.columnHeader.height : 0) + s.detail.height;
+        bool pageTurned = false;
+        if (y + first > bodyBottom + kEps && y > bodyTop + kEps) {
+            newPage();
+            pageTurned = true;
+        }
         startBlock();
         for (int i = 0; i < n; ++i) {
             const int row = d ? i : -1;
@@ -367,8 +387,9 @@ private:
                 col = 0;
                 ++linesOnPage;
             }
-            if (col == 0 && lineTop + h > bodyBottom + kEps && linesOnPage > 0) {
+            if (col == 0 && lineTop + h > bodyBottom + kEps && (linesOnPage > 0 || (!pageTurned && lineTop > bodyTop + kEps))) {
                 newPage();
+                pageTurned = true;
                 linesOnPage = 0;
                 startBlock();
             }

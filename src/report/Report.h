@@ -18,7 +18,9 @@ class DataSource;
 class Report;
 struct Band;
 
-// What a before-print handler knows: the row about to print (-1 without data) and the page.
+// What a before-print handler knows: the row about to print (-1 without data) and the page. A
+// page header's row is the one its page is for: the row being printed when the page turned, or
+// the first row of a group that starts the page.
 struct PrintContext {
     const DataSource* data = nullptr;
     int row = -1;

@@ -550,6 +550,105 @@ TEST_P(LongSheetReportsTest, ChambersOverSeveralPagesNameTheChamberOnEveryPageAn
     }
 }
 
+// Two chambers of several pages each: every page is about one chamber, in order, and its page
+// header shows that chamber's opening, also on the page its totals run on to.
+TEST_P(LongSheetReportsTest, EveryPageOfTwoLongChambersShowsItsOwnOpening)
+{
+    ZANTO_REQUIRE_DB(base);
+    const double h11 = abertura(11, true), h12 = abertura(12, true);
+    ph(h11, 5.62);
+    ph(h12, 5.71);
+    const struct {
+        double id;
+        QDate abertura;
+    } aberturas[] = {{h11, QDate(2026, 12, 16)}, {h12, QDate(2026, 12, 17)}};
+    for (const auto& a : aberturas)
+        db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET data_abertura_camara = :a WHERE id_historico_abertura_camara = :h"),
+                  {db::Param(QStringLiteral("a"), db::FieldType::DateTime, QDateTime(a.abertura, QTime(6, 30))), num("h", a.id)});
+    marcar({h12, h11});
+    for (const bool checagem : {false, true}) {
+        SCOPED_TRACE(checagem ? "checking" : "filled");
+        SheetPrintOptions o;
+        o.checagem = checagem;
+        const Layout l = gerar(1, o);
+        QStringList camaras;
+        for (int p = 0; p < l.pages.size(); ++p) {
+            const QStringList nomes = textos(l.pages[p], QStringLiteral("ppDBTextCamara"));
+            ASSERT_EQ(nomes.size(), 1) << "page " << p + 1;
+            camaras << nomes[0];
+            if (!checagem) continue;
+            const QString esperada = nomes[0] == QStringLiteral("Câmara 11") ? QStringLiteral("16/12/2026") : QStringLiteral("17/12/2026");
+            EXPECT_EQ(l.pages[p].item(QStringLiteral("ppDBTextData"))->text, esperada) << "page " << p + 1 << ", " << nomes[0].toStdString();
+        }
+        // Each chamber over at least two pages, the first all before the second.
+        const int de11 = int(camaras.count(QStringLiteral("Câmara 11")));
+        EXPECT_GE(de11, 2);
+        EXPECT_GE(camaras.count(QStringLiteral("Câmara 12")), 2);
+        EXPECT_EQ(camaras.mid(0, de11), QStringList(de11, QStringLiteral("Câmara 11")));
+    }
+}
+
+// A chamber whose halves fill its first page to the last line: its totals go on to a page of
+// their own, which names the chamber and shows its opening in the page header, and nothing
+// runs into the page footer; the next chamber follows on its own pages.
+TEST_P(LongSheetReportsTest, TotalsOnAPageOfTheirOwnStayWithTheirChamber)
+{
+    ZANTO_REQUIRE_DB(base);
+    const double h11 = abertura(11, true), h12 = abertura(12, true);
+    const struct {
+        double id;
+        QDate abertura;
+    } aberturas[] = {{h11, QDate(2026, 12, 16)}, {h12, QDate(2026, 12, 17)}};
+    for (const auto& a : aberturas)
+        db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET data_abertura_camara = :a WHERE id_historico_abertura_camara = :h"),
+                  {db::Param(QStringLiteral("a"), db::FieldType::DateTime, QDateTime(a.abertura, QTime(6, 30))), num("h", a.id)});
+    ph(h11, 5.62);
+    ph(h12, 5.71);
+    marcar({h11, h12});
+    for (const bool checagem : {false, true}) {
+        SCOPED_TRACE(checagem ? "checking" : "filled");
+        SheetPrintOptions o;
+        o.checagem = checagem;
+        // How many halves the first page holds; chamber 11 keeps exactly that many.
+        const QString campo = checagem ? QStringLiteral("ppDBTextSEQUENCIA_ABATE") : QStringLiteral("ppDBTextLOTE_SEQ_BANDA");
+        const int porPagina = int(gerar(1, o).pages[0].itemsNamed(campo).size());
+        ASSERT_GT(porPagina, 0);
+        db::Query itens(db::kDataBase);
+        itens.sql() << QStringLiteral("SELECT id_hist_abertura_camara_item FROM zanto_pec.historico_abertura_camara_item WHERE id_historico_abertura_camara = :h")
+                    << QStringLiteral(" ORDER BY id_hist_abertura_camara_item");
+        itens.paramByName(QStringLiteral("h")).setAsFloat(h11);
+        itens.open();
+        ASSERT_GT(itens.recordCount(), porPagina);
+        itens.moveTo(porPagina - 1);
+        db().exec(QStringLiteral("DELETE FROM zanto_pec.historico_abertura_camara_item WHERE id_historico_abertura_camara = :h AND id_hist_abertura_camara_item > :ultimo"),
+                  {num("h", h11), num("ultimo", itens.field(0).asFloat())});
+        ASSERT_EQ(base->contar(QStringLiteral("zanto_pec.historico_abertura_camara_item"), QStringLiteral("id_historico_abertura_camara = %1").arg(h11)), porPagina);
+        const Layout l = gerar(1, o);
+        ASSERT_GE(l.pages.size(), 4);
+        EXPECT_EQ(l.pages[0].itemsNamed(campo).size(), porPagina);
+        // Page 2: the totals of chamber 11, and nothing else of the halves.
+        const LaidPage& totais = l.pages[1];
+        EXPECT_TRUE(totais.itemsNamed(campo).isEmpty());
+        EXPECT_FALSE(totais.itemsNamed(checagem ? QStringLiteral("ppDBTextSituacao") : QStringLiteral("ppLabelTotal")).isEmpty());
+        EXPECT_EQ(textos(totais, QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 11")});
+        if (checagem) EXPECT_EQ(totais.item(QStringLiteral("ppDBTextData"))->text, QStringLiteral("16/12/2026"));
+        EXPECT_EQ(textos(l.pages[2], QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 12")});
+        if (checagem) EXPECT_EQ(l.pages[2].item(QStringLiteral("ppDBTextData"))->text, QStringLiteral("17/12/2026"));
+        // Above the page footer, on every page.
+        for (int p = 0; p < l.pages.size(); ++p) {
+            const QRectF rodape = l.pages[p].bands.last().rect;
+            ASSERT_EQ(l.pages[p].bands.last().type, report::Band::Type::PageFooter);
+            for (const report::LaidItem& it : l.pages[p].items)
+                if (it.band != l.pages[p].bands.last().name)
+                    EXPECT_LE(it.rect.bottom(), rodape.top() + 1e-6) << "page " << p + 1 << ": " << it.name.toStdString() << " in the page footer";
+        }
+        // The next sheet starts from all of chamber 11's halves again.
+        c->gerarItens();
+        abertura(11, true);
+        ph(h11, 5.62);
+    }
+}
+
 // The demo plant as the client seeds it, with its worked previous day.
 class DemoPlantSheetReportsTest : public SheetReportsTest {
 protected:

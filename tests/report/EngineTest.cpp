@@ -280,6 +280,9 @@ TEST(Engine, AGroupHeaderReprintsOnEveryPageItsValueRunsOnTo)
                 }
                 ASSERT_EQ(nomes.size(), 1) << "page " << p + 1;
                 EXPECT_EQ(nomes[0].text, esperado[p]) << "page " << p + 1;
+                // The page header is given the row of the value the page is about.
+                const int linhaPagina = page.bandsNamed(QStringLiteral("PageHeader")).value(0).row;
+                EXPECT_EQ(f.rows.value(linhaPagina, QStringLiteral("GRUPO")).toString(), esperado[p]) << "page " << p + 1;
                 // Right under the page header, and everything else of the page under it.
                 const LaidBand cabecalho = page.bandsNamed(QStringLiteral("GroupHeader")).value(0);
                 EXPECT_DOUBLE_EQ(cabecalho.rect.top(), 30) << "page " << p + 1;
@@ -300,6 +303,58 @@ TEST(Engine, AGroupHeaderReprintsOnEveryPageItsValueRunsOnTo)
             }
             expectBandsInside(l, f.report);
         }
+}
+
+// A sub-report that starts with less room than its heading and first row need goes on to the
+// next page whole; one whose title fits but not its first row takes the rows over; nothing runs
+// into the page footer.
+TEST(Engine, ASubReportStartingAtThePageBottomGoesOnToTheNextPage)
+{
+    struct Caso {
+        const char* nome;
+        bool cabecalho;   // a column heading (6 mm)
+        bool titulo;      // a title band (3 mm)
+        Report::ColumnOrder ordem;
+        double folga;     // room left on the page where the sub-report starts
+    };
+    const Caso casos[] = {
+        {"heading, 8 mm left", true, false, Report::ColumnOrder::DownThenAcross, 8},
+        {"no heading, 4 mm left", false, false, Report::ColumnOrder::DownThenAcross, 4},
+        {"title fits, first row does not", false, true, Report::ColumnOrder::DownThenAcross, 5},
+        {"across, heading, 8 mm left", true, false, Report::ColumnOrder::AcrossThenDown, 8},
+        {"across, title fits, first row does not", false, true, Report::ColumnOrder::AcrossThenDown, 5},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Fixture f(1);
+        // The body runs from 30 to 277 mm: the master detail leaves `folga` under it.
+        f.report.detail.height = 247 - c.folga;
+        auto sub = std::make_shared<Report>();
+        TableDataSource itens({QStringLiteral("LOTE")});
+        for (int i = 0; i < 12; ++i) itens.append({QStringLiteral("L%1").arg(i)});
+        sub->data = &itens;
+        sub->columns = 2;
+        sub->columnOrder = c.ordem;
+        if (c.cabecalho) {
+            sub->columnHeader.height = 6;
+            sub->columnHeader.add(Element::label(QStringLiteral("Cab"), {0, 0, 10, 6}, QStringLiteral("Lote")));
+        }
+        if (c.titulo) {
+            sub->titleBand.height = 3;
+            sub->titleBand.add(Element::label(QStringLiteral("Titulo"), {0, 0, 40, 3}, QStringLiteral("Totais")));
+        }
+        sub->detail.name = QStringLiteral("SubDetail");
+        sub->detail.height = 5;
+        sub->detail.add(Element::dataText(QStringLiteral("LOTE"), {0, 0, 10, 5}, QStringLiteral("LOTE")));
+        f.report.detail.add(Element::sub(QStringLiteral("Sub"), {0, 247 - c.folga, 190, 0}, sub));
+        const Layout l = Engine(f.report).run();
+        ASSERT_EQ(l.pages.size(), 2);
+        EXPECT_TRUE(l.pages[0].bandsNamed(QStringLiteral("SubDetail")).isEmpty());
+        EXPECT_TRUE(l.pages[0].bandsNamed(QStringLiteral("ColumnHeader")).isEmpty());
+        EXPECT_EQ(detailRows(l.pages[1], QStringLiteral("SubDetail")).size(), 12);
+        EXPECT_EQ(l.pages[1].bandsNamed(QStringLiteral("SubDetail")).value(0).rect.top(), 30 + (c.cabecalho ? 6 : 0));
+        expectBandsInside(l, f.report);
+    }
 }
 
 // Short values such as lot codes fill a line across the columns, then the next line.
