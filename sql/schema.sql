@@ -266,8 +266,9 @@ CREATE TABLE zanto_pcp.usuario_linha_producao (
 CREATE INDEX ix_usuario_linha_username ON zanto_pcp.usuario_linha_producao (username);
 
 -- Company production settings. bloqueia_quarteio_pesagem_conf 2 = weight check
--- column shown; a half's pH fails when below ph_minimo or, in a chamber not
--- marked for maturation, above ph_maximo + ph_maximo_nao_maturado.
+-- column shown; a half's pH fails when below ph_minimo or above ph_maximo, or,
+-- when it has not matured (chamber not marked for maturation, or opened before
+-- the minimum maturation time), above ph_maximo + ph_maximo_nao_maturado.
 CREATE TABLE zanto_pcp.parametros (
     codigo_empresa NUMERIC NOT NULL PRIMARY KEY,
     bloqueia_quarteio_pesagem_conf NUMERIC(1) DEFAULT 0,

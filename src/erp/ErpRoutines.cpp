@@ -390,11 +390,13 @@ void prepareSqliteConnection(const QSqlDatabase& c)
 } // namespace
 
 // The pH limits come from the carcass company's production parameters: below ph_minimo or
-// above ph_maximo the half is disqualified by pH ("PH"); in a maturation chamber opened before
-// the minimum maturation time the upper limit is ph_maximo_nao_maturado. A destination that
+// above ph_maximo the half is disqualified by pH ("PH"). A half that has not matured (its
+// chamber is not marked for maturation, or was opened before the minimum maturation time) is
+// allowed ph_maximo_nao_maturado more, as the checking report counts it. A destination that
 // disqualifies by pH brings its own upper limit, which takes the place of ph_maximo and still
-// applies in a chamber that has not matured. A manual anomaly of the half (or of the whole
+// applies to a half that has not matured. A manual anomaly of the half (or of the whole
 // carcass, band "AB") makes it "NE"; a half without pH is "NR"; otherwise it is "EX".
+// The sum is rounded to the pH's two decimals: on SQLite 5.8 + 0.6 is 6.3999...
 QString classificationStatement(const QString& filter)
 {
     const QString me = QStringLiteral("historico_abertura_camara_item");
@@ -404,7 +406,8 @@ QString classificationStatement(const QString& filter)
     const QString destino = QStringLiteral(
         "(SELECT d.limite_ph FROM zanto_pec.destino_abate d WHERE d.id_destino_abate = %1.id_destino_abate AND d.desclassifica_ph = 1)").arg(me);
     const QString maximo = QStringLiteral(
-        "(SELECT CASE WHEN h.maturacao = 1 AND h.maturada = 0 THEN NVL(pc.ph_maximo_nao_maturado, pc.ph_maximo) ELSE NVL(%2, pc.ph_maximo) END "
+        "(SELECT CASE WHEN h.maturacao = 1 AND h.maturada = 1 THEN NVL(%2, pc.ph_maximo) "
+        "ELSE ROUND(pc.ph_maximo + NVL(pc.ph_maximo_nao_maturado, 0), 2) END "
         "FROM zanto_pcp.parametros pc, zanto_pec.registro_abate r, zanto_pec.historico_abertura_camara h "
         "WHERE r.id_registro_abate = %1.id_registro_abate AND pc.codigo_empresa = r.codigo_empresa "
         "AND h.id_historico_abertura_camara = %1.id_historico_abertura_camara)").arg(me, destino);

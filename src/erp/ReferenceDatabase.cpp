@@ -315,10 +315,12 @@ Params ids(std::initializer_list<std::pair<const char*, double>> l)
     return p;
 }
 
-// Eight carcasses of the first company, slaughtered the day before and already worked through
+// Ten carcasses of the first company, slaughtered the day before and already worked through
 // the server routines: six hang in a maturation chamber still closed where the last halves lack
-// their pH; two hang in a chamber opened this morning, weighed and quartered, one with its
-// quarters shipped and one with them deboned. Three anomalies were recorded by hand.
+// their pH; four hang in a chamber opened this morning, not marked for maturation, with a
+// sanitary slaughter: two weighed and quartered, one with its quarters shipped and one with them
+// deboned, and halves A at, just above and below the pH limits of halves that have not matured.
+// Three anomalies were recorded by hand. Every line of the checking report has something to count.
 void seedPreviousDay(Database& db, Seeder& s, const PreviousDay& d, const QDate& ontem)
 {
     const double oc = s.insertWithId("zanto_pec.ordem_compra_gado", "id_ordem_compra_gado", "zanto_pec.sq_ordem_compra_gado",
@@ -328,7 +330,7 @@ void seedPreviousDay(Database& db, Seeder& s, const PreviousDay& d, const QDate&
                                      {{"id_ordem_compra_gado", oc}, {"sequencia", 1}, {"data_abate", at(ontem, 0)}});
     const double dia = s.insertWithId("zanto_pec.dia", "id_dia", "zanto_pec.sq_dia", {{"codigo_empresa", 1}, {"numero_dia", 100}, {"data", at(ontem, 0)}});
     QVector<double> carcacas;
-    for (int n = 0; n < 8; ++n) {
+    for (int n = 0; n < 10; ++n) {
         const auto& end = d.enderecos[n < 6 ? 0 : 1];
         const double cp = s.insertWithId("zanto_pec.carcaca_pesagem", "id_carcaca_pesagem", "zanto_pec.sq_carcaca_pesagem",
                                          {{"codigo_empresa", 1}, {"peso1", 121.5 + n}, {"peso2", 120.75 + n}, {"data_pesagem", at(ontem, 8, n)},
@@ -371,13 +373,17 @@ void seedPreviousDay(Database& db, Seeder& s, const PreviousDay& d, const QDate&
                            "data_inicio_coleta = :a, data_fim_coleta = :a WHERE id_historico_abertura_camara = :id"),
             {Param(QStringLiteral("f"), FieldType::DateTime, at(ontem, 18)), Param(QStringLiteral("a"), FieldType::DateTime, at(ontem.addDays(1), 5)),
              Param(QStringLiteral("id"), FieldType::Float, aberturas[1])});
-    // pH of the first four carcasses of the maturation chamber; the last two still lack it.
-    for (int n = 0; n < 8; ++n) {
-        if (n == 4 || n == 5) continue;
+    s.insertWithId("zanto_pec.abate_sanitario", "id_abate_sanitario", "zanto_pec.sq_abate_sanitario",
+                   {{"id_lote_abate", la}, {"id_endereco_almoxarifado", d.enderecos[1].first}, {"numero_brinco", QStringLiteral("SAN90")},
+                    {"data_abate", at(ontem, 9)}, {"motivo", QStringLiteral("Tuberculose")}});
+    // pH of the first four carcasses of the maturation chamber (the last two still lack it) and of
+    // the opened chamber's: the company allows 5.4 to 5.8 + 0.6 to halves that have not matured.
+    struct Ph { int carcaca; double a, b; };
+    for (const Ph& ph : {Ph{0, 5.50, 5.55}, Ph{1, 5.60, 5.65}, Ph{2, 5.70, 5.75}, Ph{3, 5.80, 5.85}, Ph{6, 6.10, 6.15}, Ph{7, 6.40, 6.25},
+                         Ph{8, 6.41, 5.90}, Ph{9, 5.39, 5.60}})
         for (int banda = 1; banda <= 2; ++banda)
             db.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET valor_ph = :ph WHERE id_registro_abate = :r AND banda = :b"),
-                    ids({{"ph", 5.45 + 0.1 * n + 0.05 * banda}, {"r", carcacas[n]}, {"b", banda}}));
-    }
+                    ids({{"ph", banda == 1 ? ph.a : ph.b}, {"r", carcacas[ph.carcaca]}, {"b", banda}}));
     // Half A of carcasses 7 and 8 weighed and quartered; then one's quarters shipped, the other's deboned.
     for (int n : {6, 7}) {
         const double item = db.selectValue(QStringLiteral("SELECT id_hist_abertura_camara_item FROM zanto_pec.historico_abertura_camara_item "
@@ -471,7 +477,9 @@ void ReferenceDatabase::seedDemo(Database& db, const DemoOptions& o)
                                               {"digita_ph_coletor", 0}, {"layout_etiqueta_classificacao", layoutZpl}, {"quantidade_etiquetas", 1},
                                               {"local_imp_etq_rastreabilidade", 0}, {"tempo_minimo_maturacao", 24}});
             s.insert("zanto_pcp.parametros", {{"codigo_empresa", emp}, {"bloqueia_quarteio_pesagem_conf", emp == 1 ? 0 : 1},
-                                              {"ph_minimo", 5.4}, {"ph_maximo", emp == 1 ? 5.8 : 6.0}, {"ph_maximo_nao_maturado", 6.2}});
+                                              {"ph_minimo", 5.4}, {"ph_maximo", emp == 1 ? 5.8 : 6.0},
+                                              // Added to ph_maximo for halves that have not matured: up to 6.4 in both.
+                                              {"ph_maximo_nao_maturado", emp == 1 ? 0.6 : 0.4}});
             s.insert("zanto_pcp.parametro_numero_etiqueta", {{"id_parametro_numero_etiqueta", emp}, {"codigo_empresa", emp},
                                                              {"formato_numero_caixa", QStringLiteral("000000000")}, {"imprime_empresa", 1}});
         }

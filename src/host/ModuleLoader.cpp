@@ -69,6 +69,21 @@ QString ModuleLoader::printSheet(const QString& tipo, double idLinha, const QDat
     return rc == 0 ? QString() : QString::fromUtf8(erro);
 }
 
+QString ModuleLoader::printDay(const QDate& dia, const QString& pasta, const std::function<void(const QString&)>& informar)
+{
+    using LineFn = void (*)(const char*, void*);
+    using PrintFn = int (*)(const char*, const char*, LineFn, void*, char*, int);
+    auto f = reinterpret_cast<PrintFn>(m_lib.resolve("ZantoPrintDay"));
+    if (!f) return QStringLiteral("the module cannot print a day's archive");
+    char erro[512] = {};
+    const LineFn linha = [](const char* texto, void* contexto) {
+        (*static_cast<const std::function<void(const QString&)>*>(contexto))(QString::fromUtf8(texto));
+    };
+    const int rc = f(dia.toString(Qt::ISODate).toUtf8().constData(), pasta.toUtf8().constData(), linha,
+                     const_cast<std::function<void(const QString&)>*>(&informar), erro, int(sizeof erro));
+    return rc == 0 ? QString() : QString::fromUtf8(erro);
+}
+
 void ModuleLoader::writeSessionParameters(db::Database& db, const QVector<QPair<QString, QString>>& params)
 {
     int n = 0;

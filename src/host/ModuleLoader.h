@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 class QWidget;
 namespace zanto::db { class Database; }
@@ -28,6 +29,9 @@ public:
     void unload();
     // The module's sheets of a line and day as PDF; the error's text, empty on success.
     QString printSheet(const QString& tipo, double idLinha, const QDate& dia, const QString& caminho);
+    // The day's archive into a folder; each line of what was done to `informar`. The error's
+    // text, empty on success.
+    QString printDay(const QDate& dia, const QString& pasta, const std::function<void(const QString&)>& informar);
 
     // Writes the connection parameters as "*BDE*" rows of zanto.zanto_session, in order.
     // The password is never written.

@@ -87,10 +87,22 @@ void ensureEmbeddedDatabase(const QString& dir, QSettings& station)
     db::Database::closeConnection(c);
 }
 
+// The sheets print without any window: a timer may run them where there is no display.
+bool printsWithoutWindow(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        for (const char* o : {"--print-day", "--print-sheet"})
+            if (a == o || a.startsWith(QByteArray(o) + '=')) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (printsWithoutWindow(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     host::HostApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zanto-client"));
     erp::registerRoutines();
@@ -113,11 +125,16 @@ int main(int argc, char** argv)
                  QStringLiteral("KIND")});
     p.addOption({QStringLiteral("line"), QStringLiteral("production line id for --print-sheet"), QStringLiteral("N")});
     p.addOption({QStringLiteral("date"), QStringLiteral("slaughter date for --print-sheet (dd/mm/yyyy)"), QStringLiteral("DATE")});
-    p.addOption({QStringLiteral("out"), QStringLiteral("PDF file for --print-sheet"), QStringLiteral("FILE")});
+    p.addOption({QStringLiteral("print-day"), QStringLiteral("write the filled pH map, the collection sheet and the checking report of every line "
+                                                             "with chamber openings on DATE (dd/mm/yyyy) to the folder --out as PDF and exit; "
+                                                             "needs --user"),
+                 QStringLiteral("DATE")});
+    p.addOption({QStringLiteral("out"), QStringLiteral("PDF file for --print-sheet, folder for --print-day"), QStringLiteral("PATH")});
     p.process(app);
     const bool printSheet = p.isSet(QStringLiteral("print-sheet"));
+    const bool printDay = p.isSet(QStringLiteral("print-day"));
     // Printing the sheets runs without any window: errors go to stderr as for --check.
-    const bool check = p.isSet(QStringLiteral("check")) || printSheet;
+    const bool check = p.isSet(QStringLiteral("check")) || printSheet || printDay;
     bool lineOk = false;
     const double sheetLine = p.value(QStringLiteral("line")).toDouble(&lineOk);
     const QDate sheetDate = QDate::fromString(p.value(QStringLiteral("date")), QStringLiteral("dd/MM/yyyy"));
@@ -129,6 +146,20 @@ int main(int argc, char** argv)
         else if (!lineOk) problem = "--line needs a production line id";
         else if (!sheetDate.isValid()) problem = "--date needs a date as dd/mm/yyyy";
         else if (p.value(QStringLiteral("out")).isEmpty()) problem = "--out needs a file name";
+        if (problem) {
+            std::fprintf(stderr, "zanto-client: %s\n", problem);
+            return 1;
+        }
+    }
+    const QDate archiveDate = QDate::fromString(p.value(QStringLiteral("print-day")), QStringLiteral("dd/MM/yyyy"));
+    if (printDay) {
+        const char* problem = nullptr;
+        if (printSheet) problem = "--print-day and --print-sheet do not go together";
+        else if (!archiveDate.isValid()) problem = "--print-day needs a date as dd/mm/yyyy";
+        else if (p.value(QStringLiteral("out")).isEmpty()) problem = "--out needs the folder to write the day's sheets to";
+        // The archive logs in like any user: who it is must be said, never assumed.
+        else if (p.value(QStringLiteral("user")).isEmpty())
+            problem = "--print-day needs --user (with --password-file, or PGPASSWORD for a server database)";
         if (problem) {
             std::fprintf(stderr, "zanto-client: %s\n", problem);
             return 1;
@@ -204,6 +235,20 @@ int main(int argc, char** argv)
             module.dbSync(connection);
         };
         syncParams();
+        if (printDay) {
+            const QString erro = module.printDay(archiveDate, p.value(QStringLiteral("out")), [](const QString& linha) {
+                std::printf("zanto-client: %s\n", linha.simplified().toUtf8().constData());
+                std::fflush(stdout);
+            });
+            module.unload();
+            hostDb.close();
+            db::Database::closeConnection(connection);
+            if (!erro.isEmpty()) {
+                std::fprintf(stderr, "zanto-client: %s\n", erro.simplified().toUtf8().constData());
+                return 1;
+            }
+            return 0;
+        }
         if (printSheet) {
             const QString erro = module.printSheet(p.value(QStringLiteral("print-sheet")), sheetLine, sheetDate, p.value(QStringLiteral("out")));
             module.unload();
@@ -256,7 +301,7 @@ int main(int argc, char** argv)
         db::Database::closeConnection(connection);
         return rc;
     } catch (const std::exception& e) {
-        if (check) std::fprintf(stderr, "zanto-client: %s\n", e.what());
+        if (check) std::fprintf(stderr, "zanto-client: %s\n", QString::fromUtf8(e.what()).simplified().toUtf8().constData());
         else QMessageBox::critical(nullptr, QStringLiteral("Zanto ERP"), QString::fromUtf8(e.what()));
         return 1;
     }

@@ -19,6 +19,7 @@
 #include "core/TsiLangDispatcher.h"
 #include "core/U_ZANTO.h"
 #include "ph/ChamberOpeningReports.h"
+#include "ph/DayArchive.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHDetalhe.h"
 #include "ph/TF_ProcessarContabilizacaoInconsistencia.h"
@@ -218,6 +219,32 @@ ZANTO_EXPORT int ZantoPrintSheet(const char* tipo, double idLinha, const char* d
     try {
         ph::gravarPlanilhasPdf(QString::fromUtf8(tipo), idLinha, QDate::fromString(QString::fromUtf8(dataIso), Qt::ISODate),
                                QString::fromUtf8(caminho));
+        return 0;
+    } catch (const std::exception& e) {
+        mensagem = QString::fromUtf8(e.what());
+    } catch (...) {
+        mensagem = QStringLiteral("unexpected error");
+    }
+    if (erro && tamanhoErro > 0) {
+        const QByteArray m = mensagem.simplified().toUtf8().left(tamanhoErro - 1);
+        std::memcpy(erro, m.constData(), size_t(m.size()));
+        erro[m.size()] = '\0';
+    }
+    return 1;
+}
+
+// A day's archive: the sheets of every line with openings on the day, as PDF files in
+// `pasta`, without a window (after DBSync). Each line of what was done goes to `linha` (UTF-8).
+// 0 on success, with or without files; otherwise 1 and a one-line message in `erro`.
+ZANTO_EXPORT int ZantoPrintDay(const char* dataIso, const char* pasta, void (*linha)(const char*, void*), void* contexto, char* erro,
+                               int tamanhoErro)
+{
+    QString mensagem;
+    try {
+        ph::DayArchive arquivo(QDate::fromString(QString::fromUtf8(dataIso), Qt::ISODate), QString::fromUtf8(pasta));
+        arquivo.gravar([&](const QString& texto) {
+            if (linha) linha(texto.toUtf8().constData(), contexto);
+        });
         return 0;
     } catch (const std::exception& e) {
         mensagem = QString::fromUtf8(e.what());

@@ -36,6 +36,57 @@ Element tamanho(Element e, double pontos)
     return e;
 }
 
+// Captions are as wide as their text in their font (a translation may be longer), and each
+// value starts a little after its caption.
+constexpr double kFolgaTexto = 0.8;
+constexpr double kRotuloAteValor = 1.5;
+constexpr double kEntrePares = 5;
+constexpr double kAlturaLinha = 6;
+
+double largura(const Element& e)
+{
+    double maior = 0;
+    for (const QString& linha : e.text.split(QLatin1Char('\n'))) maior = std::max(maior, report::Engine::textWidth(linha, e.font));
+    return maior + kFolgaTexto;
+}
+
+// A bold caption at (x, y), sized to its text.
+Element rotulo(const QString& nome, double x, double y, const QString& texto, double pontos = 0)
+{
+    Element e = negrito(Element::label(nome, {x, y, 0, 5}, texto), pontos);
+    e.rect.setWidth(largura(e));
+    return e;
+}
+
+// A caption and the field it introduces; `amostra` is the widest value the field shows.
+struct Par {
+    QString nomeRotulo, texto;
+    QString nomeValor, campo, formato;
+    QString amostra;
+};
+
+// Pairs one after the other from x along a line, going on under it when the width is used
+// up; returns where the last line ends below.
+double paresEmLinha(Band& b, double x, double y, double largura, const QVector<Par>& pares)
+{
+    double cx = x;
+    for (const Par& p : pares) {
+        Element r = rotulo(p.nomeRotulo, cx, y, p.texto);
+        Element v = Element::dataText(p.nomeValor, {0, y, 0, 5}, p.campo, p.formato);
+        const double lv = report::Engine::textWidth(p.amostra, v.font) + kFolgaTexto;
+        if (cx > x && cx + r.rect.width() + kRotuloAteValor + lv > x + largura) {
+            cx = x;
+            y += kAlturaLinha;
+            r.rect.moveTo(cx, y);
+        }
+        v.rect = QRectF(r.rect.right() + kRotuloAteValor, y, lv, 5);
+        b.add(r);
+        b.add(v);
+        cx = v.rect.right() + kEntrePares;
+    }
+    return y + kAlturaLinha;
+}
+
 // A column of an item sub-report: its bold caption over a small centred data text.
 struct ColunaItem {
     const char* nome;
@@ -199,11 +250,13 @@ QStringList sqlTotal()
 }
 
 // In a chamber without maturation a half out of the company's pH range is failed here,
-// whatever its classification.
+// whatever its classification. Without a tolerance set the upper limit is ph_maximo, as the
+// classification has it; the sum is rounded to the pH's two decimals (on SQLite 5.8 + 0.6 is
+// 6.3999..., which would fail a half at the limit).
 QStringList sqlTotalChecagem()
 {
     const QString statusItem = QStringLiteral(
-        "CASE WHEN h.maturacao = 0 AND (i.valor_ph < pc.ph_minimo OR i.valor_ph > pc.ph_maximo + pc.ph_maximo_nao_maturado) "
+        "CASE WHEN h.maturacao = 0 AND (i.valor_ph < pc.ph_minimo OR i.valor_ph > ROUND(pc.ph_maximo + NVL(pc.ph_maximo_nao_maturado, 0), 2)) "
         "THEN 'PH' ELSE i.resultado_classificacao END");
     QStringList s{
         QStringLiteral("SELECT y.situacao, SUM(y.quantidade) quantidade, SUM(SUM(y.quantidade)) OVER () qtde_total,"),
@@ -295,17 +348,16 @@ ChamberOpeningReports::ChamberOpeningReports() : m_relatorio(nullptr), m_itens(n
 ChamberOpeningReports::~ChamberOpeningReports() = default;
 
 // Reopens a per-opening query for a row of the master list.
-void ChamberOpeningReports::abrirItens(int linhaCabecalho)
+void ChamberOpeningReports::abrirItens(int linhaMestre)
 {
-    m_linhaCabecalho = linhaCabecalho;
     // Read once per opening and run: a second layout pass shows the same rows.
-    const double id = m_relatorio.value(linhaCabecalho, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble();
+    const double id = m_relatorio.value(linhaMestre, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble();
     db::Query*& q = m_itensPorAbertura[id];
     if (!q) {
         m_itensLidos.push_back(std::make_unique<db::Query>(db::kDataBase));
         q = m_itensLidos.back().get();
         q->sql() = Q_RelatorioItem->sql();
-        reabrir(*q, linhaCabecalho);
+        reabrir(*q, linhaMestre);
     }
     m_itens = report::QueryDataSource(q);
 }
@@ -331,13 +383,12 @@ void ChamberOpeningReports::reabrirTotal(int linhaMestre)
     m_totalDe = id;
 }
 
-// A page header prints without a row: it shows the opening about to print (a group's page
-// starts right after the previous group's footer), else the last one printed.
-QVariant ChamberOpeningReports::valorCabecalho(const QString& campo) const
+// A page header shows the opening its page is for.
+QVariant ChamberOpeningReports::valorCabecalho(const PrintContext& c, const QString& campo) const
 {
     const int n = m_relatorio.rowCount();
     if (n == 0) return {};
-    return m_relatorio.value(std::clamp(m_linhaCabecalho, 0, n - 1), campo);
+    return m_relatorio.value(std::clamp(c.row, 0, n - 1), campo);
 }
 
 // The logo is read once per report object; one that cannot be read leaves the image empty.
@@ -376,37 +427,43 @@ void ChamberOpeningReports::montarMapa()
     cab.name = QStringLiteral("ppHeaderBand1");
     cab.height = 30;
     cab.add(negrito(Element::label(QStringLiteral("ppLabelTitulo"), {0, 0, w - 45, 8}, u("Mapa de Registro de pH em Meia Carcaça")), 16));
-    cab.add(negrito(Element::label(QStringLiteral("ppLabelEmpresa"), {0, 10, 30, 5}, tr("Empresa:"))));
-    cab.add(Element::label(QStringLiteral("ppDBTextEmpresa"), {31, 10, w - 80, 5}, {}));
-    cab.add(negrito(Element::label(QStringLiteral("ppLabelLinha"), {0, 16, 30, 5}, u("Linha Produção:"))));
-    cab.add(Element::label(QStringLiteral("ppDBTextLinha"), {31, 16, w - 80, 5}, {}));
+    // The two captions share a column; their values start after the wider one.
+    const Element empresa = rotulo(QStringLiteral("ppLabelEmpresa"), 0, 10, tr("Empresa:"));
+    const Element linha = rotulo(QStringLiteral("ppLabelLinha"), 0, 16, u("Linha Produção:"));
+    const double xValor = std::max(empresa.rect.right(), linha.rect.right()) + kRotuloAteValor;
+    cab.add(empresa);
+    cab.add(Element::label(QStringLiteral("ppDBTextEmpresa"), {xValor, 10, w - 42 - xValor, 5}, {}));
+    cab.add(linha);
+    cab.add(Element::label(QStringLiteral("ppDBTextLinha"), {xValor, 16, w - 42 - xValor, 5}, {}));
     cab.add(Element::label(QStringLiteral("ppDBTextSif"), {0, 22, w - 45, 5}, {}));
     Element logo = Element::picture(QStringLiteral("ppImage1"), {w - 40, 0, 40, 28}, {});
     logo.stretchImage = false;
     cab.add(logo);
     cab.add(Element::line(QStringLiteral("ppLineCabecalho"), {0, 29, w, 1}));
-    cab.beforePrint = [this](Band& b, const PrintContext&) {
-        b.element(QStringLiteral("ppDBTextEmpresa"))->text = valorCabecalho(QStringLiteral("EMPRESA")).toString();
-        b.element(QStringLiteral("ppDBTextLinha"))->text = valorCabecalho(QStringLiteral("DESCRICAO_LINHA")).toString();
-        b.element(QStringLiteral("ppDBTextSif"))->text = valorCabecalho(QStringLiteral("SIF")).toString();
+    cab.beforePrint = [this](Band& b, const PrintContext& c) {
+        b.element(QStringLiteral("ppDBTextEmpresa"))->text = valorCabecalho(c, QStringLiteral("EMPRESA")).toString();
+        b.element(QStringLiteral("ppDBTextLinha"))->text = valorCabecalho(c, QStringLiteral("DESCRICAO_LINHA")).toString();
+        b.element(QStringLiteral("ppDBTextSif"))->text = valorCabecalho(c, QStringLiteral("SIF")).toString();
     };
 
     report::Group g;
     g.name = QStringLiteral("ppGroup1");
     g.field = QStringLiteral("ID_CAMARA");
     g.newPage = true;
+    // Every page of a chamber says which one it is, the totals' page too.
+    g.reprintHeader = true;
     g.header.name = QStringLiteral("ppGroupHeaderBand1");
     g.header.type = Band::Type::GroupHeader;
-    g.header.height = 14;
     g.header.add(negrito(Element::dataText(QStringLiteral("ppDBTextCamara"), {0, 1, w, 5}, QStringLiteral("DESCRICAO_CAMARA")), 11));
-    g.header.add(negrito(Element::label(QStringLiteral("ppLabelDataAbate"), {0, 7, 22, 5}, tr("Data Abate:"))));
-    g.header.add(Element::dataText(QStringLiteral("ppDBTextDataAbate"), {22, 7, 22, 5}, QStringLiteral("DATA_ABATE"), QStringLiteral("dd/mm/yyyy")));
-    g.header.add(negrito(Element::label(QStringLiteral("ppLabelCamara"), {46, 7, 16, 5}, u("Câmara:"))));
-    g.header.add(Element::dataText(QStringLiteral("ppDBTextCodigoCamara"), {62, 7, 12, 5}, QStringLiteral("CODIGO_CAMARA")));
-    g.header.add(negrito(Element::label(QStringLiteral("ppLabelAbertura"), {76, 7, 38, 5}, tr("Data/Hora/Abertura:"))));
-    g.header.add(Element::dataText(QStringLiteral("ppDBTextAbertura"), {114, 7, 38, 5}, QStringLiteral("DATA_ABERTURA_CAMARA")));
-    g.header.add(negrito(Element::label(QStringLiteral("ppLabelSeqAbertura"), {154, 7, 36, 5}, u("Sequência Abertura:"))));
-    g.header.add(Element::dataText(QStringLiteral("ppDBTextSeqAbertura"), {190, 7, w - 190, 5}, QStringLiteral("SEQUENCIA_ABERTURA")));
+    g.header.height = paresEmLinha(g.header, 0, 7, w,
+                                   {{QStringLiteral("ppLabelDataAbate"), tr("Data Abate:"), QStringLiteral("ppDBTextDataAbate"),
+                                     QStringLiteral("DATA_ABATE"), QStringLiteral("dd/mm/yyyy"), QStringLiteral("00/00/0000")},
+                                    {QStringLiteral("ppLabelCamara"), u("Câmara:"), QStringLiteral("ppDBTextCodigoCamara"),
+                                     QStringLiteral("CODIGO_CAMARA"), {}, QStringLiteral("00000")},
+                                    {QStringLiteral("ppLabelAbertura"), tr("Data/Hora/Abertura:"), QStringLiteral("ppDBTextAbertura"),
+                                     QStringLiteral("DATA_ABERTURA_CAMARA"), {}, QStringLiteral("00/00/0000 00:00:00")},
+                                    {QStringLiteral("ppLabelSeqAbertura"), u("Sequência Abertura:"), QStringLiteral("ppDBTextSeqAbertura"),
+                                     QStringLiteral("SEQUENCIA_ABERTURA"), {}, QStringLiteral("0000")}}) + 1;
 
     // The halves, in three columns.
     m_subItens1 = itensEmColunas(r, w, &m_itens, 3, "ppSubReport1", "ppColumnHeaderBand1", "ppDetailBand2", "ppDetailBand1",
@@ -467,7 +524,6 @@ void ChamberOpeningReports::montarMapa()
     g.footer.height = 1;
     g.footer.add(Element::sub(QStringLiteral("ppSubReport2"), {0, 0, w, 1}, m_subTotal1));
     g.footer.beforePrint = [this](Band&, const PrintContext& c) {
-        m_linhaCabecalho = c.row + 1;
         reabrirTotal(c.row);
         Band& s = m_subTotal1->summary;
         s.element(QStringLiteral("ppDBMemoObservacao"))->text = c.value(QStringLiteral("OBSERVACAO_CHECAGEM_PH")).toString();
@@ -477,7 +533,6 @@ void ChamberOpeningReports::montarMapa()
 
     rodape(r, QStringLiteral("ppNomeUsuario"));
     r.beforePrint = [this](Report& rel) {
-        m_linhaCabecalho = 0;
         carregarLogo(rel.pageHeader.element(QStringLiteral("ppImage1")), m_tagImage1);
         rel.pageFooter.element(QStringLiteral("ppNomeUsuario"))->text = u("Usuário: ") + module::usuarioAtual();
     };
@@ -499,41 +554,60 @@ void ChamberOpeningReports::montarChecagem()
     cab.add(negrito(Element::label(QStringLiteral("ppLabelTitulo"), {0, 21, w, 6}, u("Checagem do PH das Carcaças"), Qt::AlignHCenter), 13));
     cab.add(negrito(Element::label(QStringLiteral("ppLabelPsoPhs"), {0, 27, w, 6}, QStringLiteral("PSO/PHS"), Qt::AlignHCenter), 13));
     cab.add(Element::label(QStringLiteral("ppDBTextSif"), {0, 33, w, 5}, {}, Qt::AlignHCenter));
-    cab.add(negrito(Element::label(QStringLiteral("ppLabelSetor"), {0, 39, 60, 5}, tr("Setor: Quarteio"))));
-    cab.add(negrito(Element::label(QStringLiteral("ppLabelData"), {w - 45, 39, 12, 5}, tr("Data:"))));
-    cab.add(Element::label(QStringLiteral("ppDBTextData"), {w - 33, 39, 33, 5}, {}));
+    cab.add(rotulo(QStringLiteral("ppLabelSetor"), 0, 39, tr("Setor: Quarteio")));
+    {
+        // The date closes the line on the right, its caption just before it.
+        Element data = Element::label(QStringLiteral("ppDBTextData"), {0, 39, 0, 5}, {});
+        const double lv = report::Engine::textWidth(QStringLiteral("00/00/0000"), data.font) + kFolgaTexto;
+        data.rect = QRectF(w - lv, 39, lv, 5);
+        Element r = rotulo(QStringLiteral("ppLabelData"), 0, 39, tr("Data:"));
+        r.rect.moveRight(data.rect.left() - kRotuloAteValor);
+        cab.add(r);
+        cab.add(data);
+    }
     cab.add(Element::line(QStringLiteral("ppLineCabecalho"), {0, 45, w, 1}));
-    cab.beforePrint = [this](Band& b, const PrintContext&) {
-        b.element(QStringLiteral("ppDBTextSif"))->text = valorCabecalho(QStringLiteral("SIF")).toString();
+    cab.beforePrint = [this](Band& b, const PrintContext& c) {
+        b.element(QStringLiteral("ppDBTextSif"))->text = valorCabecalho(c, QStringLiteral("SIF")).toString();
         b.element(QStringLiteral("ppDBTextData"))->text =
-            report::TextFormat::apply(valorCabecalho(QStringLiteral("DATA")), QStringLiteral("dd/mm/yyyy"), ppReportChecagem.locale);
+            report::TextFormat::apply(valorCabecalho(c, QStringLiteral("DATA")), QStringLiteral("dd/mm/yyyy"), ppReportChecagem.locale);
     };
 
     report::Group g;
     g.name = QStringLiteral("ppGroup2");
     g.field = QStringLiteral("ID_CAMARA");
     g.newPage = true;
+    // Every page of a chamber says which one it is, the totals' page too.
+    g.reprintHeader = true;
     g.header.name = QStringLiteral("ppGroupHeaderBand2");
     g.header.type = Band::Type::GroupHeader;
-    g.header.height = 26;
     g.header.add(negrito(Element::dataText(QStringLiteral("ppDBTextCamara"), {0, 1, 90, 5}, QStringLiteral("DESCRICAO_CAMARA")), 11));
-    g.header.add(negrito(Element::label(QStringLiteral("ppLabelQtdeCamara"), {95, 1, 60, 5}, u("Número de Carcaças na Câmara:"))));
-    g.header.add(Element::label(QStringLiteral("ppDBTextQtdeTotal"), {155, 1, 20, 5}, {}));
-    g.header.add(negrito(Element::label(QStringLiteral("ppLabelFechamento"), {0, 7, 40, 5}, tr("Data/Hora/Fechamento:"))));
-    g.header.add(Element::dataText(QStringLiteral("ppDBTextFechamento"), {40, 7, 38, 5}, QStringLiteral("DATA_FECHAMENTO_CAMARA")));
-    g.header.add(negrito(Element::label(QStringLiteral("ppLabelAbertura"), {80, 7, 38, 5}, tr("Data/Hora/Abertura:"))));
-    g.header.add(Element::dataText(QStringLiteral("ppDBTextAbertura"), {118, 7, 38, 5}, QStringLiteral("DATA_ABERTURA_CAMARA")));
-    g.header.add(negrito(Element::label(QStringLiteral("ppLabelDataAbate"), {0, 13, 22, 5}, tr("Data Abate:"))));
-    g.header.add(Element::dataText(QStringLiteral("ppDBTextDataAbate"), {22, 13, 25, 5}, QStringLiteral("DATA_ABATE"), QStringLiteral("dd/mm/yyyy")));
-    g.header.add(negrito(Element::label(QStringLiteral("ppLabelLotes"), {0, 19, 45, 5}, u("Identificação dos Lotes:"))));
+    paresEmLinha(g.header, 95, 1, w - 95,
+                 {{QStringLiteral("ppLabelQtdeCamara"), u("Número de Carcaças na Câmara:"), QStringLiteral("ppDBTextQtdeTotal"), {}, {},
+                   QStringLiteral("000000")}});
+    // The total is not a field of the master list: the handler writes it.
+    g.header.element(QStringLiteral("ppDBTextQtdeTotal"))->kind = Element::Kind::Label;
+    double y = paresEmLinha(g.header, 0, 7, w,
+                            {{QStringLiteral("ppLabelFechamento"), tr("Data/Hora/Fechamento:"), QStringLiteral("ppDBTextFechamento"),
+                              QStringLiteral("DATA_FECHAMENTO_CAMARA"), {}, QStringLiteral("00/00/0000 00:00:00")},
+                             {QStringLiteral("ppLabelAbertura"), tr("Data/Hora/Abertura:"), QStringLiteral("ppDBTextAbertura"),
+                              QStringLiteral("DATA_ABERTURA_CAMARA"), {}, QStringLiteral("00/00/0000 00:00:00")}});
+    y = paresEmLinha(g.header, 0, y, w,
+                     {{QStringLiteral("ppLabelDataAbate"), tr("Data Abate:"), QStringLiteral("ppDBTextDataAbate"), QStringLiteral("DATA_ABATE"),
+                       QStringLiteral("dd/mm/yyyy"), QStringLiteral("00/00/0000")}});
+    const Element lotes = rotulo(QStringLiteral("ppLabelLotes"), 0, y, u("Identificação dos Lotes:"));
+    g.header.add(lotes);
+    // The lots across a line of ten, as many lines as they need.
     m_subLotes = std::make_shared<Report>();
     m_subLotes->name = QStringLiteral("ppSubReportLotes");
     m_subLotes->data = &m_lotes;
     m_subLotes->columns = 10;
+    m_subLotes->columnOrder = Report::ColumnOrder::AcrossThenDown;
     m_subLotes->detail.name = QStringLiteral("ppDetailBandLotes");
     m_subLotes->detail.height = 5;
-    m_subLotes->detail.add(Element::dataText(QStringLiteral("ppDBTextLote"), {0, 0, 10, 5}, QStringLiteral("LOTE")));
-    g.header.add(Element::sub(QStringLiteral("ppSubReportLotes"), {45, 19, w - 45, 5}, m_subLotes));
+    const double xLotes = lotes.rect.right() + kRotuloAteValor;
+    m_subLotes->detail.add(Element::dataText(QStringLiteral("ppDBTextLote"), {0, 0, (w - xLotes) / 10 - 2, 5}, QStringLiteral("LOTE")));
+    g.header.add(Element::sub(QStringLiteral("ppSubReportLotes"), {xLotes, y, w - xLotes, 5}, m_subLotes));
+    g.header.height = y + kAlturaLinha + 1;
     g.header.beforePrint = [this](Band& b, const PrintContext& c) {
         reabrir(*Q_Lotes, c.row);
         reabrirTotal(c.row);
@@ -564,10 +638,7 @@ void ChamberOpeningReports::montarChecagem()
     g.footer.type = Band::Type::GroupFooter;
     g.footer.height = 3;
     g.footer.add(Element::sub(QStringLiteral("ppSubReport4"), {0, 2, w, 1}, m_subTotal2));
-    g.footer.beforePrint = [this](Band&, const PrintContext& c) {
-        m_linhaCabecalho = c.row + 1;
-        reabrirTotal(c.row);
-    };
+    g.footer.beforePrint = [this](Band&, const PrintContext& c) { reabrirTotal(c.row); };
     r.groups.append(g);
 
     Band& sm = r.summary;
@@ -595,7 +666,6 @@ void ChamberOpeningReports::montarChecagem()
 
     rodape(r, QStringLiteral("ppLabel32"));
     r.beforePrint = [this](Report& rel) {
-        m_linhaCabecalho = 0;
         carregarLogo(rel.pageHeader.element(QStringLiteral("ppImage2")), m_tagImage2);
         rel.pageFooter.element(QStringLiteral("ppLabel32"))->text = u("Usuário: ") + module::usuarioAtual();
     };

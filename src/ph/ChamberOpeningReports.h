@@ -55,10 +55,10 @@ private:
     void montarChecagem();
     void reabrir(db::Query& q, int linhaMestre);
     void reabrirTotal(int linhaMestre);
-    // The halves of the opening on a row of the main query; its page header follows it.
-    void abrirItens(int linhaCabecalho);
+    // The halves of the opening on a row of the main query.
+    void abrirItens(int linhaMestre);
     void carregarLogo(report::Element* imagem, int& tag);
-    QVariant valorCabecalho(const QString& campo) const;
+    QVariant valorCabecalho(const report::PrintContext& c, const QString& campo) const;
 
     report::QueryDataSource m_relatorio, m_itens, m_total, m_lotes;
     // The halves of each opening read in this run, by opening: a second layout pass prints
@@ -68,7 +68,6 @@ private:
     std::shared_ptr<report::Report> m_subItens1, m_subTotal1, m_subLotes, m_subItens2, m_subTotal2;
     int m_tagImage1 = 0;
     int m_tagImage2 = 0;
-    int m_linhaCabecalho = 0;   // master row the page header shows
     QVariant m_totalDe;         // the opening Q_Total was opened for in this run
 };
 

@@ -139,6 +139,8 @@ void TF_DigitacaoPHPlanilhaPreenchida::B_VisualizaClick(QObject* sender)
         if (sender == B_Imprime) {
             const report::Layout layout = report::Engine(rel).run();
             QPrinter impressora(QPrinter::HighResolution);
+            // The spooler lists the job by the report's name.
+            impressora.setDocName(rel.title);
             if (!report::Engine::paint(layout, impressora))
                 throw std::runtime_error(tr("Não foi possível imprimir o relatório").toStdString());
             return;

@@ -58,9 +58,10 @@ public:
         DataSource* d = r.data;
         const int n = d ? d->rowCount() : 1;
         if (d && n == 0 && !r.printIfEmpty) return std::move(out);
-        newPage();
-        printBand(r.titleBand, d, n > 0 && d ? 0 : -1, r.margins.left(), r.bandWidth());
         const int groups = int(r.groups.size());
+        openGroupRows = QVector<int>(groups, -1);
+        newPage(n > 0 && d ? 0 : -1);
+        printBand(r.titleBand, d, n > 0 && d ? 0 : -1, r.margins.left(), r.bandWidth());
         for (int i = 0; i < n; ++i) {
             const int row = d ? i : -1;
             int brk = groups;
@@ -70,25 +71,39 @@ public:
                     break;
                 }
             if (i > 0)
-                for (int g = groups - 1; g >= brk; --g) printBand(r.groups[g].footer, d, i - 1, r.margins.left(), r.bandWidth());
+                for (int g = groups - 1; g >= brk; --g) {
+                    printBand(r.groups[g].footer, d, i - 1, r.margins.left(), r.bandWidth());
+                    openGroupRows[g] = -1;
+                }
             for (int g = brk; g < groups; ++g) {
-                if (r.groups[g].newPage && i > 0 && y > bodyTop + kEps) newPage();
+                if (r.groups[g].newPage && i > 0 && y > bodyTop + kEps) newPage(row);
                 printBand(r.groups[g].header, d, row, r.margins.left(), r.bandWidth());
+                openGroupRows[g] = row;
             }
             printBand(r.detail, d, row, r.margins.left(), r.bandWidth());
         }
         const int last = d ? n - 1 : -1;
+        // The summary follows the last values: a page it turns to shows their headers again.
+        const QVector<int> lastValues = openGroupRows;
         if (n > 0)
-            for (int g = groups - 1; g >= 0; --g) printBand(r.groups[g].footer, d, last, r.margins.left(), r.bandWidth());
+            for (int g = groups - 1; g >= 0; --g) {
+                printBand(r.groups[g].footer, d, last, r.margins.left(), r.bandWidth());
+                openGroupRows[g] = -1;
+            }
+        openGroupRows = lastValues;
         printBand(r.summary, d, last, r.margins.left(), r.bandWidth());
+        openGroupRows.fill(-1);
         closePage();
         return std::move(out);
     }
 
 private:
-    PrintContext context(DataSource* d, int row) const
+    PrintContext context(DataSource* d, int row)
     {
-        if (d && row >= 0) d->setCurrent(row);
+        if (d && row >= 0) {
+            d->setCurrent(row);
+            if (d == r.data) masterRow = row;
+        }
         PrintContext c;
         c.data = d;
         c.row = row;
@@ -103,15 +118,19 @@ private:
         return r.pageFooter.enabled && r.pageFooter.visible ? r.pageFooter.height : 0;
     }
 
-    void newPage()
+    // A new page for a row of the report's data: the one being printed unless a group starts
+    // the page with its next row. Its page header gets that row.
+    void newPage() { newPage(masterRow); }
+    void newPage(int pageRow)
     {
+        const int current = masterRow;
         if (pageOpen) closePage();
         out.pages.append(LaidPage());
         pageOpen = true;
         y = r.margins.top();
         bodyBottom = pageH - r.margins.bottom() - footerHeight();
         if (r.pageHeader.enabled) {
-            const PrintContext c = context(r.data, -1);
+            const PrintContext c = context(r.data, pageRow);
             if (r.pageHeader.beforePrint) r.pageHeader.beforePrint(r.pageHeader, c);
             if (r.pageHeader.visible) y += place(r.pageHeader, c, r.margins.left(), y, r.bandWidth(), 0);
         }
@@ -120,6 +139,22 @@ private:
             if (r.columnHeader.beforePrint) r.columnHeader.beforePrint(r.columnHeader, c);
             if (r.columnHeader.visible) y += place(r.columnHeader, c, r.margins.left(), y, r.bandWidth(), 0);
         }
+        bodyTop = y;
+        reprintGroupHeaders();
+        // The band that turned the page goes on with its own row.
+        if (r.data && current >= 0) context(r.data, current);
+    }
+
+    // The headers of the values still printing, at the top of a page they run on to. They print
+    // at the top whatever their size: a page that cannot hold them turns no further.
+    void reprintGroupHeaders()
+    {
+        if (reprinting) return;
+        reprinting = true;
+        for (int g = 0; g < openGroupRows.size(); ++g)
+            if (r.groups[g].reprintHeader && openGroupRows[g] >= 0)
+                printBand(r.groups[g].header, r.data, openGroupRows[g], r.margins.left(), r.bandWidth());
+        reprinting = false;
         bodyTop = y;
     }
 
@@ -242,11 +277,12 @@ private:
             end = int(out.pages.size()) != pageAtTop ? subEnd : std::max(end, subEnd);
         }
         y = end;
-        if (d && row >= 0) d->setCurrent(row);
+        if (d && row >= 0) context(d, row);
     }
 
-    // A sub-report from `startY`: its title across, then detail rows down its columns and across,
-    // onto new pages as needed, then its summary across. Returns where it ended.
+    // A sub-report from `startY`: its title across, then detail rows down its columns and across
+    // (or across its columns and down), onto new pages as needed, then its summary across.
+    // Returns where it ended.
     double printSub(Report& s, double x, double width, double startY)
     {
         if (s.beforePrint) s.beforePrint(s);
@@ -257,42 +293,108 @@ private:
         const int cols = std::max(1, s.columns);
         const double colW = (width - (cols - 1) * s.columnSpacing) / cols;
         auto colX = [&](int col) { return x + col * (colW + s.columnSpacing); };
-        int col = 0;
-        double colTop = y;
-        double pageMax = y;
-        int rowsInColumn = 0;
-        auto startColumn = [&] {
-            y = colTop;
-            rowsInColumn = 0;
-            if (!s.columnHeader.enabled) return;
+        auto columnHeader = [&](int col) {
             const PrintContext c = context(d, -1);
             if (s.columnHeader.beforePrint) s.columnHeader.beforePrint(s.columnHeader, c);
-            if (s.columnHeader.visible) y += place(s.columnHeader, c, colX(col), y, colW, col);
-            pageMax = std::max(pageMax, y);
+            return s.columnHeader.visible ? place(s.columnHeader, c, colX(col), y, colW, col) : 0.0;
         };
-        if (n > 0 && s.detail.enabled) startColumn();
-        for (int i = 0; i < n && s.detail.enabled; ++i) {
+        if (s.columnOrder == Report::ColumnOrder::AcrossThenDown) {
+            printAcross(s, d, n, cols, colX, colW, columnHeader);
+        } else {
+            int col = 0;
+            double colTop = y;
+            double pageMax = y;
+            int rowsInColumn = 0;
+            bool pageTurned = false;   // by this sub-report, with nothing of it on the page yet
+            auto turnPage = [&] {
+                newPage();
+                col = 0;
+                colTop = y;
+                pageMax = y;
+                pageTurned = true;
+            };
+            auto startColumn = [&] {
+                y = colTop;
+                rowsInColumn = 0;
+                if (!s.columnHeader.enabled) return;
+                y += columnHeader(col);
+                pageMax = std::max(pageMax, y);
+            };
+            if (n > 0 && s.detail.enabled) {
+                // Its heading and a first row together, or on the next page.
+                const double first = (s.columnHeader.enabled ? s.columnHeader.height : 0) + s.detail.height;
+                if (y + first > bodyBottom + kEps && y > bodyTop + kEps) turnPage();
+                startColumn();
+            }
+            for (int i = 0; i < n && s.detail.enabled; ++i) {
+                const int row = d ? i : -1;
+                const PrintContext c = context(d, row);
+                if (s.detail.beforePrint) s.detail.beforePrint(s.detail, c);
+                if (!s.detail.visible) continue;
+                const double h = measure(s.detail, c);
+                // A row that does not fit goes to the next column, or the next page; never over
+                // the page footer unless it cannot fit on a page at all.
+                if (y + h > bodyBottom + kEps && (rowsInColumn > 0 || (!pageTurned && y > bodyTop + kEps))) {
+                    if (rowsInColumn == 0 || ++col >= cols) turnPage();
+                    startColumn();
+                }
+                pageTurned = pageTurned && rowsInColumn == 0;
+                y += place(s.detail, c, colX(col), y, colW, col);
+                ++rowsInColumn;
+                pageMax = std::max(pageMax, y);
+            }
+            y = pageMax;
+        }
+        printBand(s.summary, d, d ? n - 1 : -1, x, width);
+        return y;
+    }
+
+    // Detail rows of a sub-report in lines across its columns, a line under the other.
+    template <class ColX, class Header>
+    void printAcross(Report& s, DataSource* d, int n, int cols, const ColX& colX, double colW, const Header& columnHeader)
+    {
+        if (n <= 0 || !s.detail.enabled) return;
+        double lineTop = y;
+        double lineHeight = 0;
+        int col = 0;
+        int linesOnPage = 0;
+        auto startBlock = [&] {
+            lineTop = y;
+            if (!s.columnHeader.enabled) return;
+            double h = 0;
+            for (int k = 0; k < std::min(cols, n); ++k) h = std::max(h, columnHeader(k));
+            lineTop = y + h;
+        };
+        const double first = (s.columnHeader.enabled ? s.columnHeader.height : 0) + s.detail.height;
+        bool pageTurned = false;
+        if (y + first > bodyBottom + kEps && y > bodyTop + kEps) {
+            newPage();
+            pageTurned = true;
+        }
+        startBlock();
+        for (int i = 0; i < n; ++i) {
             const int row = d ? i : -1;
             const PrintContext c = context(d, row);
             if (s.detail.beforePrint) s.detail.beforePrint(s.detail, c);
             if (!s.detail.visible) continue;
             const double h = measure(s.detail, c);
-            if (y + h > bodyBottom + kEps && rowsInColumn > 0) {
-                if (++col >= cols) {
-                    newPage();
-                    col = 0;
-                    colTop = y;
-                    pageMax = y;
-                }
-                startColumn();
+            if (col >= cols) {
+                lineTop += lineHeight;
+                lineHeight = 0;
+                col = 0;
+                ++linesOnPage;
             }
-            y += place(s.detail, c, colX(col), y, colW, col);
-            ++rowsInColumn;
-            pageMax = std::max(pageMax, y);
+            if (col == 0 && lineTop + h > bodyBottom + kEps && (linesOnPage > 0 || (!pageTurned && lineTop > bodyTop + kEps))) {
+                newPage();
+                pageTurned = true;
+                linesOnPage = 0;
+                startBlock();
+            }
+            place(s.detail, c, colX(col), lineTop, colW, col);
+            lineHeight = std::max(lineHeight, h);
+            ++col;
         }
-        y = pageMax;
-        printBand(s.summary, d, d ? n - 1 : -1, x, width);
-        return y;
+        y = lineTop + lineHeight;
     }
 
     struct PendingCount {
@@ -314,6 +416,9 @@ private:
     double bodyTop = 0;
     double bodyBottom = 0;
     bool pageOpen = false;
+    QVector<int> openGroupRows;   // per group, the first row of the value printing; -1 between values
+    int masterRow = -1;           // the row of the report's own data last made current
+    bool reprinting = false;
 };
 
 QRectF toDevice(const QRectF& mm, double sx, double sy)
@@ -482,6 +587,18 @@ Layout Engine::run()
     return layout;
 }
 
+double Engine::textWidth(const QString& text, const QFont& font)
+{
+    QImage ref(4, 4, QImage::Format_RGB32);
+    const int dpm = int(kRefDpi / 0.0254 + 0.5);
+    ref.setDotsPerMeterX(dpm);
+    ref.setDotsPerMeterY(dpm);
+    const QFontMetricsF fm(effectiveFont(font), &ref);
+    // A glyph may reach past its advance (bold, italic): the inked part counts too.
+    const double px = std::max(fm.horizontalAdvance(text), fm.tightBoundingRect(text).right());
+    return px * 25.4 / kRefDpi;
+}
+
 double Engine::textHeight(const QString& text, const QFont& font, double widthMm, bool wrap)
 {
     QImage ref(4, 4, QImage::Format_RGB32);
@@ -606,6 +723,16 @@ bool Engine::exportPdf(Report& report, const QString& path)
     platform::Allocator::keepLargeBuffers();
     const Layout layout = Engine(report).run();
     QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setTitle(report.title);
+    return paint(layout, writer);
+}
+
+bool Engine::exportPdf(Report& report, QIODevice& device)
+{
+    platform::Allocator::keepLargeBuffers();
+    const Layout layout = Engine(report).run();
+    QPdfWriter writer(&device);
     writer.setResolution(300);
     writer.setTitle(report.title);
     return paint(layout, writer);

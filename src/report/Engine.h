@@ -2,6 +2,7 @@
 #include "report/Layout.h"
 #include "report/Report.h"
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -24,7 +25,11 @@ public:
 
     // The report as a PDF file; false when the file cannot be written.
     static bool exportPdf(Report& report, const QString& path);
+    // The same into a device already open for writing (a file saved whole or not at all).
+    static bool exportPdf(Report& report, QIODevice& device);
 
+    // Millimetres a text takes on one line, up to the last inked point.
+    static double textWidth(const QString& text, const QFont& font);
     // Millimetres a text takes in a width, wrapped (the measure of growing texts).
     static double textHeight(const QString& text, const QFont& font, double widthMm, bool wrap);
 

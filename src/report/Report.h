@@ -18,7 +18,9 @@ class DataSource;
 class Report;
 struct Band;
 
-// What a before-print handler knows: the row about to print (-1 without data) and the page.
+// What a before-print handler knows: the row about to print (-1 without data) and the page. A
+// page header's row is the one its page is for: the row being printed when the page turned, or
+// the first row of a group that starts the page.
 struct PrintContext {
     const DataSource* data = nullptr;
     int row = -1;
@@ -85,11 +87,13 @@ struct Band {
 };
 
 // A break on a field's value: the header before the first row of each value, the footer after
-// its last one; optionally each value on a page of its own.
+// its last one; optionally each value on a page of its own, and its header again at the top of
+// every further page the value takes up to its footer (and the report's summary after the last).
 struct Group {
     QString name;
     QString field;
     bool newPage = false;
+    bool reprintHeader = false;
     Band header;
     Band footer;
 };
@@ -112,9 +116,12 @@ public:
     Band titleBand, pageHeader, columnHeader, detail, summary, pageFooter;
     QVector<Group> groups;
 
-    // As a sub-report: how many columns its detail rows fill, down then across.
+    // As a sub-report: how many columns its detail rows fill, down then across, or across then
+    // down (a row of short values such as codes).
+    enum class ColumnOrder { DownThenAcross, AcrossThenDown };
     int columns = 1;
     double columnSpacing = 2;
+    ColumnOrder columnOrder = ColumnOrder::DownThenAcross;
 
     std::function<void(Report&)> beforePrint;
 

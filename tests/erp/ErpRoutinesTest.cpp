@@ -271,12 +271,23 @@ TEST_P(ErpTest, PhClassificationFollowsLimitsAnomaliesAndMaturation)
 {
     openChambers();
     const Half h = firstHalf();
-    // Company 1: 5.4 to 5.8; 6.2 while a maturation chamber has not matured.
-    const struct { double ph; const char* expected; } table[] = {{5.6, "EX"}, {5.3, "PH"}, {5.9, "PH"}, {5.8, "EX"}};
-    for (const auto& c : table) {
-        setPh(h.item, c.ph);
-        EXPECT_EQ(classification(h.item), QString::fromLatin1(c.expected)) << c.ph;
-    }
+    struct Caso { double ph; const char* expected; };
+    auto classificar = [&](const Half& meia, std::initializer_list<Caso> casos) {
+        for (const Caso& c : casos) {
+            setPh(meia.item, c.ph);
+            EXPECT_EQ(classification(meia.item), QString::fromLatin1(c.expected)) << c.ph;
+        }
+    };
+    // Company 1: 5.4 to 5.8, and 0.6 more for a half that has not matured, as in a chamber not
+    // marked for maturation: both sides of each limit.
+    classificar(h, {{5.6, "EX"}, {5.39, "PH"}, {5.4, "EX"}, {5.9, "EX"}, {6.4, "EX"}, {6.41, "PH"}});
+    // A destination's own limit still holds there.
+    classificar(firstHalfTo(QStringLiteral("UE")), {{5.8, "EX"}, {5.81, "PH"}});
+    // Without a tolerance set, ph_maximo.
+    tdb->native(QStringLiteral("UPDATE zanto_pcp.parametros SET ph_maximo_nao_maturado = NULL WHERE codigo_empresa = 1"));
+    classificar(h, {{5.8, "EX"}, {5.81, "PH"}});
+    tdb->native(QStringLiteral("UPDATE zanto_pcp.parametros SET ph_maximo_nao_maturado = 0.6 WHERE codigo_empresa = 1"));
+    setPh(h.item, 5.6);
     // An anomaly of the whole carcass disqualifies it; removing it and reclassifying restores it.
     db->exec(QStringLiteral("insert into zanto_pec.historico_anomalia (id_historico_anomalia, id_registro_abate, motivo_desclassificacao, "
                             "resultado_classificacao, ponto_controle, banda, manual) values (ZANTO_PEC.SQ_HISTORICO_ANOMALIA.NEXTVAL, :r, 'HEM', 'NE', 'PC1', 'AB', 1)"),
@@ -304,8 +315,12 @@ TEST_P(ErpTest, PhClassificationFollowsLimitsAnomaliesAndMaturation)
     setPh(h.item, 6.1);
     reopen(10);
     EXPECT_EQ(classification(h.item), QStringLiteral("EX"));
+    classificar(h, {{6.4, "EX"}, {6.41, "PH"}});
+    setPh(h.item, 6.1);
     reopen(30);
     EXPECT_EQ(classification(h.item), QStringLiteral("PH"));
+    // Matured: 5.4 to 5.8.
+    classificar(h, {{5.8, "EX"}, {5.81, "PH"}, {5.39, "PH"}, {5.4, "EX"}});
 }
 
 TEST_P(ErpTest, AHalfIsWeighedOnceAndItsQuartersCreatedOnce)

@@ -3,6 +3,7 @@
 #include "framework/TSpeedButton.h"
 #include "ph/ChamberOpeningController.h"
 #include "ph/ChamberOpeningReports.h"
+#include "ph/DayArchive.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHPlanilhaPreenchida.h"
 #include "report/Engine.h"
@@ -10,13 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,9 +60,11 @@ QString pdfTexto(const QString& arquivo)
 // carcasses 1 and 4 and the two sanitary slaughters, chamber 12 carcasses 2 and 5.
 class SheetReportsTest : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
+    virtual int carcacasPorCamara() const { return 2; }
+    virtual bool comDiaAnterior() const { return false; }
     void SetUp() override
     {
-        base = test::plantaPh(GetParam());
+        base = test::plantaPh(GetParam(), carcacasPorCamara(), comDiaAnterior());
         if (!base) return;
         mainTable = std::make_unique<db::Query>(db::kDataBase);
         c = std::make_unique<ChamberOpeningController>(mainTable.get(), &upd);
@@ -259,6 +268,67 @@ TEST_P(SheetReportsTest, CheckingReportFailsLowPhOnlyWithoutMaturation)
     EXPECT_EQ(l.pages[0].item(QStringLiteral("Region4Padrao")), nullptr);
 }
 
+// The checking totals of a chamber not marked as maturation, on each side of each pH limit of
+// company 1 (5.4 to 5.8 + 0.6), as the halves are classified and with a classification that
+// says "EX" whatever the pH: the report fails what is out of the limits on its own. Under
+// maturation the classification decides; without a tolerance set the upper limit is ph_maximo.
+TEST_P(SheetReportsTest, CheckingTotalsCountBothSidesOfEachPhLimit)
+{
+    ZANTO_REQUIRE_DB(base);
+    const double h11 = abertura(11, true);
+    marcar({h11});
+    struct Caso {
+        const char* nome;
+        int sequencia;          // the carcass whose half A gets the pH (4 goes to MI, 1 to UE with its
+                                // own limit 5.8); the other halves have 5.60
+        double ph;
+        bool classificacaoEX;   // every half's classification set to "EX" afterwards
+        int maturacao;
+        bool semTolerancia;     // ph_maximo_nao_maturado empty
+        int aprovadas, reprovadas;
+    };
+    const Caso casos[] = {
+        {"a hundredth under the minimum", 4, 5.39, false, 0, false, 1, 1},
+        {"at the minimum", 4, 5.40, false, 0, false, 2, 0},
+        {"at the maximum plus the tolerance", 4, 6.40, false, 0, false, 2, 0},
+        {"a hundredth above it", 4, 6.41, false, 0, false, 1, 1},
+        {"at it, over the destination's own limit", 1, 6.40, false, 0, false, 1, 1},
+        {"under the minimum, classified EX", 4, 5.39, true, 0, false, 1, 1},
+        {"above the maximum plus the tolerance, classified EX", 4, 6.41, true, 0, false, 1, 1},
+        {"at the maximum plus the tolerance, classified EX", 4, 6.40, true, 0, false, 2, 0},
+        {"above it in a maturation chamber, classified EX", 4, 6.41, true, 1, false, 2, 0},
+        {"without a tolerance, at the maximum", 4, 5.80, false, 0, true, 2, 0},
+        {"without a tolerance, a hundredth above the maximum", 4, 5.81, false, 0, true, 1, 1},
+        {"without a tolerance, a hundredth above the maximum, classified EX", 4, 5.81, true, 0, true, 1, 1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        base->testDb().native(QStringLiteral("UPDATE zanto_pcp.parametros SET ph_maximo_nao_maturado = %1 WHERE codigo_empresa = 1")
+                                  .arg(caso.semTolerancia ? QStringLiteral("NULL") : QStringLiteral("0.6")));
+        db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET maturacao = :m WHERE id_historico_abertura_camara = :h"),
+                  {num("m", caso.maturacao), num("h", h11)});
+        ph(h11, 5.6);
+        ph(h11, caso.ph, caso.sequencia, 1);
+        if (caso.classificacaoEX)
+            db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET resultado_classificacao = 'EX' WHERE id_historico_abertura_camara = :h"),
+                      {num("h", h11)});
+        SheetPrintOptions o;
+        o.checagem = true;
+        const Layout l = gerar(1, o);
+        ASSERT_EQ(l.pages.size(), 1);
+        QStringList situacoes{QStringLiteral("Número de Carcaças Aprovadas:")}, quantidades{QString::number(caso.aprovadas)};
+        if (caso.reprovadas > 0) {
+            situacoes << QStringLiteral("Número de Carcaças Reprovadas:");
+            quantidades << QString::number(caso.reprovadas);
+        }
+        situacoes << QStringLiteral("Número de Carcaças Abate Sanitário:");
+        quantidades << QStringLiteral("2");
+        EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextSituacao")), situacoes);
+        EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextQuantidade")), quantidades);
+        EXPECT_EQ(l.pages[0].item(QStringLiteral("ppDBTextQtdeTotal"))->text, QStringLiteral("4"));
+    }
+}
+
 TEST_P(SheetReportsTest, CheckingTotalsKeepTheApprovedLineAtZeroAndTwoChambersSplit)
 {
     ZANTO_REQUIRE_DB(base);
@@ -354,7 +424,348 @@ TEST_P(SheetReportsTest, LogoIsLoadedOnceAndAnUnreadableOneLeavesTheImageEmpty)
     }
 }
 
-// The print dialog over the list screen.
+// What pdftotext reads of a PDF: per page, each word and its box (points).
+struct Palavra {
+    QRectF caixa;
+    QString texto;
+};
+
+QVector<QVector<Palavra>> palavrasPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return {};
+    QVector<QVector<Palavra>> paginas;
+    static const QRegularExpression palavra(
+        QString::fromLatin1(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (const QString& linha : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (linha.contains(QLatin1String("<page "))) paginas.append(QVector<Palavra>());
+        const auto m = palavra.match(linha);
+        if (!m.hasMatch() || paginas.isEmpty()) continue;
+        const QPointF a(m.captured(1).toDouble(), m.captured(2).toDouble()), b(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString texto = m.captured(5);
+        texto.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        paginas.last().append({QRectF(a, b), texto});
+    }
+    return paginas;
+}
+
+// The words of a page on the line of the first word `texto`, from left to right after it.
+QStringList depoisDe(const QVector<Palavra>& pagina, const QString& texto)
+{
+    const auto it = std::find_if(pagina.cbegin(), pagina.cend(), [&](const Palavra& w) { return w.texto == texto; });
+    if (it == pagina.cend()) return {};
+    QVector<Palavra> naLinha;
+    for (const Palavra& w : pagina)
+        if (std::abs(w.caixa.center().y() - it->caixa.center().y()) < 1 && w.caixa.left() > it->caixa.left()) naLinha << w;
+    std::sort(naLinha.begin(), naLinha.end(), [](const Palavra& a, const Palavra& b) { return a.caixa.left() < b.caixa.left(); });
+    QStringList out;
+    for (const Palavra& w : naLinha) out << w.texto;
+    return out;
+}
+
+// A chamber whose halves take several pages, on each sheet: every page names the chamber (the
+// one with the totals and signatures too), no caption is cut or runs into its value, and the
+// lots of the checking report go across a line.
+// 160 carcasses in each chamber: 320 halves, more than a page of each sheet holds.
+class LongSheetReportsTest : public SheetReportsTest {
+protected:
+    int carcacasPorCamara() const override { return 160; }
+};
+
+TEST_P(LongSheetReportsTest, ChambersOverSeveralPagesNameTheChamberOnEveryPageAndNoTextIsCut)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ZANTO_REQUIRE_DB(base);
+    const double h11 = abertura(11, true);
+    ph(h11, 5.62);
+    ph(h11, 6.71, 4, 1);
+    db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET sequencia_abertura = 3, data_fechamento_camara = :f, "
+                             "data_abertura_camara = :a WHERE id_historico_abertura_camara = :h"),
+              {db::Param(QStringLiteral("f"), db::FieldType::DateTime, QDateTime(QDate(2026, 12, 15), QTime(18, 0))),
+               db::Param(QStringLiteral("a"), db::FieldType::DateTime, QDateTime(QDate(2026, 12, 16), QTime(6, 30))), num("h", h11)});
+    marcar({h11});
+
+    struct Folha {
+        const char* nome;
+        int preenchido;
+        bool checagem;
+        QStringList rotulos;   // captions that must show whole, colon included
+    };
+    const Folha folhas[] = {
+        {"collection", 0, false, {QStringLiteral("Abate:"), QStringLiteral("Câmara:"), QStringLiteral("Data/Hora/Abertura:"), QStringLiteral("Abertura:")}},
+        {"filled", 1, false, {QStringLiteral("Abate:"), QStringLiteral("Câmara:"), QStringLiteral("Data/Hora/Abertura:"), QStringLiteral("Abertura:")}},
+        {"checking", 1, true,
+         {QStringLiteral("Data/Hora/Fechamento:"), QStringLiteral("Data/Hora/Abertura:"), QStringLiteral("Abate:"), QStringLiteral("Lotes:"),
+          QStringLiteral("Câmara:")}},
+    };
+    for (const Folha& f : folhas) {
+        SCOPED_TRACE(f.nome);
+        SheetPrintOptions o;
+        o.checagem = f.checagem;
+        const QString pdf = dir.filePath(QString::fromLatin1(f.nome) + QStringLiteral(".pdf"));
+        const Layout l = gerar(f.preenchido, o, pdf);
+        ASSERT_GE(l.pages.size(), 2);
+
+        // In the layout: each page names the chamber, and every text fits its box.
+        for (int p = 0; p < l.pages.size(); ++p) {
+            EXPECT_EQ(textos(l.pages[p], QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 11")}) << "page " << p + 1;
+            for (const report::LaidItem& it : l.pages[p].items) {
+                if (it.kind == report::Element::Kind::Image || it.kind == report::Element::Kind::Line || it.wordWrap) continue;
+                for (const QString& linha : it.text.split(QLatin1Char('\n')))
+                    EXPECT_LE(report::Engine::textWidth(linha, it.font), it.rect.width() + 1e-6)
+                        << "page " << p + 1 << ": " << it.name.toStdString() << " \"" << linha.toStdString() << "\" is cut";
+            }
+        }
+        // The last page holds the totals and the signatures.
+        EXPECT_FALSE(l.pages.last().itemsNamed(f.checagem ? QStringLiteral("ppDBTextSituacao") : QStringLiteral("ppLabelTotal")).isEmpty());
+        EXPECT_FALSE(l.pages.last().itemsNamed(f.checagem ? QStringLiteral("ppLabelAssinaturaChecagem1") : QStringLiteral("ppLabelAssinatura1")).isEmpty());
+
+        // In the PDF, as printed.
+        const QVector<QVector<Palavra>> paginas = palavrasPdf(pdf);
+        ASSERT_EQ(paginas.size(), l.pages.size());
+        for (int p = 0; p < paginas.size(); ++p) {
+            const QVector<Palavra>& pg = paginas[p];
+            EXPECT_EQ(depoisDe(pg, QStringLiteral("Câmara")).value(0), QStringLiteral("11")) << "page " << p + 1;
+            for (const QString& r : f.rotulos)
+                EXPECT_TRUE(std::any_of(pg.cbegin(), pg.cend(), [&](const Palavra& w) { return w.texto == r; }))
+                    << "page " << p + 1 << ": no word \"" << r.toStdString() << '"';
+            // No word runs into another.
+            for (int i = 0; i < pg.size(); ++i)
+                for (int j = i + 1; j < pg.size(); ++j) {
+                    const QRectF comum = pg[i].caixa.intersected(pg[j].caixa);
+                    EXPECT_FALSE(comum.width() > 0.3 && comum.height() > 1)
+                        << "page " << p + 1 << ": \"" << pg[i].texto.toStdString() << "\" overlaps \"" << pg[j].texto.toStdString() << '"';
+                }
+        }
+        // Caption and value side by side, in order.
+        const QVector<Palavra>& p1 = paginas[0];
+        if (f.checagem) {
+            EXPECT_EQ(depoisDe(p1, QStringLiteral("Data/Hora/Fechamento:")).value(0), QStringLiteral("15/12/2026"));
+            // The lots across one line.
+            EXPECT_EQ(depoisDe(p1, QStringLiteral("Lotes:")), (QStringList{QStringLiteral("01"), QStringLiteral("02")}));
+        } else {
+            EXPECT_EQ(depoisDe(p1, QStringLiteral("Abertura:")).value(0), QStringLiteral("3"));
+        }
+    }
+}
+
+// Two chambers of several pages each: every page is about one chamber, in order, and its page
+// header shows that chamber's opening, also on the page its totals run on to.
+TEST_P(LongSheetReportsTest, EveryPageOfTwoLongChambersShowsItsOwnOpening)
+{
+    ZANTO_REQUIRE_DB(base);
+    const double h11 = abertura(11, true), h12 = abertura(12, true);
+    ph(h11, 5.62);
+    ph(h12, 5.71);
+    const struct {
+        double id;
+        QDate abertura;
+    } aberturas[] = {{h11, QDate(2026, 12, 16)}, {h12, QDate(2026, 12, 17)}};
+    for (const auto& a : aberturas)
+        db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET data_abertura_camara = :a WHERE id_historico_abertura_camara = :h"),
+                  {db::Param(QStringLiteral("a"), db::FieldType::DateTime, QDateTime(a.abertura, QTime(6, 30))), num("h", a.id)});
+    marcar({h12, h11});
+    for (const bool checagem : {false, true}) {
+        SCOPED_TRACE(checagem ? "checking" : "filled");
+        SheetPrintOptions o;
+        o.checagem = checagem;
+        const Layout l = gerar(1, o);
+        QStringList camaras;
+        for (int p = 0; p < l.pages.size(); ++p) {
+            const QStringList nomes = textos(l.pages[p], QStringLiteral("ppDBTextCamara"));
+            ASSERT_EQ(nomes.size(), 1) << "page " << p + 1;
+            camaras << nomes[0];
+            if (!checagem) continue;
+            const QString esperada = nomes[0] == QStringLiteral("Câmara 11") ? QStringLiteral("16/12/2026") : QStringLiteral("17/12/2026");
+            EXPECT_EQ(l.pages[p].item(QStringLiteral("ppDBTextData"))->text, esperada) << "page " << p + 1 << ", " << nomes[0].toStdString();
+        }
+        // Each chamber over at least two pages, the first all before the second.
+        const int de11 = int(camaras.count(QStringLiteral("Câmara 11")));
+        EXPECT_GE(de11, 2);
+        EXPECT_GE(camaras.count(QStringLiteral("Câmara 12")), 2);
+        EXPECT_EQ(camaras.mid(0, de11), QStringList(de11, QStringLiteral("Câmara 11")));
+    }
+}
+
+// A chamber whose halves fill its first page to the last line: its totals go on to a page of
+// their own, which names the chamber and shows its opening in the page header, and nothing
+// runs into the page footer; the next chamber follows on its own pages.
+TEST_P(LongSheetReportsTest, TotalsOnAPageOfTheirOwnStayWithTheirChamber)
+{
+    ZANTO_REQUIRE_DB(base);
+    const double h11 = abertura(11, true), h12 = abertura(12, true);
+    const struct {
+        double id;
+        QDate abertura;
+    } aberturas[] = {{h11, QDate(2026, 12, 16)}, {h12, QDate(2026, 12, 17)}};
+    for (const auto& a : aberturas)
+        db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET data_abertura_camara = :a WHERE id_historico_abertura_camara = :h"),
+                  {db::Param(QStringLiteral("a"), db::FieldType::DateTime, QDateTime(a.abertura, QTime(6, 30))), num("h", a.id)});
+    ph(h11, 5.62);
+    ph(h12, 5.71);
+    marcar({h11, h12});
+    for (const bool checagem : {false, true}) {
+        SCOPED_TRACE(checagem ? "checking" : "filled");
+        SheetPrintOptions o;
+        o.checagem = checagem;
+        // How many halves the first page holds; chamber 11 keeps exactly that many.
+        const QString campo = checagem ? QStringLiteral("ppDBTextSEQUENCIA_ABATE") : QStringLiteral("ppDBTextLOTE_SEQ_BANDA");
+        const int porPagina = int(gerar(1, o).pages[0].itemsNamed(campo).size());
+        ASSERT_GT(porPagina, 0);
+        db::Query itens(db::kDataBase);
+        itens.sql() << QStringLiteral("SELECT id_hist_abertura_camara_item FROM zanto_pec.historico_abertura_camara_item WHERE id_historico_abertura_camara = :h")
+                    << QStringLiteral(" ORDER BY id_hist_abertura_camara_item");
+        itens.paramByName(QStringLiteral("h")).setAsFloat(h11);
+        itens.open();
+        ASSERT_GT(itens.recordCount(), porPagina);
+        itens.moveTo(porPagina - 1);
+        db().exec(QStringLiteral("DELETE FROM zanto_pec.historico_abertura_camara_item WHERE id_historico_abertura_camara = :h AND id_hist_abertura_camara_item > :ultimo"),
+                  {num("h", h11), num("ultimo", itens.field(0).asFloat())});
+        ASSERT_EQ(base->contar(QStringLiteral("zanto_pec.historico_abertura_camara_item"), QStringLiteral("id_historico_abertura_camara = %1").arg(h11)), porPagina);
+        const Layout l = gerar(1, o);
+        ASSERT_GE(l.pages.size(), 4);
+        EXPECT_EQ(l.pages[0].itemsNamed(campo).size(), porPagina);
+        // Page 2: the totals of chamber 11, and nothing else of the halves.
+        const LaidPage& totais = l.pages[1];
+        EXPECT_TRUE(totais.itemsNamed(campo).isEmpty());
+        EXPECT_FALSE(totais.itemsNamed(checagem ? QStringLiteral("ppDBTextSituacao") : QStringLiteral("ppLabelTotal")).isEmpty());
+        EXPECT_EQ(textos(totais, QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 11")});
+        if (checagem) EXPECT_EQ(totais.item(QStringLiteral("ppDBTextData"))->text, QStringLiteral("16/12/2026"));
+        EXPECT_EQ(textos(l.pages[2], QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 12")});
+        if (checagem) EXPECT_EQ(l.pages[2].item(QStringLiteral("ppDBTextData"))->text, QStringLiteral("17/12/2026"));
+        // Above the page footer, on every page.
+        for (int p = 0; p < l.pages.size(); ++p) {
+            const QRectF rodape = l.pages[p].bands.last().rect;
+            ASSERT_EQ(l.pages[p].bands.last().type, report::Band::Type::PageFooter);
+            for (const report::LaidItem& it : l.pages[p].items)
+                if (it.band != l.pages[p].bands.last().name)
+                    EXPECT_LE(it.rect.bottom(), rodape.top() + 1e-6) << "page " << p + 1 << ": " << it.name.toStdString() << " in the page footer";
+        }
+        // The next sheet starts from all of chamber 11's halves again.
+        c->gerarItens();
+        abertura(11, true);
+        ph(h11, 5.62);
+    }
+}
+
+// The demo plant as the client seeds it, with its worked previous day.
+class DemoPlantSheetReportsTest : public SheetReportsTest {
+protected:
+    bool comDiaAnterior() const override { return true; }
+};
+
+// The previous day of the demo plant reaches every line of the checking report: in the
+// maturation chamber the classification decides; in the chamber opened this morning the halves A
+// at, above and below the pH limits and a sanitary slaughter.
+TEST_P(DemoPlantSheetReportsTest, ThePreviousDayReachesEveryLineOfTheCheckingReport)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QDate ontem = TestDb::demoDay().addDays(-1);
+    c->setDataAbate(ontem);
+    c->localizar();
+    rel->dataAbate = ontem;
+    ASSERT_EQ(mainTable->recordCount(), 2);
+    const double h11 = abertura(11, false), h12 = abertura(12, false);
+    EXPECT_EQ(mainTable->fieldByName(QStringLiteral("MATURACAO")).asInteger(), 0);
+    marcar({h11, h12});
+    SheetPrintOptions o;
+    o.checagem = true;
+    o.destino = QStringLiteral("UE");
+    const Layout l = gerar(1, o);
+    ASSERT_EQ(l.pages.size(), 2);
+    // Maturation chamber: "EX" approves (carcasses 2, 3, 4), an anomaly or a missing pH fails (1, 5, 6).
+    EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 11")});
+    EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextSituacao")),
+              (QStringList{QStringLiteral("Número de Carcaças Aprovadas:"), QStringLiteral("Número de Carcaças Reprovadas:")}));
+    EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextQuantidade")), (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
+    // Chamber without maturation: 6.10 (an anomaly, not counted here) and 6.40 approve; 6.41 and
+    // 5.39 fail; the sanitary slaughter has its line.
+    EXPECT_EQ(textos(l.pages[1], QStringLiteral("ppDBTextCamara")), QStringList{QStringLiteral("Câmara 12")});
+    EXPECT_EQ(textos(l.pages[1], QStringLiteral("ppDBTextSituacao")),
+              (QStringList{QStringLiteral("Número de Carcaças Aprovadas:"), QStringLiteral("Número de Carcaças Reprovadas:"),
+                           QStringLiteral("Número de Carcaças Abate Sanitário:")}));
+    EXPECT_EQ(textos(l.pages[1], QStringLiteral("ppDBTextQuantidade")), (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(textos(l.pages[1], QStringLiteral("ppDestino")),
+              (QStringList{QStringLiteral("Destino: UE"), QStringLiteral("Destino: Outras Listas e MI"), QStringLiteral("Destino: Outras Listas e MI")}));
+    // The classification agrees with the report on the halves at and above the limit.
+    const auto status = [&](int sequencia) {
+        return db().selectValue(QStringLiteral("SELECT i.resultado_classificacao FROM zanto_pec.historico_abertura_camara_item i, zanto_pec.registro_abate r "
+                                               "WHERE r.id_registro_abate = i.id_registro_abate AND i.banda = 1 AND r.sequencia_abate = :s "
+                                               "AND i.id_historico_abertura_camara = :h"),
+                                {num("s", sequencia), num("h", h12)}).toString();
+    };
+    EXPECT_EQ(status(8), QStringLiteral("EX"));
+    EXPECT_EQ(status(9), QStringLiteral("PH"));
+    EXPECT_EQ(status(10), QStringLiteral("PH"));
+}
+
+// A day's archive: the three sheets of each line with openings, files named by line, date and
+// report, a line without openings named as such; a day without any writes nothing.
+TEST_P(DemoPlantSheetReportsTest, ADaysArchiveWritesTheThreeSheetsOfEachLineWithOpenings)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QDate ontem = TestDb::demoDay().addDays(-1);
+    const QString pasta = dir.filePath(QStringLiteral("arquivo"));
+    QStringList informado;
+    const QStringList escritos = ph::DayArchive(ontem, pasta).gravar([&](const QString& l) { informado << l; });
+    const QStringList esperados{QStringLiteral("line-1-abate-bovinos_2026-12-14_checking.pdf"), QStringLiteral("line-1-abate-bovinos_2026-12-14_collection.pdf"),
+                                QStringLiteral("line-1-abate-bovinos_2026-12-14_filled.pdf")};
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
+    ASSERT_EQ(escritos.size(), 3);
+    EXPECT_EQ(informado, (QStringList{QStringLiteral("line 1 (Abate Bovinos): written ") + escritos[0],
+                                      QStringLiteral("line 1 (Abate Bovinos): written ") + escritos[1],
+                                      QStringLiteral("line 1 (Abate Bovinos): written ") + escritos[2],
+                                      QStringLiteral("line 3 (Abate Filial): no chamber openings on 14/12/2026, nothing written"),
+                                      QStringLiteral("3 files written for 14/12/2026 in ") + pasta}));
+    // Each file is its report, over both openings.
+    const struct {
+        const char* arquivo;
+        const char* tem;
+        const char* naoTem;
+    } conteudos[] = {{"filled", "TOTAL NA CÂMARA:", "Checagem do PH"}, {"collection", "TOTAL DE CARCAÇAS:", "6,41"},
+                     {"checking", "Número de Carcaças Reprovadas:", "Mapa de Registro"}};
+    for (const auto& c : conteudos) {
+        const QString t = pdfTexto(QDir(pasta).filePath(QStringLiteral("line-1-abate-bovinos_2026-12-14_%1.pdf").arg(QLatin1String(c.arquivo))));
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.tem))) << c.arquivo << ": " << t.toStdString();
+        EXPECT_FALSE(t.contains(QString::fromUtf8(c.naoTem))) << c.arquivo;
+        EXPECT_TRUE(t.contains(QStringLiteral("Câmara 11")) && t.contains(QStringLiteral("Câmara 12"))) << c.arquivo;
+    }
+
+    informado.clear();
+    EXPECT_TRUE(ph::DayArchive(QDate(2026, 11, 30), pasta).gravar([&](const QString& l) { informado << l; }).isEmpty());
+    EXPECT_EQ(informado.last(), QStringLiteral("nothing written: no line has chamber openings on 30/11/2026"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
+    // A bad date or folder is refused before anything is written.
+    EXPECT_THROW(ph::DayArchive(QDate(), pasta).gravar({}), std::runtime_error);
+    EXPECT_THROW(ph::DayArchive(ontem, QDir(pasta).filePath(esperados[0])).gravar({}), std::runtime_error);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
+}
+
+// A file name takes only letters, digits, '-' and '_' from a line's description, whatever it holds.
+TEST(DayArchiveName, OnlySafeCharactersFromTheLineDescription)
+{
+    const struct {
+        double linha;
+        const char* descricao;
+        const char* relatorio;
+        const char* nome;
+    } casos[] = {
+        {1, "Abate Bovinos", "filled", "line-1-abate-bovinos_2026-12-14_filled.pdf"},
+        {12, "Câmaras/Desossa — Nº 2", "checking", "line-12-camaras-desossa-n-2_2026-12-14_checking.pdf"},
+        {3, "../../etc/passwd", "collection", "line-3-etc-passwd_2026-12-14_collection.pdf"},
+        {4, "", "filled", "line-4_2026-12-14_filled.pdf"},
+        {5, "  ***  ", "../x", "line-5_2026-12-14_x.pdf"},
+        {6, "Linha de abate de bovinos da unidade principal do frigorífico", "filled",
+         "line-6-linha-de-abate-de-bovinos-da-unidade-pri_2026-12-14_filled.pdf"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ph::DayArchive::nomeArquivo(c.linha, QString::fromUtf8(c.descricao), QDate(2026, 12, 14), QString::fromLatin1(c.relatorio)),
+                  QString::fromLatin1(c.nome))
+            << c.descricao;
+}
+
+// The print dialog over the list screen.// The print dialog over the list screen.// The print dialog over the list screen.
 class SheetDialogTest : public ::testing::TestWithParam<TestDb::Backend> {};
 
 TEST_P(SheetDialogTest, OptionsFollowTheCheckingTickAndExportWritesTheChosenReport)
@@ -426,6 +837,8 @@ TEST_P(SheetDialogTest, OptionsFollowTheCheckingTickAndExportWritesTheChosenRepo
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SheetReportsTest, ZANTO_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(Backends, LongSheetReportsTest, ZANTO_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(Backends, DemoPlantSheetReportsTest, ZANTO_BACKENDS);
 INSTANTIATE_TEST_SUITE_P(Backends, SheetDialogTest, ZANTO_BACKENDS);
 
 } // namespace

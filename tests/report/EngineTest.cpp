@@ -209,6 +209,215 @@ TEST(Engine, ASubReportFillsItsColumnsAndFlowsToTheNextPage)
     }
 }
 
+// A group that reprints its header names its value again at the top of every further page
+// the value takes: pages of details, of a sub-report's rows, of its footer, and the summary
+// after the last value; without the option only the value's first page shows it.
+TEST(Engine, AGroupHeaderReprintsOnEveryPageItsValueRunsOnTo)
+{
+    enum class Onde { Detalhes, SubRelatorio };
+    for (const Onde onde : {Onde::Detalhes, Onde::SubRelatorio})
+        for (const bool reimprime : {true, false}) {
+            SCOPED_TRACE(std::string(onde == Onde::Detalhes ? "details" : "sub-report") + (reimprime ? ", reprinted" : ", once"));
+            Fixture f(0);
+            TableDataSource itens({QStringLiteral("LOTE")});
+            if (onde == Onde::Detalhes) {
+                // 30 rows of A, then 2 of B: A takes two pages, its footer a third.
+                for (int i = 0; i < 32; ++i) f.rows.append({i + 1, i < 30 ? QStringLiteral("A") : QStringLiteral("B"), 1.0});
+            } else {
+                // One row per group; A's sub-report holds 130 rows in 2 columns, over three pages.
+                f.rows.append({1, QStringLiteral("A"), 1.0});
+                f.rows.append({2, QStringLiteral("B"), 1.0});
+                for (int i = 0; i < 130; ++i) itens.append({QStringLiteral("L%1").arg(i)});
+                auto sub = std::make_shared<Report>();
+                sub->data = &itens;
+                sub->columns = 2;
+                sub->detail.name = QStringLiteral("SubDetail");
+                sub->detail.height = 5;
+                sub->detail.add(Element::dataText(QStringLiteral("LOTE"), {0, 0, 10, 5}, QStringLiteral("LOTE")));
+                f.report.detail.add(Element::sub(QStringLiteral("Sub"), {0, 10, 190, 0}, sub));
+                f.report.detail.beforePrint = [&itens](Band&, const PrintContext& c) {
+                    if (c.value(QStringLiteral("GRUPO")).toString() == QLatin1String("B")) itens.clear();
+                };
+            }
+            Group grupo;
+            grupo.name = QStringLiteral("Camara");
+            grupo.field = QStringLiteral("GRUPO");
+            grupo.newPage = true;
+            grupo.reprintHeader = reimprime;
+            grupo.header.name = QStringLiteral("GroupHeader");
+            grupo.header.height = 8;
+            grupo.header.add(Element::dataText(QStringLiteral("NomeGrupo"), {0, 0, 50, 6}, QStringLiteral("GRUPO")));
+            grupo.footer.name = QStringLiteral("GroupFooter");
+            grupo.footer.height = onde == Onde::Detalhes ? 40 : 6;
+            grupo.footer.add(Element::dataText(QStringLiteral("FimGrupo"), {0, 0, 50, 6}, QStringLiteral("GRUPO")));
+            f.report.groups.append(grupo);
+            f.report.summary.height = 230;
+            f.report.summary.add(Element::label(QStringLiteral("Assinaturas"), {0, 0, 50, 5}, QStringLiteral("Assinaturas")));
+            const Layout l = Engine(f.report).run();
+
+            // Which value each page is about, from its rows; the summary's page follows B.
+            QStringList esperado;
+            for (const LaidPage& p : l.pages) {
+                QString valor;
+                for (const LaidBand& b : p.bands)
+                    if (b.row >= 0 && b.type != Band::Type::PageHeader && b.type != Band::Type::PageFooter && b.name != QLatin1String("SubDetail"))
+                        valor = f.rows.value(b.row, QStringLiteral("GRUPO")).toString();
+                if (valor.isEmpty() && !p.bandsNamed(QStringLiteral("Summary")).isEmpty()) valor = QStringLiteral("B");
+                esperado << valor;
+            }
+            ASSERT_GE(l.pages.size(), 4);
+            EXPECT_EQ(esperado.first(), QStringLiteral("A"));
+            EXPECT_EQ(esperado.last(), QStringLiteral("B"));
+            EXPECT_FALSE(l.pages.last().bandsNamed(QStringLiteral("Summary")).isEmpty());
+            EXPECT_TRUE(l.pages.last().bandsNamed(QStringLiteral("GroupFooter")).isEmpty()) << "the summary has a page of its own";
+            for (int p = 0; p < l.pages.size(); ++p) {
+                const LaidPage& page = l.pages[p];
+                const QVector<LaidItem> nomes = page.itemsNamed(QStringLiteral("NomeGrupo"));
+                const bool primeira = p == 0 || esperado[p] != esperado[p - 1];
+                if (!reimprime && !primeira) {
+                    EXPECT_TRUE(nomes.isEmpty()) << "page " << p + 1;
+                    continue;
+                }
+                ASSERT_EQ(nomes.size(), 1) << "page " << p + 1;
+                EXPECT_EQ(nomes[0].text, esperado[p]) << "page " << p + 1;
+                // The page header is given the row of the value the page is about.
+                const int linhaPagina = page.bandsNamed(QStringLiteral("PageHeader")).value(0).row;
+                EXPECT_EQ(f.rows.value(linhaPagina, QStringLiteral("GRUPO")).toString(), esperado[p]) << "page " << p + 1;
+                // Right under the page header, and everything else of the page under it.
+                const LaidBand cabecalho = page.bandsNamed(QStringLiteral("GroupHeader")).value(0);
+                EXPECT_DOUBLE_EQ(cabecalho.rect.top(), 30) << "page " << p + 1;
+                for (const LaidBand& b : page.bands)
+                    if (b.type != Band::Type::PageHeader && b.type != Band::Type::PageFooter && b.name != QLatin1String("GroupHeader"))
+                        EXPECT_GE(b.rect.top(), cabecalho.rect.bottom() - kEps) << "page " << p + 1 << ' ' << b.name.toStdString();
+            }
+            // Nothing printed twice apart from the headers, nothing lost.
+            QVector<int> detalhes, sub;
+            for (const LaidPage& p : l.pages) {
+                detalhes += detailRows(p);
+                sub += detailRows(p, QStringLiteral("SubDetail"));
+            }
+            EXPECT_EQ(detalhes.size(), f.rows.rowCount());
+            if (onde == Onde::SubRelatorio) {
+                EXPECT_EQ(sub.size(), 130);
+                for (int i = 0; i < 130; ++i) EXPECT_EQ(sub.value(i, -1), i);
+            }
+            expectBandsInside(l, f.report);
+        }
+}
+
+// A sub-report that starts with less room than its heading and first row need goes on to the
+// next page whole; one whose title fits but not its first row takes the rows over; nothing runs
+// into the page footer.
+TEST(Engine, ASubReportStartingAtThePageBottomGoesOnToTheNextPage)
+{
+    struct Caso {
+        const char* nome;
+        bool cabecalho;   // a column heading (6 mm)
+        bool titulo;      // a title band (3 mm)
+        Report::ColumnOrder ordem;
+        double folga;     // room left on the page where the sub-report starts
+    };
+    const Caso casos[] = {
+        {"heading, 8 mm left", true, false, Report::ColumnOrder::DownThenAcross, 8},
+        {"no heading, 4 mm left", false, false, Report::ColumnOrder::DownThenAcross, 4},
+        {"title fits, first row does not", false, true, Report::ColumnOrder::DownThenAcross, 5},
+        {"across, heading, 8 mm left", true, false, Report::ColumnOrder::AcrossThenDown, 8},
+        {"across, title fits, first row does not", false, true, Report::ColumnOrder::AcrossThenDown, 5},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Fixture f(1);
+        // The body runs from 30 to 277 mm: the master detail leaves `folga` under it.
+        f.report.detail.height = 247 - c.folga;
+        auto sub = std::make_shared<Report>();
+        TableDataSource itens({QStringLiteral("LOTE")});
+        for (int i = 0; i < 12; ++i) itens.append({QStringLiteral("L%1").arg(i)});
+        sub->data = &itens;
+        sub->columns = 2;
+        sub->columnOrder = c.ordem;
+        if (c.cabecalho) {
+            sub->columnHeader.height = 6;
+            sub->columnHeader.add(Element::label(QStringLiteral("Cab"), {0, 0, 10, 6}, QStringLiteral("Lote")));
+        }
+        if (c.titulo) {
+            sub->titleBand.height = 3;
+            sub->titleBand.add(Element::label(QStringLiteral("Titulo"), {0, 0, 40, 3}, QStringLiteral("Totais")));
+        }
+        sub->detail.name = QStringLiteral("SubDetail");
+        sub->detail.height = 5;
+        sub->detail.add(Element::dataText(QStringLiteral("LOTE"), {0, 0, 10, 5}, QStringLiteral("LOTE")));
+        f.report.detail.add(Element::sub(QStringLiteral("Sub"), {0, 247 - c.folga, 190, 0}, sub));
+        const Layout l = Engine(f.report).run();
+        ASSERT_EQ(l.pages.size(), 2);
+        EXPECT_TRUE(l.pages[0].bandsNamed(QStringLiteral("SubDetail")).isEmpty());
+        EXPECT_TRUE(l.pages[0].bandsNamed(QStringLiteral("ColumnHeader")).isEmpty());
+        EXPECT_EQ(detailRows(l.pages[1], QStringLiteral("SubDetail")).size(), 12);
+        EXPECT_EQ(l.pages[1].bandsNamed(QStringLiteral("SubDetail")).value(0).rect.top(), 30 + (c.cabecalho ? 6 : 0));
+        expectBandsInside(l, f.report);
+    }
+}
+
+// Short values such as lot codes fill a line across the columns, then the next line.
+TEST(Engine, ASubReportCanFillItsColumnsAcrossFirst)
+{
+    for (const int n : {3, 10, 25, 700}) {
+        SCOPED_TRACE(std::to_string(n) + " rows");
+        Fixture f(1);
+        auto sub = std::make_shared<Report>();
+        TableDataSource lotes({QStringLiteral("LOTE")});
+        for (int i = 0; i < n; ++i) lotes.append({QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))});
+        sub->data = &lotes;
+        sub->columns = 10;
+        sub->columnSpacing = 1;
+        sub->columnOrder = Report::ColumnOrder::AcrossThenDown;
+        sub->detail.name = QStringLiteral("SubDetail");
+        sub->detail.height = 5;
+        sub->detail.add(Element::dataText(QStringLiteral("LOTE"), {0, 0, 10, 5}, QStringLiteral("LOTE")));
+        f.report.detail.add(Element::sub(QStringLiteral("Sub"), {40, 10, 150, 0}, sub));
+        f.report.summary.height = 5;
+        f.report.summary.add(Element::label(QStringLiteral("Fim"), {0, 0, 40, 5}, QStringLiteral("Fim")));
+        const Layout l = Engine(f.report).run();
+        const double largura = (150 - 9 * 1.0) / 10;
+        // Lines per page: the first page's start under the master detail, the next at the body's top.
+        const int primeira = int((247 - 10) / 5), seguintes = int(247 / 5);
+        int i = 0;
+        for (int p = 0; p < l.pages.size(); ++p)
+            for (const LaidBand& b : l.pages[p].bandsNamed(QStringLiteral("SubDetail"))) {
+                EXPECT_EQ(b.row, i);
+                EXPECT_EQ(b.column, i % 10) << "row " << i;
+                EXPECT_NEAR(b.rect.left(), 10 + 40 + (i % 10) * (largura + 1), 1e-6) << "row " << i;
+                const int linha = i / 10;
+                const int naPagina = p == 0 ? linha : linha - primeira - (p - 1) * seguintes;
+                EXPECT_NEAR(b.rect.top(), (p == 0 ? 40 : 30) + naPagina * 5, 1e-6) << "row " << i;
+                ++i;
+            }
+        EXPECT_EQ(i, n);
+        const int linhas = (n + 9) / 10;
+        EXPECT_EQ(l.pages.size(), linhas <= primeira ? 1 : 1 + (linhas - primeira + seguintes - 1) / seguintes);
+        // What follows starts under the last line.
+        double fundo = 0;
+        for (const LaidBand& b : l.pages.last().bandsNamed(QStringLiteral("SubDetail"))) fundo = std::max(fundo, b.rect.bottom());
+        EXPECT_NEAR(l.pages.last().bandsNamed(QStringLiteral("Summary")).value(0).rect.top(), fundo, 1e-6);
+        expectBandsInside(l, f.report);
+    }
+}
+
+// A text's width on one line, as the painter inks it: what a caption needs not to be cut.
+TEST(Engine, TextWidthCoversTheInkedText)
+{
+    QFont normal;
+    normal.setPointSizeF(10);
+    QFont negrito = normal;
+    negrito.setBold(true);
+    const QString rotulo = QStringLiteral("Data/Hora/Fechamento:");
+    EXPECT_GT(Engine::textWidth(rotulo, negrito), Engine::textWidth(rotulo, normal));
+    EXPECT_GT(Engine::textWidth(rotulo, normal), Engine::textWidth(QStringLiteral("Data/Hora/Fechamento"), normal));
+    EXPECT_DOUBLE_EQ(Engine::textWidth(QString(), normal), 0);
+    // 10 points are 3.5 mm: a 21-character caption takes several centimetres.
+    EXPECT_GT(Engine::textWidth(rotulo, normal), 30);
+    EXPECT_LT(Engine::textWidth(rotulo, normal), 60);
+}
+
 TEST(Engine, BeforePrintHandlersHideBandsAndElementsAndChangeTexts)
 {
     Fixture f(10);

@@ -71,7 +71,7 @@ void TestDb::createSchema()
     erp::ReferenceDatabase::create(setup);
 }
 
-void TestDb::seedDemo(int carcassesPerChamber, const QString& rolePassword) const
+void TestDb::seedDemo(int carcassesPerChamber, const QString& rolePassword, bool previousDay) const
 {
     db::Database seed(QStringLiteral("zt_seed"));
     seed.attach(m_connection);
@@ -81,8 +81,7 @@ void TestDb::seedDemo(int carcassesPerChamber, const QString& rolePassword) cons
     o.stationName = QStringLiteral("TESTE");
     o.rolePassword = rolePassword;
     o.userPassword = demoPassword();
-    // The fixtures count what the slaughter day holds; the worked previous day has its own test.
-    o.previousDay = false;
+    o.previousDay = previousDay;
     erp::ReferenceDatabase::seedDemo(seed, o);
 }
 

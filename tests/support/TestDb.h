@@ -28,8 +28,9 @@ public:
     // Runs native SQL on the connection; throws on failure.
     void native(const QString& sql) const;
     // Loads the demo plant (slaughter day 2026-12-15, station "TESTE") with demoPassword() for
-    // the demo users; the role password is stored only when given.
-    void seedDemo(int carcassesPerChamber = 1, const QString& rolePassword = {}) const;
+    // the demo users; the role password is stored only when given. The worked previous day only
+    // when asked: the fixtures count what the slaughter day holds.
+    void seedDemo(int carcassesPerChamber = 1, const QString& rolePassword = {}, bool previousDay = false) const;
     static QDate demoDay() { return QDate(2026, 12, 15); }
     // The demo users' password in tests (PostgreSQL roles belong to the whole server, so every
     // test seed uses the same one).

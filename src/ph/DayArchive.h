@@ -1,0 +1,33 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zanto::ph {
+
+// A slaughter day's sheets as PDF files for the plant's archive: for every production line the
+// session may see that has chamber openings that day, the filled pH map, the collection sheet
+// and the checking report, each file named by line, date and report. Needs no window. The
+// openings are created on the server as the chamber-opening list creates them.
+class DayArchive {
+public:
+    // One line of what was done, for whoever reads the run (a person, a timer's log).
+    using Report = std::function<void(const QString&)>;
+
+    DayArchive(const QDate& dia, const QString& pasta);
+
+    // Writes the files; returns their paths. A file is replaced whole or not at all. Throws
+    // std::runtime_error with a one-line message (an invalid date, a folder that cannot be
+    // written); what was written before stays and has been reported.
+    QStringList gravar(const Report& informar);
+
+    // "line-1-abate-bovinos_2026-12-14_filled.pdf": only letters, digits, '-' and '_'.
+    static QString nomeArquivo(double idLinha, const QString& descricaoLinha, const QDate& dia, const QString& relatorio);
+
+private:
+    QDate m_dia;
+    QString m_pasta;
+};
+
+} // namespace zanto::ph
