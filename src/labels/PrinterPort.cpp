@@ -188,7 +188,46 @@ void enviarImpressora(const QString& texto, const QString& porta, const Transpor
     if (!ok) throw LabelError(portError(porta), error);
 }
 
-QByteArray textoAnsi(const QString& texto) { return texto.toLatin1(); }
+namespace {
+
+// Windows-1252 from 0x80 to 0x9F; the five places it leaves free stand for themselves, as the
+// system's conversion does.
+constexpr char16_t kAnsi80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                  0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                  0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace
+
+QByteArray textoAnsi(const QString& texto)
+{
+    QByteArray out;
+    out.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto.at(i).unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out += char(u);
+            continue;
+        }
+        char b = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kAnsi80[k] == u) b = char(0x80 + k);
+        // A character beyond the 16-bit plane is one '?', not two.
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) ++i;
+        out += b;
+    }
+    return out;
+}
+
+QString textoDeAnsi(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        out += b >= 0x80 && b < 0xA0 ? QChar(kAnsi80[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
 
 PortaTexto::PortaTexto(const QString& porta, const TransportOptions& options)
     : m_porta(porta), m_alvo(resolvePrinterPort(porta)), m_options(options)

@@ -66,7 +66,9 @@ private:
     bool m_aberta = false;
 };
 
-// Text as the ANSI code page writes it (characters outside it become '?').
+// Text as the ANSI code page (Windows-1252) writes it; characters outside it become '?'.
 QByteArray textoAnsi(const QString& texto);
+// Windows-1252 bytes read back as text.
+QString textoDeAnsi(const QByteArray& bytes);
 
 } // namespace zanto::labels

@@ -161,3 +161,33 @@ TEST(PrinterPort, ConfiguredAliasIsWrittenTo)
     EXPECT_EQ(f.readAll(), QByteArray("^XA^XZ\r\n"));
     EXPECT_EQ(printer.jobs(), QVector<QByteArray>{QByteArray("^XA^XZ\r\n")});
 }
+
+// Field-list labels are text in the ANSI code page, Windows-1252: its own characters at 0x80 to
+// 0x9F ("€", the typographic quotes and dashes, "Œ", "™"), Latin-1 above, one '?' for anything
+// else; the work file is read back the same way.
+TEST(PrinterPort, FieldListTextIsWindows1252)
+{
+    struct C { QString texto; QByteArray bytes; };
+    const C casos[] = {
+        {QStringLiteral("Preço 12,50"), QByteArray("Pre\xE7o 12,50")},
+        {QStringLiteral("€ 3"), QByteArray("\x80 3")},
+        {QStringLiteral("“Œ” – ™ ‰ Ÿ"), QByteArray("\x93\x8C\x94 \x96 \x99 \x89 \x9F")},
+        {QStringLiteral("ÿ ñ ß"), QByteArray("\xFF \xF1 \xDF")},
+        {QStringLiteral("Ł \u0100 \U0001F356 x"), QByteArray("? ? ? x")},
+    };
+    for (const C& c : casos) {
+        EXPECT_EQ(textoAnsi(c.texto), c.bytes) << c.texto.toStdString();
+        if (!c.bytes.contains('?')) {
+            EXPECT_EQ(textoDeAnsi(c.bytes), c.texto) << c.texto.toStdString();
+        }
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lpt1.txt"));
+    PortaTexto porta(file);
+    porta.escreverLinha(QStringLiteral("Q0700042A"));
+    porta.escreverLinha(QStringLiteral("DIANTEIRO € 33,5"));
+    porta.fechar();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Q0700042A\r\nDIANTEIRO \x80 33,5\r\n"));
+}

@@ -428,6 +428,7 @@ TEST_P(SecondCopyFormTest, F3OpensTheLoginOfTheSecondCopy)
         rodou = true;
         int encerrados = 0;
         QObject::connect(d->segundaVia(), &SecondCopyController::encerrado, [&encerrados] { ++encerrados; });
+        EXPECT_EQ(d->btnSegundaVia->toolTip(), QStringLiteral("Imprime Segunda Via Etiqueta Garrão"));
         d->btnSegundaVia->setVisible(true);
         d->btnSegundaVia->setEnabled(true);
         d->cxGrid1DBTableView1->setFocus();
