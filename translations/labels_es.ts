@@ -62,6 +62,10 @@
         <source>É necessário informar o layout e quantidade de etiquetas a ser impressa no programa &quot;Parâmetros Compra de Gado&quot; !</source>
         <translation>¡Es necesario informar el diseño y la cantidad de etiquetas a imprimir en el programa &quot;Parâmetros Compra de Gado&quot;!</translation>
     </message>
+    <message>
+        <source>Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!</source>
+        <translation>¡Ninguna etiqueta para imprimir en las piezas y bandas seleccionadas!</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

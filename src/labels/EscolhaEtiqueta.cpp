@@ -28,17 +28,37 @@ QStringList portasEtiqueta()
             QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
 }
 
-QString filtrarQuartosBandas(const QString& sqlEtiqueta, bool temBanda, const QString& banda, const QString& origem)
+namespace {
+
+// An IN list of fixed codes; none matches nothing.
+QString lista(const QStringList& codigos) { return codigos.isEmpty() ? QStringLiteral("NULL") : codigos.join(QStringLiteral(", ")); }
+
+} // namespace
+
+QString filtrarQuartosBandas(const QString& sqlEtiqueta, bool temBanda, const QString& banda, const QString& origem,
+                             const EscolhaEtiqueta& escolha)
 {
     if (!temBanda || (banda.isEmpty() && origem.isEmpty())) return sqlEtiqueta;
     QString sql = QStringLiteral("SELECT T.*                 \r  FROM (") + sqlEtiqueta + QStringLiteral(" ) T          \r WHERE 1 = 1 \r");
     if (!banda.isEmpty()) {
+        QStringList letras, numeros, pecas;
+        if (escolha.bandaA) {
+            letras << QStringLiteral("'A'");
+            numeros << QStringLiteral("1");
+        }
+        if (escolha.bandaB) {
+            letras << QStringLiteral("'B'");
+            numeros << QStringLiteral("2");
+        }
+        if (escolha.traseiro) pecas << QStringLiteral("1");
+        if (escolha.pontaAgulha) pecas << QStringLiteral("2");
+        if (escolha.dianteiro) pecas << QStringLiteral("3");
         const QChar c = banda.at(0);
         if (c == QLatin1Char('A') || c == QLatin1Char('B'))
-            sql += QStringLiteral(" AND BANDA  IN (SELECT CARACTER FROM ZANTO.CLAUSULA_IN WHERE CHAVE = 2) \r");
+            sql += QStringLiteral(" AND BANDA  IN (") + lista(letras) + QStringLiteral(") \r");
         else
-            sql += QStringLiteral(" AND BANDA  IN (SELECT NUMERO FROM ZANTO.CLAUSULA_IN WHERE CHAVE = 3) \r");
-        if (!origem.isEmpty()) sql += QStringLiteral(" AND ORIGEM IN (SELECT NUMERO FROM ZANTO.CLAUSULA_IN WHERE CHAVE = 1)   ");
+            sql += QStringLiteral(" AND BANDA  IN (") + lista(numeros) + QStringLiteral(") \r");
+        if (!origem.isEmpty()) sql += QStringLiteral(" AND ORIGEM IN (") + lista(pecas) + QStringLiteral(")   ");
     }
     return sql;
 }

@@ -21,8 +21,11 @@ struct EscolhaEtiqueta {
 // The port names the quarter dialog offers.
 QStringList portasEtiqueta();
 
-// A label SQL narrowed to the quarters and bands in the key table, decided on the first row of
-// its result: `temBanda` whether it has a BANDA column, `banda` and `origem` that row's values.
-QString filtrarQuartosBandas(const QString& sqlEtiqueta, bool temBanda, const QString& banda, const QString& origem);
+// A label SQL narrowed to the quarters and bands of `escolha`, decided on the first row of its
+// result: `temBanda` whether it has a BANDA column, `banda` and `origem` that row's values. The
+// codes are written into the statement, so that a request keeps its own choice until its last
+// copy, whatever the key table holds by then.
+QString filtrarQuartosBandas(const QString& sqlEtiqueta, bool temBanda, const QString& banda, const QString& origem,
+                             const EscolhaEtiqueta& escolha);
 
 } // namespace zanto::labels

@@ -112,6 +112,7 @@ void SecondCopyController::aposEscolha(const std::optional<labels::EscolhaEtique
         return;
     }
     porta = escolha->porta;
+    this->escolha = *escolha;
     try {
         escolha->gravarClausulaIn();
     } catch (const db::DbError& e) {
@@ -127,15 +128,18 @@ void SecondCopyController::imprimirMarcados()
     const QString kId = QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM");
     const QVariant lembrado = q.isEmpty() ? QVariant() : q.fieldByName(kId).value();
     int pedidos = 0;
+    QStringList semEtiqueta;
     bool erro = false, semLayout = false;
     try {
         for (const QString& lote : m_tela->lotesMarcados()) {
             if (!q.locate(QStringLiteral("LOTE_SEQ_BANDA"), {lote})) continue;
-            if (!imprimirEtiquetaGarrao()) {
+            const LabelRequest r = imprimirEtiquetaGarrao();
+            if (r == LabelRequest::NoLayout) {
                 semLayout = erro = true;
                 break;
             }
-            ++pedidos;
+            if (r == LabelRequest::NothingToPrint) semEtiqueta << lote;
+            else ++pedidos;
         }
         if (!erro && !lembrado.isNull()) q.locate(kId, {lembrado});
     } catch (const labels::LabelError& e) {
@@ -146,14 +150,22 @@ void SecondCopyController::imprimirMarcados()
         erro = true;
     }
     TempSQL.clear();
-    concluir(erro, semLayout, pedidos);
+    concluir(erro, semLayout, pedidos, semEtiqueta);
 }
 
-void SecondCopyController::concluir(bool erro, bool semLayout, int pedidos)
+void SecondCopyController::concluir(bool erro, bool semLayout, int pedidos, const QStringList& semEtiqueta)
 {
     QStringList textos;
     if (erro) textos << tr("Erro na Impressão da Etiqueta!");
-    textos << (pedidos > 0 ? tr("Etiqueta Gerada com Sucesso!") : tr("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!"));
+    if (pedidos > 0) textos << tr("Etiqueta Gerada com Sucesso!");
+    if (!semEtiqueta.isEmpty()) {
+        // Beside labels that were requested, the halves that had none are named.
+        QString texto = tr("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!");
+        if (pedidos > 0) texto += QLatin1Char('\r') + semEtiqueta.join(QStringLiteral(", "));
+        textos << texto;
+    } else if (pedidos == 0) {
+        textos << tr("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!");
+    }
     if (erro || pedidos == 0) Q_EMIT jaPesou();
     auto resto = [this, textos] { mensagens(textos, [this] { finalizar(); }); };
     if (!semLayout) {
@@ -211,7 +223,7 @@ void SecondCopyController::ligarParametros(Query& q)
     }
 }
 
-bool SecondCopyController::imprimirEtiquetaGarrao()
+SecondCopyController::LabelRequest SecondCopyController::imprimirEtiquetaGarrao()
 {
     if (!Q_ParametroGado->active()) {
         const QVariant empresa = empresaLinha ? empresaLinha() : QVariant();
@@ -220,28 +232,37 @@ bool SecondCopyController::imprimirEtiquetaGarrao()
         Q_ParametroGado->open();
     }
     const double idLayout = Q_ParametroGado->isEmpty() ? 0 : Q_ParametroGado->fieldByName(QStringLiteral("LAYOUT_ETIQUETA_CLASSIFICACAO")).asFloat();
-    if (idLayout == 0) return false;
+    if (idLayout == 0) return LabelRequest::NoLayout;
     const int copias = int(Q_ParametroGado->fieldByName(QStringLiteral("QUANTIDADE_ETIQUETAS")).asFloat());
     const QVariant sqlLayout = module::buscaValor(QStringLiteral("zanto_ven.layout_exp"), QStringLiteral("SQL"), QStringLiteral("ID_LAYOUT_EXP"),
                                                   {}, idText(idLayout));
     QString sqlEtiqueta = sqlLayout.isNull() ? QString() : sqlLayout.toString();
 
-    Q_Sql->close();
-    Q_Sql->sql().clear();
-    Q_Sql->sql() << sqlEtiqueta;
-    ligarParametros(*Q_Sql);
-    Q_Sql->open();
-    if (!Q_Sql->isEmpty()) {
-        Q_Sql->first();
-        const db::Field* banda = Q_Sql->findField(QStringLiteral("BANDA"));
-        const db::Field* origem = Q_Sql->findField(QStringLiteral("ORIGEM"));
-        sqlEtiqueta = labels::filtrarQuartosBandas(sqlEtiqueta, banda != nullptr, banda ? banda->asString() : QString(),
-                                                   origem ? origem->asString() : QString());
+    auto abrir = [this](const QString& sql) {
+        Q_Sql->close();
+        Q_Sql->sql().clear();
+        Q_Sql->sql() << sql;
+        ligarParametros(*Q_Sql);
+        Q_Sql->open();
+    };
+    abrir(sqlEtiqueta);
+    if (Q_Sql->isEmpty()) return LabelRequest::NothingToPrint;
+    Q_Sql->first();
+    const db::Field* banda = Q_Sql->findField(QStringLiteral("BANDA"));
+    const db::Field* origem = Q_Sql->findField(QStringLiteral("ORIGEM"));
+    const QString filtrado = labels::filtrarQuartosBandas(sqlEtiqueta, banda != nullptr, banda ? banda->asString() : QString(),
+                                                          origem ? origem->asString() : QString(), escolha);
+    if (filtrado != sqlEtiqueta) {
+        sqlEtiqueta = filtrado;
+        // Nothing is sent, nor reported as sent, when no label is of the chosen quarters and bands.
+        abrir(sqlEtiqueta);
+        if (Q_Sql->isEmpty()) return LabelRequest::NothingToPrint;
     }
 
     const Query& item = *m_itens->Q_Historico_Abertura_Camara_Item;
     const bool porPesagem = Q_ParametroGado->fieldByName(QStringLiteral("local_imp_etq_rastreabilidade")).asFloat() != 0;
     if (Q_ParametroGado->fieldByName(QStringLiteral("novo_layout")).asFloat() != 0) {
+        // The request carries its choice (in its statement), copies and port from here on.
         labels::TEtiqueta e;
         e.imprimeTesteira = true;
         e.geraLoteEntrada = false;
@@ -258,11 +279,11 @@ bool SecondCopyController::imprimirEtiquetaGarrao()
             e.codigoEmpresa = item.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
         }
         labels::TGeraEtiquetaTesteira::CriarEtq(e, false, m_ui);
-        return true;
+        return LabelRequest::Requested;
     }
 
     // Field-list layouts are written here, on this thread, without the label lock.
-    labels::PortaTexto saida(porta);
+    QStringList linhas;
     try {
         labels::FieldListStatement comando(labels::FieldListStatement::Variant::Lean);
         Q_Campos->close();
@@ -270,26 +291,22 @@ bool SecondCopyController::imprimirEtiquetaGarrao()
         Q_Campos->open();
         for (Q_Campos->first(); !Q_Campos->eof(); Q_Campos->next()) comando.add(*Q_Campos, *Q_Sql);
         TempSQL = comando.sql(sqlEtiqueta);
-        Q_Sql->close();
-        Q_Sql->sql().clear();
-        Q_Sql->sql() << TempSQL;
-        ligarParametros(*Q_Sql);
-        Q_Sql->open();
-        for (int c = 0; c < qMax(1, copias); ++c)
-            for (const QString& linha : labels::fieldListLines(*Q_Sql)) saida.escreverLinha(linha);
+        abrir(TempSQL);
+        for (int c = 0; c < qMax(1, copias); ++c) linhas << labels::fieldListLines(*Q_Sql);
         TempSQL.clear();
+        labels::PortaTexto saida(porta);
+        for (const QString& linha : std::as_const(linhas)) saida.escreverLinha(linha);
         saida.fechar();
     } catch (...) {
         TempSQL.clear();
         try {
-            saida.fechar();
             module::registrarUsoLayout(db::kDataBase, idLayout);
         } catch (...) {
         }
         throw;
     }
     module::registrarUsoLayout(db::kDataBase, idLayout);
-    return true;
+    return LabelRequest::Requested;
 }
 
 } // namespace zanto::ph

@@ -43,6 +43,8 @@ public:
     db::Query* Q_Sql;
     db::Query* Q_Campos;
     QString porta;
+    // The run's quarters and bands, as the operator chose them (with `porta`).
+    labels::EscolhaEtiqueta escolha;
     QString TempSQL;
     // The company whose label settings apply (the form's production line); current company by default.
     std::function<QVariant()> empresaLinha;
@@ -53,8 +55,11 @@ public:
     static bool temPermissaoSegundaVia(const QString& usuario);
     // LOTE_SEQ_BANDA of the rows whose SELECIONADO is 1, in the rows' order.
     static QStringList lotesMarcados(const db::Query& itens);
-    // False when no layout is configured (nothing printed); raises on any other failure.
-    bool imprimirEtiquetaGarrao();
+    enum class LabelRequest { NoLayout, NothingToPrint, Requested };
+    // The labels of the current item under `escolha`: NoLayout when no layout is configured,
+    // NothingToPrint when none of its labels is of the chosen quarters and bands (nothing is
+    // sent); raises on any other failure.
+    LabelRequest imprimirEtiquetaGarrao();
 
 Q_SIGNALS:
     // Before the login: the serial tag reader lets go of its port, the weighing flag is cleared.
@@ -68,7 +73,7 @@ private:
     void aposLogin(bool conectou, const QString& usuario);
     void aposEscolha(const std::optional<labels::EscolhaEtiqueta>& escolha);
     void imprimirMarcados();
-    void concluir(bool erro, bool semLayout, int pedidos);
+    void concluir(bool erro, bool semLayout, int pedidos, const QStringList& semEtiqueta);
     void mensagens(QStringList textos, std::function<void()> depois);
     void finalizar();
     void ligarParametros(db::Query& q);

@@ -49,6 +49,8 @@ namespace {
 db::Param num(const char* n, double v) { return db::Param(QString::fromLatin1(n), db::FieldType::Float, v); }
 
 const QString kSucesso = QStringLiteral("Etiqueta Gerada com Sucesso!");
+const QString kPorta = QStringLiteral("porta");
+const QString kLogin = QStringLiteral("login");
 const QString kSelecionar = QStringLiteral("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!");
 const QString kErro = QStringLiteral("Erro na Impressão da Etiqueta!");
 const QString kSemPermissao =
@@ -254,6 +256,85 @@ TEST_P(SecondCopyTest, EveryTickedRowBecomesARequestOfTheTemplateLayout)
     EXPECT_EQ(lidos.join(QLatin1Char(' ')), esperados.join(QLatin1Char(' '))) << qPrintable(impressora.jobs.first());
 }
 
+// A second F3 while the first run's copies are still queued (0.8 s a copy): each request keeps
+// the quarters, bands, copies and port it was made with, whatever the next run chooses.
+TEST_P(SecondCopyTest, ASecondRunLeavesTheFirstRunsLabelsAlone)
+{
+    ZANTO_REQUIRE_DB(base);
+    Impressora outra;
+    parametros(QStringLiteral("quantidade_etiquetas = 2"));
+    itens->alternarSelecionado(0);
+    executar();   // every quarter of both halves, two copies, to the first printer
+    EXPECT_EQ(op.passos.last(), kSucesso);
+    parametros(QStringLiteral("quantidade_etiquetas = 1"));
+    op.escolha = EscolhaEtiqueta{outra.porta()};
+    op.escolha->traseiro = op.escolha->pontaAgulha = false;
+    executar();   // Dianteiro of both halves, one copy, to the other printer
+    EXPECT_EQ(op.passos.last(), kSucesso);
+    ASSERT_TRUE(ate([&] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && impressora.jobs.size() >= 12 && outra.jobs.size() >= 2; }, 30000))
+        << impressora.jobs.size() << " " << outra.jobs.size();
+    ate([] { return false; }, 300);
+    auto contar = [](const QStringList& jobs, const char* peca) {
+        return int(std::count_if(jobs.begin(), jobs.end(), [peca](const QString& j) { return j.contains(QLatin1String(peca)); }));
+    };
+    ASSERT_EQ(impressora.jobs.size(), 12);
+    EXPECT_EQ(contar(impressora.jobs, "TRASEIRO"), 4);
+    EXPECT_EQ(contar(impressora.jobs, "PONTA DE AGULHA"), 4);
+    EXPECT_EQ(contar(impressora.jobs, "DIANTEIRO"), 4);
+    ASSERT_EQ(outra.jobs.size(), 2);
+    EXPECT_EQ(contar(outra.jobs, "DIANTEIRO"), 2);
+}
+
+// A choice no label matches (band B only, where only band A of the carcass is quartered) sends
+// nothing and says so instead of reporting success; beside labels that were requested, the
+// halves without one are named.
+TEST_P(SecondCopyTest, AChoiceThatMatchesNoLabelSaysThereIsNothingToPrint)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QString kNada = QStringLiteral("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!");
+    base->db().exec(QStringLiteral("DELETE FROM zanto_pcp.quarteio WHERE banda = 2 AND id_registro_abate = :r"),
+                    {num("r", item(0, "ID_REGISTRO_ABATE").toDouble())});
+    int outro = 1;
+    while (item(outro, "ID_REGISTRO_ABATE") == item(0, "ID_REGISTRO_ABATE")) ++outro;
+    const QString arquivo = dir.filePath(QStringLiteral("lista.txt"));
+    struct Caso {
+        const char* nome;
+        bool lista;             // the field-list layout
+        QList<int> marcadas;
+        QStringList fim;        // the messages after the port choice
+        int jaPesou;
+        int etiquetas;          // labels of band B sent
+    };
+    const QString lote0 = item(0, "LOTE_SEQ_BANDA").toString();
+    const Caso casos[] = {
+        {"template layout", false, {0}, {kNada}, 1, 0},
+        {"field-list layout", true, {0}, {kNada}, 1, 0},
+        {"one half with labels, one without", false, {0, outro}, {kSucesso, kNada + QLatin1Char('\r') + lote0}, 0, 3},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        parametros(QStringLiteral("layout_etiqueta_classificacao = (SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = %1)")
+                       .arg(k.lista ? 0 : 1));
+        for (int r = 0; r < q().recordCount(); ++r)
+            if (item(r, "SELECIONADO").toString() == QLatin1String("1")) itens->alternarSelecionado(r);
+        for (int r : k.marcadas) itens->alternarSelecionado(r);
+        op.passos.clear();
+        jaPesou = 0;
+        op.escolha = EscolhaEtiqueta{k.lista ? arquivo : impressora.porta()};
+        op.escolha->bandaA = false;
+        executar();
+        EXPECT_EQ(op.passos, QStringList({kLogin, kPorta}) + k.fim);
+        EXPECT_EQ(jaPesou, k.jaPesou);
+        ASSERT_TRUE(ate([&] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && impressora.jobs.size() >= k.etiquetas; }));
+        ate([] { return false; }, 200);
+        EXPECT_EQ(impressora.jobs.size(), k.etiquetas);
+        for (const QString& j : impressora.jobs) EXPECT_TRUE(j.contains(QLatin1String("Banda B"))) << qPrintable(j);
+        impressora.jobs.clear();
+        // Nothing was written to the port, not even an empty file.
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+}
+
 // The field-list layout is written at once to the chosen port, one line per register and row.
 TEST_P(SecondCopyTest, AFieldListLayoutIsWrittenToThePortAtOnce)
 {
@@ -284,8 +365,6 @@ struct Fim {
     int jaPesou;
 };
 
-const QString kPorta = QStringLiteral("porta");
-const QString kLogin = QStringLiteral("login");
 
 std::vector<Fim> fins()
 {
