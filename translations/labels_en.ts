@@ -66,6 +66,10 @@
         <source>Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!</source>
         <translation>No label to print for the chosen quarters and halves!</translation>
     </message>
+    <message>
+        <source>Porta de Impressora Inválida (%1)! Selecione uma das portas da lista.</source>
+        <translation>Invalid printer port (%1)! Choose one of the ports in the list.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -66,6 +66,10 @@
         <source>Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!</source>
         <translation>¡Ninguna etiqueta para imprimir en las piezas y bandas seleccionadas!</translation>
     </message>
+    <message>
+        <source>Porta de Impressora Inválida (%1)! Selecione uma das portas da lista.</source>
+        <translation>¡Puerta de impresora inválida (%1)! Seleccione una de las puertas de la lista.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1,5 +1,7 @@
 #include "labels/EscolhaEtiqueta.h"
 
+#include "labels/PrinterPort.h"
+
 #include "core/U_ZANTO.h"
 
 #include <QStringList>
@@ -24,9 +26,18 @@ void EscolhaEtiqueta::gravarClausulaIn() const
 
 QStringList portasEtiqueta()
 {
-    return {QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
-            QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
+    QStringList portas = {QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
+                          QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
+    QStringList configuradas;
+    for (const QString& nome : portasConfiguradas()) {
+        const QString p = nome.trimmed().toUpper();
+        if (!p.isEmpty() && !portas.contains(p) && !configuradas.contains(p)) configuradas << p;
+    }
+    configuradas.sort();
+    return portas + configuradas;
 }
+
+bool portaEtiquetaValida(const QString& porta) { return portasEtiqueta().contains(porta); }
 
 namespace {
 

@@ -18,8 +18,11 @@ struct EscolhaEtiqueta {
     void gravarClausulaIn() const;
 };
 
-// The port names the quarter dialog offers.
+// The port names the quarter dialog offers: PRN, TSPRN, LPT1 to LPT3 and COM1 to COM3, then the
+// other names of the station's [ports] section (upper case, sorted).
 QStringList portasEtiqueta();
+// Whether labels may be sent to that port name: one of portasEtiqueta(), exactly.
+bool portaEtiquetaValida(const QString& porta);
 
 // A label SQL narrowed to the quarters and bands of `escolha`, decided on the first row of its
 // result: `temBanda` whether it has a BANDA column, `banda` and `origem` that row's values. The

@@ -88,17 +88,27 @@ PrinterTarget resolvePrinterPort(const QString& port)
         t.kind = PrinterTarget::Kind::TextPrinter;
         return t;
     }
-    if (name.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) {
-        QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
-        const QString configured = ini.value(QStringLiteral("ports/PRN")).toString().trimmed();
-        if (configured.isEmpty()) {
-            t.kind = PrinterTarget::Kind::DefaultQueue;
-            return t;
-        }
-        return pathOrNetwork(configured);
+    QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("ports"));
+    for (const QString& key : ini.childKeys()) {
+        if (key.compare(name, Qt::CaseInsensitive) != 0) continue;
+        const QString configured = ini.value(key).toString().trimmed();
+        if (!configured.isEmpty()) return pathOrNetwork(configured);
     }
-    // COMn and LPTn through [ports]; an absolute path or any other name stays as written.
+    if (name.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) {
+        t.kind = PrinterTarget::Kind::DefaultQueue;
+        return t;
+    }
+    // COMn and LPTn default to the system's devices; an absolute path or any other name stays
+    // as written.
     return pathOrNetwork(devices::NomePorta::resolver(name));
+}
+
+QStringList portasConfiguradas()
+{
+    QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("ports"));
+    return ini.childKeys();
 }
 
 bool sendToNetworkPrinter(const QString& host, quint16 port, const QByteArray& data, const TransportOptions& options,

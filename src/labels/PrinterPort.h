@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace zanto::labels {
 
@@ -21,11 +22,13 @@ struct PrinterTarget {
 };
 
 // Port names as the operator chooses them: "GENERIC" (any case) is a raw job on the first print
-// queue whose name contains "Generic"; "TSPRN" (exactly) is text on the default queue; LPTn, COMn
-// and PRN go through the station's [ports] section (PRN without an entry: the default queue,
-// raw); "host:port" or "tcp://host:port" is a raw network printer; anything else is a file or
-// device path.
+// queue whose name contains "Generic"; "TSPRN" (exactly) is text on the default queue; a name of
+// the station's [ports] section (any case) goes where it points; PRN without an entry is the
+// default queue (raw), LPTn and COMn the system's devices; "host:port" or "tcp://host:port" is a
+// raw network printer; anything else is a file or device path.
 PrinterTarget resolvePrinterPort(const QString& port);
+// The names of the station's [ports] section, as written there.
+QStringList portasConfiguradas();
 
 // Sends one label text: nothing when it is blank; UTF-8 bytes, followed by a line break on
 // every road but GENERIC. Any failure raises LabelError with the operator's message

@@ -44,16 +44,17 @@ TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
     Panel1->setStyleSheet(QStringLiteral("color: #bf0000;"));
     col->addWidget(Panel1);
 
-    // Placed over the message panel, at the designed spot.
+    // A drop-down list placed over the message panel, at the designed spot: only the station's
+    // port names can be chosen.
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setEditable(false);
     ComboBox1->addItems(portasEtiqueta());
     QFont fc = ComboBox1->font();
     fc.setPixelSize(27);
     ComboBox1->setFont(fc);
     ComboBox1->setVisible(false);
+    Panel1->installEventFilter(this);
 
     edtSeq = new framework::TNumEdit(QStringLiteral("edtSeq"), pnlFundo);
     edtSeq->setVisible(false);
@@ -124,13 +125,30 @@ void TF_MensagemEtiqueta::showEvent(QShowEvent* e)
     FormShow();
 }
 
+bool TF_MensagemEtiqueta::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Panel1 && e->type() == QEvent::Resize) posicionarPortas();
+    return QDialog::eventFilter(o, e);
+}
+
+void TF_MensagemEtiqueta::posicionarPortas()
+{
+    // Big enough for its 27-pixel names, inside the panel; the message keeps to its left.
+    const int x = 485, y = 35;
+    const QSize s = ComboBox1->sizeHint();
+    ComboBox1->setGeometry(x, y, qMax(1, qMin(s.width(), Panel1->width() - x - 4)), qMin(s.height(), qMax(1, Panel1->height() - y)));
+    Panel1->setContentsMargins(0, 0, m_mostrarPortas ? qMax(0, Panel1->width() - x + 8) : 0, 0);
+}
+
 void TF_MensagemEtiqueta::FormShow()
 {
     framework::SomErro::tocarErro();
+    // The station's ports as they are now.
+    ComboBox1->clear();
+    ComboBox1->addItems(portasEtiqueta());
     ComboBox1->setCurrentIndex(0);
-    ComboBox1->setEditText(ComboBox1->itemText(0));
-    ComboBox1->move(485, 35);
     ComboBox1->setVisible(m_mostrarPortas);
+    posicionarPortas();
     pnlParametros->setVisible(p_DigitacaoPH);
 }
 

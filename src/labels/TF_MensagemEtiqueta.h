@@ -23,7 +23,7 @@ public:
 
     QFrame* pnlFundo;
     QLabel* Panel1;          // the message is its caption
-    QComboBox* ComboBox1;    // hidden unless a port is to be chosen; a host:port may be typed
+    QComboBox* ComboBox1;    // hidden unless a port is to be chosen
     framework::TNumEdit* edtSeq;
     QFrame* pnlParametros;
     QLabel* lblPeca;
@@ -45,9 +45,11 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void FormShow();
+    void posicionarPortas();
     void traduzir();
     void informar(const QString& texto);
     bool m_mostrarPortas = false;

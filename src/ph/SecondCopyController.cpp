@@ -111,6 +111,12 @@ void SecondCopyController::aposEscolha(const std::optional<labels::EscolhaEtique
         finalizar();
         return;
     }
+    // Only a port of the station: a typo would otherwise become a file of that name.
+    if (!labels::portaEtiquetaValida(escolha->porta)) {
+        Q_EMIT jaPesou();
+        mensagens({tr("Porta de Impressora Inválida (%1)! Selecione uma das portas da lista.").arg(escolha->porta)}, [this] { finalizar(); });
+        return;
+    }
     porta = escolha->porta;
     this->escolha = *escolha;
     try {

@@ -107,6 +107,7 @@ TEST(PrinterPort, PortNamesResolve)
         s.setValue(QStringLiteral("ports/LPT1"), QStringLiteral("/dev/usb/lp0"));
         s.setValue(QStringLiteral("ports/COM2"), QStringLiteral("192.168.0.50:9100"));
         s.setValue(QStringLiteral("ports/PRN"), dir.filePath(QStringLiteral("prn.out")));
+        s.setValue(QStringLiteral("ports/zebra"), QStringLiteral("10.0.0.7:9100"));
     }
     struct C { QString port; Kind kind; QString path; QString host; quint16 tcp; };
     const QString prnFile = dir.filePath(QStringLiteral("prn.out"));
@@ -126,8 +127,14 @@ TEST(PrinterPort, PortNamesResolve)
         {QStringLiteral("C:9100"), Kind::File, QStringLiteral("C:9100"), {}, 0},
         {QStringLiteral("/tmp/x.prn"), Kind::File, QStringLiteral("/tmp/x.prn"), {}, 0},
         {QStringLiteral("etiqueta.txt"), Kind::File, QStringLiteral("etiqueta.txt"), {}, 0},
+        // A name of the station's own, in any case.
+        {QStringLiteral("ZEBRA"), Kind::Network, {}, QStringLiteral("10.0.0.7"), 9100},
+        {QStringLiteral("Zebra"), Kind::Network, {}, QStringLiteral("10.0.0.7"), 9100},
     };
     devices::NomePorta::definirArquivoEstacao(ini);
+    QStringList configuradas = portasConfiguradas();
+    configuradas.sort();
+    EXPECT_EQ(configuradas, (QStringList{QStringLiteral("COM2"), QStringLiteral("LPT1"), QStringLiteral("PRN"), QStringLiteral("zebra")}));
     for (const C& c : withIni) {
         const PrinterTarget t = resolvePrinterPort(c.port);
         EXPECT_EQ(t.kind, c.kind) << c.port.toStdString();

@@ -6,6 +6,7 @@
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHDetalhe.h"
 #include "framework/TDBGrid.h"
+#include "devices/NomePorta.h"
 
 #include "erp/ReferenceDatabase.h"
 #include "framework/TF_MensagemPadrao.h"
@@ -24,6 +25,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -141,7 +143,10 @@ protected:
         itens->abrirItens();
         ASSERT_GE(q().recordCount(), 3);
         op.itens = &q();
-        op.escolha = EscolhaEtiqueta{impressora.porta()};
+        // The printers are ports of the station: COM2 is the loopback printer.
+        devices::NomePorta::definirArquivoEstacao(dir.filePath(QStringLiteral("estacao.ini")));
+        portaEstacao(QStringLiteral("COM2"), impressora.porta());
+        op.escolha = EscolhaEtiqueta{QStringLiteral("COM2")};
         c = std::make_unique<SecondCopyController>(itens.get(), &op, &op);
         c->empresaLinha = [this] { return q().fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(); };
         QObject::connect(c.get(), &SecondCopyController::encerrado, [this] { ++encerrados; });
@@ -156,7 +161,17 @@ protected:
                         {num("h", mainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat())});
     }
     // Nothing of a test may print into the next one.
-    void esperarGeradores() { ate([] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0; }); }
+    void esperarGeradores()
+    {
+        ate([] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0; });
+        devices::NomePorta::definirArquivoEstacao({});
+    }
+    // A port of the station's [ports] section.
+    void portaEstacao(const QString& nome, const QString& destino)
+    {
+        QSettings s(dir.filePath(QStringLiteral("estacao.ini")), QSettings::IniFormat);
+        s.setValue(QStringLiteral("ports/") + nome, destino);
+    }
 
     db::Query& q() { return *itens->Q_Historico_Abertura_Camara_Item; }
     QVariant item(int row, const char* campo) { return q().fieldValue(row, q().fieldByName(QString::fromLatin1(campo)).index()); }
@@ -267,7 +282,8 @@ TEST_P(SecondCopyTest, ASecondRunLeavesTheFirstRunsLabelsAlone)
     executar();   // every quarter of both halves, two copies, to the first printer
     EXPECT_EQ(op.passos.last(), kSucesso);
     parametros(QStringLiteral("quantidade_etiquetas = 1"));
-    op.escolha = EscolhaEtiqueta{outra.porta()};
+    portaEstacao(QStringLiteral("COM3"), outra.porta());
+    op.escolha = EscolhaEtiqueta{QStringLiteral("COM3")};
     op.escolha->traseiro = op.escolha->pontaAgulha = false;
     executar();   // Dianteiro of both halves, one copy, to the other printer
     EXPECT_EQ(op.passos.last(), kSucesso);
@@ -320,7 +336,8 @@ TEST_P(SecondCopyTest, AChoiceThatMatchesNoLabelSaysThereIsNothingToPrint)
         for (int r : k.marcadas) itens->alternarSelecionado(r);
         op.passos.clear();
         jaPesou = 0;
-        op.escolha = EscolhaEtiqueta{k.lista ? arquivo : impressora.porta()};
+        portaEstacao(QStringLiteral("LPT1"), arquivo);
+        op.escolha = EscolhaEtiqueta{k.lista ? QStringLiteral("LPT1") : QStringLiteral("COM2")};
         op.escolha->bandaA = false;
         executar();
         EXPECT_EQ(op.passos, QStringList({kLogin, kPorta}) + k.fim);
@@ -341,7 +358,8 @@ TEST_P(SecondCopyTest, AFieldListLayoutIsWrittenToThePortAtOnce)
     ZANTO_REQUIRE_DB(base);
     parametros(QStringLiteral("layout_etiqueta_classificacao = %1").arg(layoutLista()));
     const QString arquivo = dir.filePath(QStringLiteral("lpt1.txt"));
-    op.escolha->porta = arquivo;
+    portaEstacao(QStringLiteral("LPT1"), arquivo);
+    op.escolha->porta = QStringLiteral("LPT1");
     op.escolha->pontaAgulha = op.escolha->dianteiro = false;  // Traseiro only
     op.escolha->bandaB = false;
     itens->alternarSelecionado(0);
@@ -393,11 +411,21 @@ std::vector<Fim> fins()
              b.db().exec(QStringLiteral("UPDATE zanto_pec.parametros SET layout_etiqueta_classificacao = "
                                         "(SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = 0)"));
              c.Q_ParametroGado->close();
-             o.escolha->porta = QStringLiteral("/nonexistent-folder/lpt1");
+             QSettings(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat)
+                 .setValue(QStringLiteral("ports/LPT2"), QStringLiteral("/nonexistent-folder/lpt1"));
+             o.escolha->porta = QStringLiteral("LPT2");
              i.alternarSelecionado(0);
              i.alternarSelecionado(1);
          },
          {kLogin, kPorta, kErro, kSelecionar}, 1},
+        // A port that is not one of the station's (a typo) is refused before anything is written.
+        {"APortThatIsNotTheStations", [](Operador& o, SecondCopyController&, CarcassEntryController& i, test::BaseFramework& b) {
+             b.db().exec(QStringLiteral("UPDATE zanto_pec.parametros SET layout_etiqueta_classificacao = "
+                                        "(SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = 0)"));
+             o.escolha->porta = QStringLiteral("LPT 1");
+             i.alternarSelecionado(0);
+         },
+         {kLogin, kPorta, QStringLiteral("Porta de Impressora Inválida (LPT 1)! Selecione uma das portas da lista.")}, 1},
         {"ALabelSqlThatFails", [](Operador&, SecondCopyController& c, CarcassEntryController& i, test::BaseFramework& b) {
              b.db().exec(QStringLiteral("UPDATE zanto_ven.layout_exp SET sql = 'SELECT nada FROM tabela_que_nao_existe' WHERE novo_layout = 1"));
              c.Q_ParametroGado->close();
@@ -439,7 +467,8 @@ TEST_P(SecondCopyTest, TheFormsDialogsCarryARunThrough)
     labels::TF_MensagemEtiqueta* e = dialogos.escolha;
     EXPECT_EQ(e->Panel1->text(), QStringLiteral("Selecione a porta da Impressora") + QString(17, QLatin1Char(' ')));
     EXPECT_EQ(e->ComboBox1->currentText(), QStringLiteral("PRN"));
-    e->ComboBox1->setEditText(impressora.porta());
+    e->ComboBox1->setCurrentText(QStringLiteral("COM2"));
+    ASSERT_EQ(e->ComboBox1->currentText(), QStringLiteral("COM2"));
     e->chkTraserio->setChecked(false);
     e->chkPontaAgulha->setChecked(false);
     e->chkBandaB->setChecked(false);
@@ -478,6 +507,7 @@ TEST_P(SecondCopyEndTest, RunsThatEndWithoutLabels)
     EXPECT_EQ(op.loginsAbertos, 0);
     EXPECT_EQ(labels::TGeraEtiquetaTesteira::emExecucao(), 0);
     EXPECT_TRUE(impressora.jobs.isEmpty());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("LPT 1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SecondCopyTest, ZANTO_BACKENDS);
