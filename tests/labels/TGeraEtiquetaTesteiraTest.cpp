@@ -1,7 +1,11 @@
 #include "labels/EtiquetaUi.h"
+#include "labels/StationMessages.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 
 #include "zanto-labelcap/LabelCapture.h"
+#include "host/StationNotices.h"
+#include "devices/NomePorta.h"
+#include "zanto/host_api.h"
 
 #include "db/DataBase.h"
 #include "db/Database.h"
@@ -11,6 +15,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QListWidget>
+#include <QMainWindow>
 #include "platform/PastaTemporaria.h"
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -482,6 +490,71 @@ TEST_P(TGeraEtiquetaTesteiraTest, ScreensThatGoAndTheModulesEnd)
     tela.segurar = false;
     executar({pedido(1)}, 1);
     EXPECT_EQ(impressora->jobs.size(), 1);
+}
+
+// The entry form closes while its labels are still queued: they keep printing, and what fails
+// afterwards goes to the station's place, written to the station's log and listed in the
+// client's main window, without waiting for anybody. A request made without a screen reports
+// there too. The status and the panel belong to the request's own screen only.
+TEST_P(TGeraEtiquetaTesteiraTest, MessagesOfAScreenThatWentGoToTheStation)
+{
+    devices::NomePorta::definirArquivoEstacao(dir.filePath(QStringLiteral("estacao.ini")));
+    QMainWindow janela;
+    host::StationNotices avisos(&janela);
+    janela.show();
+    // The station's place, noting what else would reach it.
+    struct Estacao : StationMessages {
+        QStringList outros;
+        void status(QObject*, const QString& texto, bool) override { outros << texto; }
+        void progresso(QObject*, int) override { outros << QStringLiteral("progresso"); }
+        void confirmaPesagem(QObject*, bool) override { outros << QStringLiteral("painel"); }
+    } estacao;
+    QStringList semCliente;
+    QObject::connect(&estacao, &StationMessages::undelivered, [&](const QString& t, int, bool) { semCliente << t; });
+    TGeraEtiquetaTesteira::setStationUi(&estacao);
+    layout(903, QStringLiteral("SELECT 1 AS X FROM dual"), QVariant());
+    const QString falha = QStringLiteral("O campo Código ZPL 203 dpi do Layout Etiqueta (903) está vazio. Por favor verifique.");
+
+    auto formulario = std::make_unique<Tela>();
+    formulario->segurar = true;
+    QPointer<TGeraEtiquetaTesteira> a = TGeraEtiquetaTesteira::CriarEtq(pedido(3, 903), false, formulario.get());
+    ASSERT_TRUE(ate([&] { return formulario->mensagens.size() == 1; }));
+    formulario.reset();   // closed with the first message open
+    ASSERT_TRUE(ate([&] { return !a; }));
+    ASSERT_EQ(avisos.lista()->count(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(avisos.lista()->item(i)->text().endsWith(falha)) << qPrintable(avisos.lista()->item(i)->text());
+    EXPECT_TRUE(avisos.dock()->isVisible());
+    EXPECT_TRUE(estacao.outros.isEmpty()) << qPrintable(estacao.outros.join(QLatin1Char('|')));
+
+    QPointer<TGeraEtiquetaTesteira> b = TGeraEtiquetaTesteira::CriarEtq(pedido(1, 903), false, nullptr);
+    ASSERT_TRUE(ate([&] { return !b; }));
+    EXPECT_EQ(avisos.lista()->count(), 3);
+    EXPECT_TRUE(semCliente.isEmpty());
+
+    // The station's log has every one of them.
+    QFile log(dir.filePath(QStringLiteral("estacao.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3);
+    for (const QString& l : linhas) EXPECT_TRUE(l.endsWith(QStringLiteral(" etiquetas: ") + falha)) << qPrintable(l);
+
+    // Without a client that takes them, the module is told to show them itself.
+    qApp->setProperty(ZANTO_STATION_MESSAGES_PROPERTY, QVariant());
+    QPointer<TGeraEtiquetaTesteira> c = TGeraEtiquetaTesteira::CriarEtq(pedido(1, 903), false, nullptr);
+    ASSERT_TRUE(ate([&] { return !c; }));
+    EXPECT_EQ(semCliente, QStringList{falha});
+    EXPECT_EQ(avisos.lista()->count(), 3);
+
+    // A station that goes is let go of: a request without a screen then shows nothing.
+    {
+        StationMessages breve;
+        TGeraEtiquetaTesteira::setStationUi(&breve);
+    }
+    QPointer<TGeraEtiquetaTesteira> d = TGeraEtiquetaTesteira::CriarEtq(pedido(1, 903), false, nullptr);
+    ASSERT_TRUE(ate([&] { return !d; }));
+    EXPECT_EQ(semCliente.size(), 1);
+    TGeraEtiquetaTesteira::setStationUi(nullptr);
+    devices::NomePorta::definirArquivoEstacao({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TGeraEtiquetaTesteiraTest, ZANTO_BACKENDS);
