@@ -19,18 +19,18 @@ QString StationLog::path()
 
 bool StationLog::append(const QString& source, const QString& text)
 {
-    static const QRegularExpression quebras(QStringLiteral("\\s*[\\r\\n]+\\s*"));
-    const QString arquivo = path();
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    const QString file = path();
     // Beside the settings, which hold a password: the folder and the log are the owner's only.
-    const QString pasta = QFileInfo(arquivo).absolutePath();
-    if (!QDir(pasta).exists()) platform::PrivateFiles::makeFolder(pasta);
-    platform::PrivateFiles::makeFile(arquivo);
-    QFile f(arquivo);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir(folder).exists()) platform::PrivateFiles::makeFolder(folder);
+    platform::PrivateFiles::makeFile(file);
+    QFile f(file);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return false;
-    const QString linha = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ')
-                          + platform::NomeComputador::nomeTerminal() + QLatin1Char(' ') + source + QStringLiteral(": ")
-                          + text.trimmed().replace(quebras, QStringLiteral(" / ")) + QLatin1Char('\n');
-    const QByteArray bytes = linha.toUtf8();
+    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ')
+                         + platform::NomeComputador::nomeTerminal() + QLatin1Char(' ') + source + QStringLiteral(": ")
+                         + text.trimmed().replace(breaks, QStringLiteral(" / ")) + QLatin1Char('\n');
+    const QByteArray bytes = line.toUtf8();
     return f.write(bytes) == bytes.size() && f.flush();
 }
 

@@ -12,17 +12,17 @@
 
 namespace zanto::host {
 
-StationNotices::StationNotices(QMainWindow* janela) : QObject(janela), m_janela(janela)
+StationNotices::StationNotices(QMainWindow* window) : QObject(window), m_window(window)
 {
-    setObjectName(QStringLiteral("avisosEstacao"));
-    m_dock = new QDockWidget(tr("Avisos da estação"), janela);
-    m_dock->setObjectName(QStringLiteral("dockAvisosEstacao"));
+    setObjectName(QStringLiteral("stationNotices"));
+    m_dock = new QDockWidget(tr("Avisos da estação"), window);
+    m_dock->setObjectName(QStringLiteral("stationNoticesDock"));
     m_dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    m_lista = new QListWidget(m_dock);
-    m_lista->setObjectName(QStringLiteral("listaAvisosEstacao"));
-    m_lista->setWordWrap(true);
-    m_dock->setWidget(m_lista);
-    janela->addDockWidget(Qt::BottomDockWidgetArea, m_dock);
+    m_list = new QListWidget(m_dock);
+    m_list->setObjectName(QStringLiteral("stationNoticesList"));
+    m_list->setWordWrap(true);
+    m_dock->setWidget(m_list);
+    window->addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     m_dock->hide();
     qApp->setProperty(ZANTO_STATION_MESSAGES_PROPERTY, QVariant::fromValue<QObject*>(this));
 }
@@ -33,17 +33,17 @@ StationNotices::~StationNotices()
         qApp->setProperty(ZANTO_STATION_MESSAGES_PROPERTY, QVariant());
 }
 
-void StationNotices::stationMessage(const QString& texto)
+void StationNotices::stationMessage(const QString& text)
 {
-    static const QRegularExpression quebras(QStringLiteral("\\s*[\\r\\n]+\\s*"));
-    const QString linha = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral("  ")
-                          + texto.trimmed().replace(quebras, QStringLiteral(" / "));
-    m_lista->addItem(linha);
-    m_lista->scrollToBottom();
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral("  ")
+                         + text.trimmed().replace(breaks, QStringLiteral(" / "));
+    m_list->addItem(line);
+    m_list->scrollToBottom();
     m_dock->show();
-    if (m_janela) {
-        m_janela->statusBar()->showMessage(linha);
-        QApplication::alert(m_janela);
+    if (m_window) {
+        m_window->statusBar()->showMessage(line);
+        QApplication::alert(m_window);
     }
 }
 

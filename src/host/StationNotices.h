@@ -15,19 +15,19 @@ namespace zanto::host {
 class StationNotices : public QObject {
     Q_OBJECT
 public:
-    explicit StationNotices(QMainWindow* janela);
+    explicit StationNotices(QMainWindow* window);
     ~StationNotices() override;
 
     QDockWidget* dock() const { return m_dock; }
-    QListWidget* lista() const { return m_lista; }
+    QListWidget* list() const { return m_list; }
 
 public Q_SLOTS:
-    void stationMessage(const QString& texto);
+    void stationMessage(const QString& text);
 
 private:
-    QPointer<QMainWindow> m_janela;
+    QPointer<QMainWindow> m_window;
     QDockWidget* m_dock;
-    QListWidget* m_lista;
+    QListWidget* m_list;
 };
 
 } // namespace zanto::host

@@ -29,7 +29,7 @@ QStringList portasEtiqueta()
     QStringList portas = {QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
                           QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")};
     QStringList configuradas;
-    for (const QString& nome : portasConfiguradas()) {
+    for (const QString& nome : configuredPorts()) {
         const QString p = nome.trimmed().toUpper();
         if (!p.isEmpty() && !portas.contains(p) && !configuradas.contains(p)) configuradas << p;
     }
@@ -37,12 +37,12 @@ QStringList portasEtiqueta()
     return portas + configuradas;
 }
 
-bool portaEtiquetaValida(const QString& porta) { return portasEtiqueta().contains(porta); }
+bool isLabelPort(const QString& porta) { return portasEtiqueta().contains(porta); }
 
 namespace {
 
 // An IN list of fixed codes; none matches nothing.
-QString lista(const QStringList& codigos) { return codigos.isEmpty() ? QStringLiteral("NULL") : codigos.join(QStringLiteral(", ")); }
+QString inList(const QStringList& codigos) { return codigos.isEmpty() ? QStringLiteral("NULL") : codigos.join(QStringLiteral(", ")); }
 
 } // namespace
 
@@ -66,10 +66,10 @@ QString filtrarQuartosBandas(const QString& sqlEtiqueta, bool temBanda, const QS
         if (escolha.dianteiro) pecas << QStringLiteral("3");
         const QChar c = banda.at(0);
         if (c == QLatin1Char('A') || c == QLatin1Char('B'))
-            sql += QStringLiteral(" AND BANDA  IN (") + lista(letras) + QStringLiteral(") \r");
+            sql += QStringLiteral(" AND BANDA  IN (") + inList(letras) + QStringLiteral(") \r");
         else
-            sql += QStringLiteral(" AND BANDA  IN (") + lista(numeros) + QStringLiteral(") \r");
-        if (!origem.isEmpty()) sql += QStringLiteral(" AND ORIGEM IN (") + lista(pecas) + QStringLiteral(")   ");
+            sql += QStringLiteral(" AND BANDA  IN (") + inList(numeros) + QStringLiteral(") \r");
+        if (!origem.isEmpty()) sql += QStringLiteral(" AND ORIGEM IN (") + inList(pecas) + QStringLiteral(")   ");
     }
     return sql;
 }

@@ -22,7 +22,7 @@ struct EscolhaEtiqueta {
 // other names of the station's [ports] section (upper case, sorted).
 QStringList portasEtiqueta();
 // Whether labels may be sent to that port name: one of portasEtiqueta(), exactly.
-bool portaEtiquetaValida(const QString& porta);
+bool isLabelPort(const QString& porta);
 
 // A label SQL narrowed to the quarters and bands of `escolha`, decided on the first row of its
 // result: `temBanda` whether it has a BANDA column, `banda` and `origem` that row's values. The

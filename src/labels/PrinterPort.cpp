@@ -104,7 +104,7 @@ PrinterTarget resolvePrinterPort(const QString& port)
     return pathOrNetwork(devices::NomePorta::resolver(name));
 }
 
-QStringList portasConfiguradas()
+QStringList configuredPorts()
 {
     QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("ports"));
@@ -228,7 +228,7 @@ QByteArray textoAnsi(const QString& texto)
     return out;
 }
 
-QString textoDeAnsi(const QByteArray& bytes)
+QString ansiToText(const QByteArray& bytes)
 {
     QString out;
     out.reserve(bytes.size());

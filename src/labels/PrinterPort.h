@@ -28,7 +28,7 @@ struct PrinterTarget {
 // raw network printer; anything else is a file or device path.
 PrinterTarget resolvePrinterPort(const QString& port);
 // The names of the station's [ports] section, as written there.
-QStringList portasConfiguradas();
+QStringList configuredPorts();
 
 // Sends one label text: nothing when it is blank; UTF-8 bytes, followed by a line break on
 // every road but GENERIC. Any failure raises LabelError with the operator's message
@@ -72,6 +72,6 @@ private:
 // Text as the ANSI code page (Windows-1252) writes it; characters outside it become '?'.
 QByteArray textoAnsi(const QString& texto);
 // Windows-1252 bytes read back as text.
-QString textoDeAnsi(const QByteArray& bytes);
+QString ansiToText(const QByteArray& bytes);
 
 } // namespace zanto::labels

@@ -13,16 +13,16 @@ void StationMessages::exibirMensagem(const QString& texto, int tamanhoFonte, boo
     fechada();
     if (!module::StationLog::append(QStringLiteral("etiquetas"), texto))
         qWarning("station log %s cannot be written", qPrintable(module::StationLog::path()));
-    QObject* cliente = qApp ? qApp->property(ZANTO_STATION_MESSAGES_PROPERTY).value<QObject*>() : nullptr;
-    bool entregue = false;
-    if (cliente) {
+    QObject* client = qApp ? qApp->property(ZANTO_STATION_MESSAGES_PROPERTY).value<QObject*>() : nullptr;
+    bool delivered = false;
+    if (client) {
         try {
-            entregue = QMetaObject::invokeMethod(cliente, "stationMessage", Qt::DirectConnection, Q_ARG(QString, texto));
+            delivered = QMetaObject::invokeMethod(client, "stationMessage", Qt::DirectConnection, Q_ARG(QString, texto));
         } catch (const std::exception& e) {
             qWarning("station message: %s", e.what());
         }
     }
-    if (!entregue) Q_EMIT undelivered(texto, tamanhoFonte, disparaSomErro);
+    if (!delivered) Q_EMIT undelivered(texto, tamanhoFonte, disparaSomErro);
 }
 
 } // namespace zanto::labels

@@ -127,11 +127,11 @@ void TF_MensagemEtiqueta::showEvent(QShowEvent* e)
 
 bool TF_MensagemEtiqueta::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == Panel1 && e->type() == QEvent::Resize) posicionarPortas();
+    if (o == Panel1 && e->type() == QEvent::Resize) placePortList();
     return QDialog::eventFilter(o, e);
 }
 
-void TF_MensagemEtiqueta::posicionarPortas()
+void TF_MensagemEtiqueta::placePortList()
 {
     // Big enough for its 27-pixel names, inside the panel; the message keeps to its left.
     const int x = 485, y = 35;
@@ -148,7 +148,7 @@ void TF_MensagemEtiqueta::FormShow()
     ComboBox1->addItems(portasEtiqueta());
     ComboBox1->setCurrentIndex(0);
     ComboBox1->setVisible(m_mostrarPortas);
-    posicionarPortas();
+    placePortList();
     pnlParametros->setVisible(p_DigitacaoPH);
 }
 

@@ -49,7 +49,7 @@ protected:
 
 private:
     void FormShow();
-    void posicionarPortas();
+    void placePortList();
     void traduzir();
     void informar(const QString& texto);
     bool m_mostrarPortas = false;

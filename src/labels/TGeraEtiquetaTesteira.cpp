@@ -593,7 +593,7 @@ bool TGeraEtiquetaTesteira::imprimirArquivo(const QString& arquivo, const QStrin
     if (texto.isEmpty()) return disparaSomErro;
     QString motivo;
     if (porta.toUpper() == QLatin1String("GENERIC")) {
-        if (!imprimirSpoolRaw(porta, textoDeAnsi(texto), &motivo))
+        if (!imprimirSpoolRaw(porta, ansiToText(texto), &motivo))
             mostrar(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"), 20, true);
     } else if (!enviarDados(resolvePrinterPort(porta), texto + "\r\n", {}, &motivo)) {
         mostrar(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"), 20, true);

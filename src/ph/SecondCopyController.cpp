@@ -112,7 +112,7 @@ void SecondCopyController::aposEscolha(const std::optional<labels::EscolhaEtique
         return;
     }
     // Only a port of the station: a typo would otherwise become a file of that name.
-    if (!labels::portaEtiquetaValida(escolha->porta)) {
+    if (!labels::isLabelPort(escolha->porta)) {
         Q_EMIT jaPesou();
         mensagens({tr("Porta de Impressora Inválida (%1)! Selecione uma das portas da lista.").arg(escolha->porta)}, [this] { finalizar(); });
         return;

@@ -28,11 +28,11 @@ TEST(StationNotices, MessagesAreListedInTheMainWindow)
     ASSERT_TRUE(QMetaObject::invokeMethod(cliente, "stationMessage", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("segunda"))));
     EXPECT_TRUE(avisos->dock()->isVisible());
     EXPECT_EQ(avisos->dock()->windowTitle(), QStringLiteral("Avisos da estação"));
-    ASSERT_EQ(avisos->lista()->count(), 2);
-    EXPECT_TRUE(avisos->lista()->item(0)->text().endsWith(QStringLiteral("  Erro ao Imprimir Etiqueta. / 12 - Quarto! / sem papel")))
-        << avisos->lista()->item(0)->text().toStdString();
-    EXPECT_TRUE(avisos->lista()->item(1)->text().endsWith(QStringLiteral("  segunda")));
-    EXPECT_EQ(janela->statusBar()->currentMessage(), avisos->lista()->item(1)->text());
+    ASSERT_EQ(avisos->list()->count(), 2);
+    EXPECT_TRUE(avisos->list()->item(0)->text().endsWith(QStringLiteral("  Erro ao Imprimir Etiqueta. / 12 - Quarto! / sem papel")))
+        << avisos->list()->item(0)->text().toStdString();
+    EXPECT_TRUE(avisos->list()->item(1)->text().endsWith(QStringLiteral("  segunda")));
+    EXPECT_EQ(janela->statusBar()->currentMessage(), avisos->list()->item(1)->text());
     janela.reset();
     EXPECT_FALSE(qApp->property(ZANTO_STATION_MESSAGES_PROPERTY).isValid());
 }

@@ -126,10 +126,10 @@ TEST_P(QuarterDialogTest, PortsStartAtPrnAndOfferTheStationsPorts)
                                    QStringLiteral("COM4"), QStringLiteral("ZEBRA")};
     EXPECT_EQ(itens, esperados);
     EXPECT_EQ(portasEtiqueta(), esperados);
-    for (const QString& p : esperados) EXPECT_TRUE(portaEtiquetaValida(p)) << p.toStdString();
+    for (const QString& p : esperados) EXPECT_TRUE(isLabelPort(p)) << p.toStdString();
     for (const QString& p : {QStringLiteral("LPT 1"), QStringLiteral("lpt1"), QStringLiteral("tsprn"), QStringLiteral("10.0.0.7:9100"),
                              QStringLiteral("/tmp/x.prn"), QString()})
-        EXPECT_FALSE(portaEtiquetaValida(p)) << p.toStdString();
+        EXPECT_FALSE(isLabelPort(p)) << p.toStdString();
     d->ComboBox1->setCurrentIndex(3);
     EXPECT_EQ(d->escolha().porta, QStringLiteral("LPT2"));
     d->ComboBox1->setFocus();

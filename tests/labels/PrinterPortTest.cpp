@@ -132,7 +132,7 @@ TEST(PrinterPort, PortNamesResolve)
         {QStringLiteral("Zebra"), Kind::Network, {}, QStringLiteral("10.0.0.7"), 9100},
     };
     devices::NomePorta::definirArquivoEstacao(ini);
-    QStringList configuradas = portasConfiguradas();
+    QStringList configuradas = configuredPorts();
     configuradas.sort();
     EXPECT_EQ(configuradas, (QStringList{QStringLiteral("COM2"), QStringLiteral("LPT1"), QStringLiteral("PRN"), QStringLiteral("zebra")}));
     for (const C& c : withIni) {
@@ -185,7 +185,7 @@ TEST(PrinterPort, FieldListTextIsWindows1252)
     for (const C& c : casos) {
         EXPECT_EQ(textoAnsi(c.texto), c.bytes) << c.texto.toStdString();
         if (!c.bytes.contains('?')) {
-            EXPECT_EQ(textoDeAnsi(c.bytes), c.texto) << c.texto.toStdString();
+            EXPECT_EQ(ansiToText(c.bytes), c.texto) << c.texto.toStdString();
         }
     }
     QTemporaryDir dir;

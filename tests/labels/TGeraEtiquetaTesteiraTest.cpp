@@ -521,14 +521,14 @@ TEST_P(TGeraEtiquetaTesteiraTest, MessagesOfAScreenThatWentGoToTheStation)
     ASSERT_TRUE(ate([&] { return formulario->mensagens.size() == 1; }));
     formulario.reset();   // closed with the first message open
     ASSERT_TRUE(ate([&] { return !a; }));
-    ASSERT_EQ(avisos.lista()->count(), 2);
-    for (int i = 0; i < 2; ++i) EXPECT_TRUE(avisos.lista()->item(i)->text().endsWith(falha)) << qPrintable(avisos.lista()->item(i)->text());
+    ASSERT_EQ(avisos.list()->count(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(avisos.list()->item(i)->text().endsWith(falha)) << qPrintable(avisos.list()->item(i)->text());
     EXPECT_TRUE(avisos.dock()->isVisible());
     EXPECT_TRUE(estacao.outros.isEmpty()) << qPrintable(estacao.outros.join(QLatin1Char('|')));
 
     QPointer<TGeraEtiquetaTesteira> b = TGeraEtiquetaTesteira::CriarEtq(pedido(1, 903), false, nullptr);
     ASSERT_TRUE(ate([&] { return !b; }));
-    EXPECT_EQ(avisos.lista()->count(), 3);
+    EXPECT_EQ(avisos.list()->count(), 3);
     EXPECT_TRUE(semCliente.isEmpty());
 
     // The station's log has every one of them.
@@ -543,7 +543,7 @@ TEST_P(TGeraEtiquetaTesteiraTest, MessagesOfAScreenThatWentGoToTheStation)
     QPointer<TGeraEtiquetaTesteira> c = TGeraEtiquetaTesteira::CriarEtq(pedido(1, 903), false, nullptr);
     ASSERT_TRUE(ate([&] { return !c; }));
     EXPECT_EQ(semCliente, QStringList{falha});
-    EXPECT_EQ(avisos.lista()->count(), 3);
+    EXPECT_EQ(avisos.list()->count(), 3);
 
     // A station that goes is let go of: a request without a screen then shows nothing.
     {
