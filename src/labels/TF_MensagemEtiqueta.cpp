@@ -1,5 +1,7 @@
 #include "labels/TF_MensagemEtiqueta.h"
 
+#include "labels/ZplRenderer.h"
+
 #include "framework/SomErro.h"
 #include "framework/TNumEdit.h"
 
@@ -11,10 +13,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zanto::labels {
+
+namespace {
+const int kPreviewHeight = 260;
+}
 
 TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
 {
@@ -82,6 +89,25 @@ TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
         lp->addWidget(w);
     lp->addStretch(1);
     col->addWidget(pnlParametros);
+    for (QCheckBox* c : {chkTraserio, chkPontaAgulha, chkDianteiro, chkBandaA, chkBandaB})
+        connect(c, &QCheckBox::toggled, this, &TF_MensagemEtiqueta::updatePreview);
+
+    pnlPreview = new QFrame(pnlFundo);
+    pnlPreview->setObjectName(QStringLiteral("pnlPreview"));
+    pnlPreview->setFrameShape(QFrame::StyledPanel);
+    pnlPreview->setFixedHeight(kPreviewHeight);
+    auto* lv = new QVBoxLayout(pnlPreview);
+    lv->setContentsMargins(4, 4, 4, 4);
+    imgPreview = new QLabel(pnlPreview);
+    imgPreview->setObjectName(QStringLiteral("imgPreview"));
+    imgPreview->setAlignment(Qt::AlignCenter);
+    imgPreview->setWordWrap(true);
+    // Drawn to the room it has, never the other way round.
+    imgPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    imgPreview->installEventFilter(this);
+    lv->addWidget(imgPreview);
+    pnlPreview->setVisible(false);
+    col->addWidget(pnlPreview);
 
     pnlBottom = new QFrame(pnlFundo);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -128,6 +154,7 @@ void TF_MensagemEtiqueta::showEvent(QShowEvent* e)
 bool TF_MensagemEtiqueta::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Panel1 && e->type() == QEvent::Resize) placePortList();
+    if (o == imgPreview && e->type() == QEvent::Resize) showPreviewImage();
     return QDialog::eventFilter(o, e);
 }
 
@@ -150,6 +177,38 @@ void TF_MensagemEtiqueta::FormShow()
     ComboBox1->setVisible(m_mostrarPortas);
     placePortList();
     pnlParametros->setVisible(p_DigitacaoPH);
+    // The preview takes room of its own below the choices.
+    const bool previa = p_DigitacaoPH && m_preview;
+    if (previa != pnlPreview->isVisible()) {
+        pnlPreview->setVisible(previa);
+        resize(width(), 220 + (previa ? kPreviewHeight : 0));
+    }
+    updatePreview();
+}
+
+void TF_MensagemEtiqueta::updatePreview()
+{
+    if (!m_preview || !p_DigitacaoPH || !isVisible()) return;
+    const LabelPreview p = m_preview(escolha());
+    QList<QImage> desenhos;
+    ZplRenderer renderer(p.dpi);
+    m_previewImage = QImage();
+    if (!p.text.isEmpty() && renderer.render(p.text, &desenhos, nullptr)) m_previewImage = desenhos.first();
+    if (m_previewImage.isNull()) {
+        // Nothing a printer draws: the reason, or the text as the port gets it.
+        imgPreview->setPixmap(QPixmap());
+        imgPreview->setText(p.message.isEmpty() ? QString::fromUtf8(p.text).trimmed() : p.message);
+        return;
+    }
+    imgPreview->setText(QString());
+    showPreviewImage();
+}
+
+void TF_MensagemEtiqueta::showPreviewImage()
+{
+    if (m_previewImage.isNull()) return;
+    const QSize area = imgPreview->contentsRect().size().expandedTo(QSize(1, 1));
+    imgPreview->setPixmap(QPixmap::fromImage(m_previewImage.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 EscolhaEtiqueta TF_MensagemEtiqueta::escolha() const

@@ -1,7 +1,10 @@
 #pragma once
 #include "labels/EscolhaEtiqueta.h"
+#include "labels/LabelPreview.h"
 
 #include <QDialog>
+#include <QImage>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -30,6 +33,8 @@ public:
     QCheckBox *chkTraserio, *chkPontaAgulha, *chkDianteiro;
     QLabel* Label2;
     QCheckBox *chkBandaA, *chkBandaB;
+    QFrame* pnlPreview;      // the first chosen label, as the printer will draw it
+    QLabel* imgPreview;
     QFrame* pnlBottom;
     QPushButton* SpeedButton1;
     QMessageBox* caixaInformacao = nullptr; // the open information box, if any
@@ -38,6 +43,12 @@ public:
     void setMostrarPortas(bool v) { m_mostrarPortas = v; }
 
     EscolhaEtiqueta escolha() const;
+
+    // Where the preview of a choice comes from (none: no preview); asked again whenever a
+    // quarter or a band is ticked or cleared.
+    void setPreview(std::function<LabelPreview(const EscolhaEtiqueta&)> preview) { m_preview = std::move(preview); }
+    // The preview's drawing at the printer's resolution (null when there is none).
+    QImage previewImage() const { return m_previewImage; }
 
 public Q_SLOTS:
     void SpeedButton1Click();
@@ -50,9 +61,13 @@ protected:
 private:
     void FormShow();
     void placePortList();
+    void updatePreview();
+    void showPreviewImage();
     void traduzir();
     void informar(const QString& texto);
     bool m_mostrarPortas = false;
+    std::function<LabelPreview(const EscolhaEtiqueta&)> m_preview;
+    QImage m_previewImage;
 };
 
 } // namespace zanto::labels

@@ -9,6 +9,7 @@
 #include "labels/EtiquetaUi.h"
 #include "labels/FieldListLayout.h"
 #include "labels/LabelError.h"
+#include "labels/LayoutZpl.h"
 #include "labels/PrinterPort.h"
 #include "labels/TEtiqueta.h"
 #include "labels/TGeraEtiquetaTesteira.h"
@@ -100,9 +101,11 @@ void SecondCopyController::aposLogin(bool conectou, const QString& usuario)
         return;
     }
     QPointer<SecondCopyController> self(this);
-    m_tela->escolherImpressao([self](const std::optional<labels::EscolhaEtiqueta>& escolha) {
-        if (self) self->aposEscolha(escolha);
-    });
+    m_tela->escolherImpressao(
+        [self](const std::optional<labels::EscolhaEtiqueta>& escolha) {
+            if (self) self->aposEscolha(escolha);
+        },
+        [self](const labels::EscolhaEtiqueta& escolha) { return self ? self->preview(escolha) : labels::LabelPreview{}; });
 }
 
 void SecondCopyController::aposEscolha(const std::optional<labels::EscolhaEtiqueta>& escolha)
@@ -209,9 +212,13 @@ void SecondCopyController::finalizar()
     Q_EMIT encerrado();
 }
 
-void SecondCopyController::ligarParametros(Query& q)
+void SecondCopyController::ligarParametros(Query& q, int linha)
 {
     const Query& item = *m_itens->Q_Historico_Abertura_Camara_Item;
+    auto valor = [&item, linha](const char* campo) {
+        const db::Field& f = item.fieldByName(QLatin1String(campo));
+        return linha < 0 ? f.value() : item.fieldValue(linha, f.index());
+    };
     auto set = [&q](const char* nome, FieldType tipo, const QVariant& v) {
         db::Param* p = q.params().find(QLatin1String(nome));
         if (!p) return;
@@ -220,23 +227,104 @@ void SecondCopyController::ligarParametros(Query& q)
     };
     auto numero = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toDouble()); };
     if (Q_ParametroGado->fieldByName(QStringLiteral("local_imp_etq_rastreabilidade")).asFloat() != 0) {
-        set("ID_CARCACA_PESAGEM", FieldType::Float, numero(item.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value()));
-        set("DATA_ABATE", FieldType::DateTime, item.fieldByName(QStringLiteral("DATA_ABATE")).value());
+        set("ID_CARCACA_PESAGEM", FieldType::Float, numero(valor("ID_CARCACA_PESAGEM")));
+        set("DATA_ABATE", FieldType::DateTime, valor("DATA_ABATE"));
     } else {
-        set("CRACHA", FieldType::String, item.fieldByName(QStringLiteral("CRACHA")).asString());
-        set("DATA_ABATE", FieldType::DateTime, item.fieldByName(QStringLiteral("DATA_ABATE")).value());
-        set("EMPRESA", FieldType::Float, numero(item.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()));
+        set("CRACHA", FieldType::String, valor("CRACHA").toString());
+        set("DATA_ABATE", FieldType::DateTime, valor("DATA_ABATE"));
+        set("EMPRESA", FieldType::Float, numero(valor("CODIGO_EMPRESA")));
     }
+}
+
+void SecondCopyController::abrirParametroGado()
+{
+    if (Q_ParametroGado->active()) return;
+    const QVariant empresa = empresaLinha ? empresaLinha() : QVariant();
+    Q_ParametroGado->paramByName(QStringLiteral("codigo_empresa")).setDataType(FieldType::Float);
+    Q_ParametroGado->paramByName(QStringLiteral("codigo_empresa")).setValue(empresa.isNull() ? QVariant() : QVariant(empresa.toDouble()));
+    Q_ParametroGado->open();
+}
+
+labels::LabelPreview SecondCopyController::preview(const labels::EscolhaEtiqueta& choice)
+{
+    labels::LabelPreview out;
+    const QString nothing = tr("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!");
+    try {
+        // The first ticked row, read where it is: the grid's current row stays.
+        const Query& itens = *m_itens->Q_Historico_Abertura_Camara_Item;
+        const QString lote = m_tela->lotesMarcados().value(0);
+        int row = -1;
+        if (itens.active() && !lote.isEmpty()) {
+            const int col = itens.fieldByName(QStringLiteral("LOTE_SEQ_BANDA")).index();
+            for (int r = 0; r < itens.recordCount() && row < 0; ++r)
+                if (itens.fieldValue(r, col).toString() == lote) row = r;
+        }
+        if (row < 0) {
+            out.message = tr("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!");
+            return out;
+        }
+        abrirParametroGado();
+        const double idLayout = Q_ParametroGado->isEmpty() ? 0 : Q_ParametroGado->fieldByName(QStringLiteral("LAYOUT_ETIQUETA_CLASSIFICACAO")).asFloat();
+        if (idLayout == 0) {
+            out.message = tr("É necessário informar o layout e quantidade de etiquetas a ser impressa no programa \"Parâmetros Compra de Gado\" !");
+            return out;
+        }
+        const QVariant sqlLayout = module::buscaValor(QStringLiteral("zanto_ven.layout_exp"), QStringLiteral("SQL"), QStringLiteral("ID_LAYOUT_EXP"),
+                                                      {}, idText(idLayout));
+        const QString sqlEtiqueta = sqlLayout.isNull() ? QString() : sqlLayout.toString();
+        Query dados(db::kDataBase);
+        auto abrir = [&](const QString& sql) {
+            dados.close();
+            dados.sql().clear();
+            dados.sql() << sql;
+            ligarParametros(dados, row);
+            dados.open();
+        };
+        abrir(sqlEtiqueta);
+        if (dados.isEmpty()) {
+            out.message = nothing;
+            return out;
+        }
+        dados.first();
+        const db::Field* banda = dados.findField(QStringLiteral("BANDA"));
+        const db::Field* origem = dados.findField(QStringLiteral("ORIGEM"));
+        const QString filtrado = labels::filtrarQuartosBandas(sqlEtiqueta, banda != nullptr, banda ? banda->asString() : QString(),
+                                                              origem ? origem->asString() : QString(), choice);
+        abrir(filtrado);
+        if (dados.isEmpty()) {
+            out.message = nothing;
+            return out;
+        }
+        const QString codigo = labels::printerResolutionCode();
+        out.dpi = labels::resolutionDpi(codigo);
+        if (Q_ParametroGado->fieldByName(QStringLiteral("novo_layout")).asFloat() != 0) {
+            dados.first();
+            out.text = labels::fillLabel(labels::readZplLayout(idLayout, codigo).templ, dados).toUtf8();
+        } else {
+            Query campos(db::kDataBase);
+            campos.sql() << labels::fieldListSql();
+            campos.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
+            campos.open();
+            labels::FieldListStatement comando(labels::FieldListStatement::Variant::Lean);
+            for (campos.first(); !campos.eof(); campos.next()) comando.add(campos, dados);
+            abrir(comando.sql(filtrado));
+            // What the port gets for the first row: a line per register.
+            for (const QString& linha : labels::fieldListLines(dados, 1)) out.text += linha.toUtf8() + "\r\n";
+        }
+        if (out.text.trimmed().isEmpty()) out.message = nothing;
+    } catch (const labels::LabelError& e) {
+        out.message = e.message();
+    } catch (const db::DbError& e) {
+        out.message = e.message();
+    } catch (const std::exception& e) {
+        out.message = QString::fromUtf8(e.what());
+    }
+    return out;
 }
 
 SecondCopyController::LabelRequest SecondCopyController::imprimirEtiquetaGarrao()
 {
-    if (!Q_ParametroGado->active()) {
-        const QVariant empresa = empresaLinha ? empresaLinha() : QVariant();
-        Q_ParametroGado->paramByName(QStringLiteral("codigo_empresa")).setDataType(FieldType::Float);
-        Q_ParametroGado->paramByName(QStringLiteral("codigo_empresa")).setValue(empresa.isNull() ? QVariant() : QVariant(empresa.toDouble()));
-        Q_ParametroGado->open();
-    }
+    abrirParametroGado();
     const double idLayout = Q_ParametroGado->isEmpty() ? 0 : Q_ParametroGado->fieldByName(QStringLiteral("LAYOUT_ETIQUETA_CLASSIFICACAO")).asFloat();
     if (idLayout == 0) return LabelRequest::NoLayout;
     const int copias = int(Q_ParametroGado->fieldByName(QStringLiteral("QUANTIDADE_ETIQUETAS")).asFloat());

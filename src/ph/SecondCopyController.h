@@ -1,5 +1,6 @@
 #pragma once
 #include "labels/EscolhaEtiqueta.h"
+#include "labels/LabelPreview.h"
 
 #include <QObject>
 #include <QStringList>
@@ -24,7 +25,9 @@ public:
     virtual void pedirLogin(std::function<void(bool, const QString&)> resposta) = 0;
     virtual void liberarLogin() = 0;
     // The quarter choice dialog in port-choice mode; no value when it was not closed with OK.
-    virtual void escolherImpressao(std::function<void(std::optional<labels::EscolhaEtiqueta>)> resposta) = 0;
+    // `previa` gives the first label of a choice, to be drawn as the printer will draw it.
+    virtual void escolherImpressao(std::function<void(std::optional<labels::EscolhaEtiqueta>)> resposta,
+                                   std::function<labels::LabelPreview(const labels::EscolhaEtiqueta&)> previa) = 0;
     // A warning box with the single button OK.
     virtual void aviso(const QString& texto, std::function<void()> fechado) = 0;
     // LOTE_SEQ_BANDA of the rows whose tick shows 1, in grid order.
@@ -60,6 +63,9 @@ public:
     // NothingToPrint when none of its labels is of the chosen quarters and bands (nothing is
     // sent); raises on any other failure.
     LabelRequest imprimirEtiquetaGarrao();
+    // The first label of the first ticked row under `choice`, as the printer would receive it;
+    // the reason in its message when there is none. Sends nothing.
+    labels::LabelPreview preview(const labels::EscolhaEtiqueta& choice);
 
 Q_SIGNALS:
     // Before the login: the serial tag reader lets go of its port, the weighing flag is cleared.
@@ -76,7 +82,9 @@ private:
     void concluir(bool erro, bool semLayout, int pedidos, const QStringList& semEtiqueta);
     void mensagens(QStringList textos, std::function<void()> depois);
     void finalizar();
-    void ligarParametros(db::Query& q);
+    // The item's parameters of the label SQL: of the current item, or of the item at `linha`.
+    void ligarParametros(db::Query& q, int linha = -1);
+    void abrirParametroGado();
 
     CarcassEntryController* m_itens;
     SecondCopyScreen* m_tela;

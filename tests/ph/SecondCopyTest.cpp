@@ -13,6 +13,7 @@
 #include "framework/TF_VerificaSenha.h"
 #include "framework/TSpeedButton.h"
 #include "labels/TF_MensagemEtiqueta.h"
+#include "labels/ZplRenderer.h"
 #include "labels/TelaEtiquetas.h"
 
 #include "labels/EscolhaEtiqueta.h"
@@ -79,11 +80,14 @@ struct Operador : ph::SecondCopyScreen, labels::EtiquetaUi {
     {
         if (loginsAbertos > 0) --loginsAbertos;
     }
-    void escolherImpressao(std::function<void(std::optional<EscolhaEtiqueta>)> r) override
+    void escolherImpressao(std::function<void(std::optional<EscolhaEtiqueta>)> r,
+                           std::function<labels::LabelPreview(const EscolhaEtiqueta&)> p) override
     {
         passos << QStringLiteral("porta");
+        previa = std::move(p);
         r(escolha);
     }
+    std::function<labels::LabelPreview(const EscolhaEtiqueta&)> previa;
     void aviso(const QString& texto, std::function<void()> fechado) override
     {
         passos << QStringLiteral("aviso: ") + texto;
@@ -196,6 +200,8 @@ protected:
         while (!cond() && !t.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return cond();
     }
+    // Lets whatever might print arrive.
+    void rodarSemImprimir() { ate([] { return false; }, 300); }
     // Clicks and lets the messages run to the end of the run.
     void executar()
     {
@@ -350,6 +356,131 @@ TEST_P(SecondCopyTest, AChoiceThatMatchesNoLabelSaysThereIsNothingToPrint)
         // Nothing was written to the port, not even an empty file.
         EXPECT_FALSE(QFile::exists(arquivo));
     }
+}
+
+// The preview of a choice is the first label of the first ticked half exactly as the printer
+// then gets it, on either kind of layout; nothing is sent for it. Without a label to show, it
+// says why.
+TEST_P(SecondCopyTest, ThePreviewIsTheFirstLabelThePrinterGets)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QString arquivo = dir.filePath(QStringLiteral("lista.txt"));
+    portaEstacao(QStringLiteral("LPT1"), arquivo);
+    itens->alternarSelecionado(2);
+    itens->alternarSelecionado(1);
+    for (const bool lista : {false, true}) {
+        SCOPED_TRACE(lista ? "field-list layout" : "template layout");
+        // The port file is written again for each half: one half for the field-list layout.
+        if (lista) itens->alternarSelecionado(2);
+        parametros(QStringLiteral("layout_etiqueta_classificacao = (SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = %1)")
+                       .arg(lista ? 0 : 1));
+        EscolhaEtiqueta e{lista ? QStringLiteral("LPT1") : QStringLiteral("COM2")};
+        e.traseiro = false;
+        e.bandaA = false;
+        q().moveTo(0);
+        const QVariant atual = item(0, "ID_HIST_ABERTURA_CAMARA_ITEM");
+        const labels::LabelPreview p = c->preview(e);
+        EXPECT_TRUE(p.message.isEmpty()) << qPrintable(p.message);
+        EXPECT_EQ(p.dpi, 203);
+        // The grid stays where it was.
+        EXPECT_EQ(q().fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).value(), atual);
+        rodarSemImprimir();
+        EXPECT_TRUE(impressora.jobs.isEmpty());
+        EXPECT_FALSE(QFile::exists(arquivo));
+        // The same choice, printed.
+        op.escolha = e;
+        executar();
+        ASSERT_TRUE(ate([&] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && (lista || impressora.jobs.size() >= 4); }));
+        QByteArray primeira;
+        if (lista) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QList<QByteArray> linhas = f.readAll().split('\n');
+            ASSERT_GE(linhas.size(), 2);
+            primeira = linhas[0] + '\n' + linhas[1] + '\n';
+            f.close();
+            QFile::remove(arquivo);
+        } else {
+            // The first ticked half in grid order is row 1: its request prints its rows in order.
+            const QString codigo1 = codigo(1, 2);
+            for (const QString& j : impressora.jobs)
+                if (j.contains(codigo1)) {
+                    primeira = j.toUtf8();
+                    break;
+                }
+            primeira.chop(2);   // the line break the port adds
+        }
+        EXPECT_EQ(p.text, primeira);
+        EXPECT_TRUE(p.text.contains("PONTA DE AGULHA")) << p.text.constData();
+        impressora.jobs.clear();
+    }
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"no band chosen", [] {}, QStringLiteral("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!")},
+        {"no layout", [this] { parametros(QStringLiteral("layout_etiqueta_classificacao = NULL")); }, kSemLayout},
+        {"no ticked half", [this] { itens->alternarSelecionado(1); }, kSelecionar},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        k.preparar();
+        EscolhaEtiqueta e{QStringLiteral("COM2")};
+        e.bandaA = e.bandaB = false;
+        const labels::LabelPreview p = c->preview(e);
+        EXPECT_TRUE(p.text.isEmpty()) << p.text.constData();
+        EXPECT_EQ(p.message, k.mensagem);
+    }
+}
+
+// The choice dialog draws the first chosen label as the printer will draw it, and draws it again
+// as quarters and bands are ticked or cleared.
+TEST_P(SecondCopyTest, TheChoiceDialogDrawsTheFirstChosenLabel)
+{
+    ZANTO_REQUIRE_DB(base);
+    QWidget janela;
+    janela.show();
+    ph::SecondCopyDialogs dialogos(&janela, itens.get());
+    itens->alternarSelecionado(1);
+    std::optional<EscolhaEtiqueta> escolhida;
+    bool respondeu = false;
+    dialogos.escolherImpressao([&](std::optional<EscolhaEtiqueta> e) { escolhida = e, respondeu = true; },
+                               [this](const EscolhaEtiqueta& e) { return c->preview(e); });
+    ASSERT_TRUE(dialogos.escolha);
+    labels::TF_MensagemEtiqueta* d = dialogos.escolha;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    EXPECT_TRUE(d->pnlPreview->isVisible());
+    // The drawing of a label of a chosen half, as the printer draws the text it gets.
+    auto desenho = [](const QByteArray& zpl) {
+        QList<QImage> imagens;
+        labels::ZplRenderer r(203);
+        EXPECT_TRUE(r.render(zpl, &imagens, nullptr));
+        return imagens.value(0);
+    };
+    EscolhaEtiqueta todas{QStringLiteral("COM2")};
+    ASSERT_FALSE(d->previewImage().isNull());
+    EXPECT_EQ(d->previewImage(), desenho(c->preview(todas).text));
+    EXPECT_FALSE(d->imgPreview->pixmap().isNull());
+    d->chkTraserio->setChecked(false);
+    d->chkPontaAgulha->setChecked(false);
+    d->chkBandaA->setChecked(false);
+    d->ComboBox1->setCurrentText(QStringLiteral("COM2"));
+    QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(ate([&] { return respondeu; }));
+    ASSERT_TRUE(escolhida);
+    const QImage mostrada = d->previewImage();
+    // Printed: the first label the printer gets is the one shown.
+    op.escolha = escolhida;
+    executar();
+    ASSERT_TRUE(ate([&] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && !impressora.jobs.isEmpty(); }));
+    ASSERT_EQ(impressora.jobs.size(), 1);
+    EXPECT_TRUE(impressora.jobs[0].contains(QStringLiteral("DIANTEIRO"))) << qPrintable(impressora.jobs[0]);
+    EXPECT_TRUE(impressora.jobs[0].contains(codigo(1, 2))) << qPrintable(impressora.jobs[0]);
+    EXPECT_EQ(mostrada, desenho(impressora.jobs[0].toUtf8()));
+    EXPECT_NE(mostrada, desenho(c->preview(todas).text));
 }
 
 // The field-list layout is written at once to the chosen port, one line per register and row.
