@@ -208,6 +208,64 @@ constexpr char16_t kAnsi80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
 
 } // namespace
 
+bool sendWorkFile(const QString& arquivo, const QString& porta, const std::function<void(const QString&)>& message)
+{
+    bool failed = false;
+    auto fail = [&](const QString& text) {
+        failed = true;
+        message(text);
+    };
+    if (!QFile::exists(arquivo)) return true;
+    try {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+            return true;
+        }
+        const QByteArray data = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            fail(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+            return true;
+        }
+        QByteArray text;
+        for (QByteArray line : data.split('\n')) {
+            while (line.endsWith('\r')) line.chop(1);
+            text += line;
+        }
+        if (text.isEmpty()) return false;
+        QString reason;
+        if (porta.toUpper() == QLatin1String("GENERIC")) {
+            // A job the queue never took is not a printed label.
+            if (!imprimirSpoolRaw(porta, ansiToText(text), &reason))
+                fail(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"));
+            return failed;
+        }
+        text += "\r\n";
+        const PrinterTarget target = resolvePrinterPort(porta);
+        if (target.kind != PrinterTarget::Kind::File) {
+            // Queues and network printers take it in one go.
+            if (!enviarDados(target, text, {}, &reason)) fail(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"));
+            return failed;
+        }
+        QFile out(target.path);
+        // Unbuffered: a device that refuses the bytes says so at the write.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            fail(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"));
+            return true;
+        }
+        if (out.write(text) != text.size()) {
+            fail(QStringLiteral("Problemas ao enviar dados para a impressora !"));
+            out.close();
+            return true;
+        }
+        out.close();
+        if (out.error() != QFileDevice::NoError) fail(QStringLiteral("Problemas ao fechar a conexão com a impressora !"));
+    } catch (const std::exception&) {
+        fail(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"));
+    }
+    return failed;
+}
+
 QByteArray textoAnsi(const QString& texto)
 {
     QByteArray out;

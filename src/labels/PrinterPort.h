@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zanto::labels {
 
@@ -46,6 +47,12 @@ bool sendToNetworkPrinter(const QString& host, quint16 port, const QByteArray& d
 
 // Bytes as they are to a resolved port (no line break added); false with the reason.
 bool enviarDados(const PrinterTarget& alvo, const QByteArray& data, const TransportOptions& options, QString* error);
+
+// The generator's sender of a work file (field-list labels): the file's lines joined without a
+// separator, then one line break, to the port as ANSI text (GENERIC: one raw job). Each failure
+// goes to `message` with the operator's text. True when the send failed or there is no such file
+// (without a message); false after a clean send, or when the file holds no text.
+bool sendWorkFile(const QString& arquivo, const QString& porta, const std::function<void(const QString&)>& message);
 
 // A port opened for text lines (field-list labels), ANSI text: a file or device is opened at
 // once and written line by line; a queue or a network printer gets the lines as one job when

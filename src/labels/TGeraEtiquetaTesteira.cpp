@@ -574,31 +574,8 @@ bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
 bool TGeraEtiquetaTesteira::imprimirArquivo(const QString& arquivo, const QString& porta)
 {
     disparaSomErro = false;
-    if (!QFile::exists(arquivo)) return true;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        mostrar(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20, true);
-        return true;
-    }
-    QByteArray texto;
-    while (!f.atEnd()) {
-        QByteArray linha = f.readLine();
-        if (linha.isEmpty() && f.error() != QFileDevice::NoError) {
-            mostrar(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20, true);
-            return true;
-        }
-        while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
-        texto += linha;
-    }
-    if (texto.isEmpty()) return disparaSomErro;
-    QString motivo;
-    if (porta.toUpper() == QLatin1String("GENERIC")) {
-        if (!imprimirSpoolRaw(porta, ansiToText(texto), &motivo))
-            mostrar(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"), 20, true);
-    } else if (!enviarDados(resolvePrinterPort(porta), texto + "\r\n", {}, &motivo)) {
-        mostrar(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"), 20, true);
-    }
-    return disparaSomErro;
+    const bool falhou = sendWorkFile(arquivo, porta, [this](const QString& texto) { mostrar(texto, 20, true); });
+    return falhou || disparaSomErro;
 }
 
 void TGeraEtiquetaTesteira::Execute()

@@ -198,3 +198,61 @@ TEST(PrinterPort, FieldListTextIsWindows1252)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Q0700042A\r\nDIANTEIRO \x80 33,5\r\n"));
 }
+
+// The generator's sender of a work file: each way it ends, with the operator's message.
+TEST(PrinterPort, WorkFileSenderMessages)
+{
+    QTemporaryDir dir;
+    auto arquivo = [&](const char* nome, const QByteArray& conteudo) {
+        const QString caminho = dir.filePath(QString::fromLatin1(nome));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return caminho;
+    };
+    const QString linhas = arquivo("etiqueta_1", "Q0700042A\r\nDIANTEIRO \x80 33,5\r\n");
+    const QString vazio = arquivo("etiqueta_2", "");
+    const QString saida = dir.filePath(QStringLiteral("lpt1.txt"));
+    const QString semPasta = dir.filePath(QStringLiteral("no/such/dir"));
+    QTcpServer fechado;
+    ASSERT_TRUE(fechado.listen(QHostAddress::LocalHost, 0));
+    const QString recusa = QStringLiteral("127.0.0.1:%1").arg(fechado.serverPort());
+    fechado.close();
+    test::LoopbackPrinter rede;
+
+    struct C {
+        const char* nome;
+        QString arquivo;
+        QString porta;
+        bool falhou;
+        QString mensagem;   // empty: none
+    };
+    const C casos[] = {
+        {"sent to a file", linhas, saida, false, {}},
+        {"sent to a network printer", linhas, rede.port(), false, {}},
+        {"no such work file", dir.filePath(QStringLiteral("etiqueta_9")), saida, true, {}},
+        {"an empty work file sends nothing", vazio, saida, false, {}},
+        {"the work file cannot be opened", dir.path(), saida, true,
+         QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + dir.path() + QStringLiteral("\"!")},
+        {"the work file cannot be read", QStringLiteral("/proc/self/mem"), saida, true,
+         QStringLiteral("Problemas ao ler o arquivo de impressão \"/proc/self/mem\"!")},
+        {"the port cannot be opened", linhas, semPasta, true, QStringLiteral("Problemas ao abrir a porta ") + semPasta + QStringLiteral(" da impressora !")},
+        {"the port takes no data", linhas, QStringLiteral("/dev/full"), true, QStringLiteral("Problemas ao enviar dados para a impressora !")},
+        {"the printer refuses the connection", linhas, recusa, true, QStringLiteral("Problemas ao abrir a porta ") + recusa + QStringLiteral(" da impressora !")},
+        {"no queue for GENERIC", linhas, QStringLiteral("GENERIC"), true,
+         QStringLiteral("Problemas ao abrir conexão com a porta GENERIC da impressora !")},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(saida);
+        QStringList mensagens;
+        EXPECT_EQ(sendWorkFile(c.arquivo, c.porta, [&](const QString& m) { mensagens << m; }), c.falhou);
+        EXPECT_EQ(mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+    }
+    // The lines joined, one line break, the bytes as written.
+    sendWorkFile(linhas, saida, [](const QString&) {});
+    QFile f(saida);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Q0700042ADIANTEIRO \x80 33,5\r\n"));
+    EXPECT_EQ(rede.jobs(), QVector<QByteArray>{QByteArray("Q0700042ADIANTEIRO \x80 33,5\r\n")});
+}

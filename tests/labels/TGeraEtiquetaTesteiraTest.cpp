@@ -462,6 +462,26 @@ TEST_P(TGeraEtiquetaTesteiraTest, FieldListLayoutsPrintFromTheWorker)
     EXPECT_TRUE(QDir(platform::PastaTemporaria::caminho() + QStringLiteral("/ZANTO")).entryList({QStringLiteral("etiqueta_*")}, QDir::Files).isEmpty());
 }
 
+// A field-list layout whose data has no row for the request prints nothing and names its
+// parameters to the operator, once per copy; no pause follows.
+TEST_P(TGeraEtiquetaTesteiraTest, AFieldListLayoutWithoutRowsSaysSo)
+{
+    layoutLista(*db, 953, QStringLiteral("SELECT 'abc' AS A, :NUMERO_CAIXA AS CAIXA FROM dual WHERE 1 = 0"), 1,
+                {{QStringLiteral("V"), QStringLiteral("A")}, {QStringLiteral("V"), QStringLiteral("CAIXA")}});
+    executar({pedido(2, 953)}, 0);
+    EXPECT_TRUE(impressora->jobs.isEmpty());
+    ASSERT_EQ(tela.mensagens.size(), 2);
+    static const QRegularExpression re(QStringLiteral(
+        "^Etiqueta não impressa, faça a pesagem novamente\\.Layout \\(953\\) ! Parametros: NUMERO_CAIXA = \\d{8}\rTotal parametros: 1$"));
+    for (const auto& m : tela.mensagens) {
+        EXPECT_TRUE(re.match(m.texto).hasMatch()) << qPrintable(m.texto);
+        EXPECT_EQ(m.fonte, 20);
+        EXPECT_TRUE(m.som);
+    }
+    EXPECT_TRUE(tela.painel.isEmpty());
+    EXPECT_EQ(tela.estados.last(), QStringLiteral("Etiquetas Impressas: 2 de 2"));
+}
+
 // A screen that goes away without answering lets its worker go on; the module's end stops
 // every request and waits for it.
 TEST_P(TGeraEtiquetaTesteiraTest, ScreensThatGoAndTheModulesEnd)
