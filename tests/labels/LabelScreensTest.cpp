@@ -2,6 +2,7 @@
 #include "labels/TF_MensagemEtiqueta.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "labels/TelaEtiquetas.h"
+#include "labels/ZplRenderer.h"
 
 #include "devices/NomePorta.h"
 #include "framework/SomErro.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -167,10 +169,51 @@ TEST_P(QuarterDialogTest, WithoutTheCarcassEntryTheChoicesAreNotShown)
 {
     auto d = abrir(false);
     EXPECT_FALSE(d->pnlParametros->isVisible());
+    EXPECT_FALSE(d->pnlPreview->isVisible());
     for (QCheckBox* c : {d->chkTraserio, d->chkPontaAgulha, d->chkDianteiro}) c->setChecked(false);
     QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
     EXPECT_FALSE(d->caixaInformacao);
     EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+// The preview follows the choice: the label drawn at the given resolution, the text the port
+// gets when it is not a label a printer draws, or the reason when there is none.
+TEST_P(QuarterDialogTest, ThePreviewFollowsTheChoice)
+{
+    const QByteArray zpl = "^XA^FO20,20^A0N,40,40^FDDIANTEIRO B^FS^XZ";
+    QVector<EscolhaEtiqueta> pedidas;
+    auto d = std::make_unique<TF_MensagemEtiqueta>();
+    d->setMostrarPortas(true);
+    d->p_DigitacaoPH = true;
+    d->setPreview([&](const EscolhaEtiqueta& e) {
+        pedidas << e;
+        LabelPreview p;
+        p.dpi = 300;
+        if (!e.bandaB) p.message = QStringLiteral("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!");
+        else if (!e.traseiro) p.text = "Q0700042B\r\nDIANTEIRO 33,5\r\n";
+        else p.text = zpl;
+        return p;
+    });
+    d->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    EXPECT_TRUE(d->pnlPreview->isVisible());
+    EXPECT_GT(d->height(), 220);
+    ASSERT_EQ(pedidas.size(), 1);
+    QList<QImage> esperada;
+    ASSERT_TRUE(ZplRenderer(300).render(zpl, &esperada, nullptr));
+    EXPECT_EQ(d->previewImage(), esperada.value(0));
+    EXPECT_EQ(d->previewImage().dotsPerMeterX(), int(300 / 0.0254 + 0.5));
+    EXPECT_FALSE(d->imgPreview->pixmap().isNull());
+    d->chkTraserio->setChecked(false);
+    EXPECT_TRUE(d->previewImage().isNull());
+    EXPECT_EQ(d->imgPreview->text(), QStringLiteral("Q0700042B\r\nDIANTEIRO 33,5"));
+    d->chkBandaB->setChecked(false);
+    EXPECT_EQ(d->imgPreview->text(), QStringLiteral("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!"));
+    EXPECT_TRUE(d->imgPreview->pixmap().isNull());
+    ASSERT_EQ(pedidas.size(), 3);
+    EXPECT_FALSE(pedidas[2].traseiro);
+    EXPECT_FALSE(pedidas[2].bandaB);
+    EXPECT_TRUE(pedidas[2].dianteiro);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuarterDialogTest, ZANTO_BACKENDS);
