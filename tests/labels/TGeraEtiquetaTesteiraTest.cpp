@@ -3,7 +3,6 @@
 #include "labels/TGeraEtiquetaTesteira.h"
 
 #include "zanto-labelcap/LabelCapture.h"
-#include "host/StationNotices.h"
 #include "devices/NomePorta.h"
 #include "zanto/host_api.h"
 
@@ -15,10 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDockWidget>
 #include <QFile>
-#include <QListWidget>
-#include <QMainWindow>
 #include "platform/PastaTemporaria.h"
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -512,16 +508,26 @@ TEST_P(TGeraEtiquetaTesteiraTest, ScreensThatGoAndTheModulesEnd)
     EXPECT_EQ(impressora->jobs.size(), 1);
 }
 
+// The client's side of the station's messages, as the host contract names it. (The main
+// window's list is tested with the client; no widget works here while workers post.)
+class Cliente : public QObject {
+    Q_OBJECT
+public:
+    Cliente() { qApp->setProperty(ZANTO_STATION_MESSAGES_PROPERTY, QVariant::fromValue<QObject*>(this)); }
+    ~Cliente() override { qApp->setProperty(ZANTO_STATION_MESSAGES_PROPERTY, QVariant()); }
+    QStringList textos;
+public Q_SLOTS:
+    void stationMessage(const QString& texto) { textos << texto; }
+};
+
 // The entry form closes while its labels are still queued: they keep printing, and what fails
-// afterwards goes to the station's place, written to the station's log and listed in the
+// afterwards goes to the station's place, written to the station's log and handed to the
 // client's main window, without waiting for anybody. A request made without a screen reports
 // there too. The status and the panel belong to the request's own screen only.
 TEST_P(TGeraEtiquetaTesteiraTest, MessagesOfAScreenThatWentGoToTheStation)
 {
     devices::NomePorta::definirArquivoEstacao(dir.filePath(QStringLiteral("estacao.ini")));
-    QMainWindow janela;
-    host::StationNotices avisos(&janela);
-    janela.show();
+    Cliente cliente;
     // The station's place, noting what else would reach it.
     struct Estacao : StationMessages {
         QStringList outros;
@@ -541,14 +547,12 @@ TEST_P(TGeraEtiquetaTesteiraTest, MessagesOfAScreenThatWentGoToTheStation)
     ASSERT_TRUE(ate([&] { return formulario->mensagens.size() == 1; }));
     formulario.reset();   // closed with the first message open
     ASSERT_TRUE(ate([&] { return !a; }));
-    ASSERT_EQ(avisos.list()->count(), 2);
-    for (int i = 0; i < 2; ++i) EXPECT_TRUE(avisos.list()->item(i)->text().endsWith(falha)) << qPrintable(avisos.list()->item(i)->text());
-    EXPECT_TRUE(avisos.dock()->isVisible());
+    EXPECT_EQ(cliente.textos, QStringList(2, falha));
     EXPECT_TRUE(estacao.outros.isEmpty()) << qPrintable(estacao.outros.join(QLatin1Char('|')));
 
     QPointer<TGeraEtiquetaTesteira> b = TGeraEtiquetaTesteira::CriarEtq(pedido(1, 903), false, nullptr);
     ASSERT_TRUE(ate([&] { return !b; }));
-    EXPECT_EQ(avisos.list()->count(), 3);
+    EXPECT_EQ(cliente.textos.size(), 3);
     EXPECT_TRUE(semCliente.isEmpty());
 
     // The station's log has every one of them.
@@ -563,7 +567,7 @@ TEST_P(TGeraEtiquetaTesteiraTest, MessagesOfAScreenThatWentGoToTheStation)
     QPointer<TGeraEtiquetaTesteira> c = TGeraEtiquetaTesteira::CriarEtq(pedido(1, 903), false, nullptr);
     ASSERT_TRUE(ate([&] { return !c; }));
     EXPECT_EQ(semCliente, QStringList{falha});
-    EXPECT_EQ(avisos.list()->count(), 3);
+    EXPECT_EQ(cliente.textos.size(), 3);
 
     // A station that goes is let go of: a request without a screen then shows nothing.
     {
@@ -580,3 +584,5 @@ TEST_P(TGeraEtiquetaTesteiraTest, MessagesOfAScreenThatWentGoToTheStation)
 INSTANTIATE_TEST_SUITE_P(Backends, TGeraEtiquetaTesteiraTest, ZANTO_BACKENDS);
 
 } // namespace
+
+#include "TGeraEtiquetaTesteiraTest.moc"
