@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The label generator's ordering tests under ThreadSanitizer: a build of its own in build-tsan/
-# (our code instrumented, only that test's targets, ccache), run with the suppressions of
+# The label generator's ordering tests and its hand-over to the station's place under
+# ThreadSanitizer: a build of its own in build-tsan/ (our code instrumented, only that test's
+# targets, ccache), run with the suppressions of
 # tests/tsan.supp for the Qt and GLib internals the sanitizer cannot follow. Extra arguments go
 # to the test binary (a --gtest_filter of their own replaces the default one). Database tests
 # need ZANTO_TEST_PG_URL as for ctest.
@@ -18,5 +19,5 @@ export CMAKE_ARGS="-DZANTO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-fsanitize=thread -
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp ${TSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=offscreen
 echo "tsan.sh: label generator test under ThreadSanitizer"
-FILTER='--gtest_filter=*CopiesArriveInOrder*:*TwoRequestsStartedTogether*'
+FILTER='--gtest_filter=*CopiesArriveInOrder*:*TwoRequestsStartedTogether*:*GoToTheStation*'
 build-tsan/bin/test_label_generator --gtest_brief=1 "$FILTER" "$@"

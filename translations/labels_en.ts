@@ -62,6 +62,14 @@
         <source>É necessário informar o layout e quantidade de etiquetas a ser impressa no programa &quot;Parâmetros Compra de Gado&quot; !</source>
         <translation>Set the label layout and the number of labels to print in the &quot;Parâmetros Compra de Gado&quot; program!</translation>
     </message>
+    <message>
+        <source>Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!</source>
+        <translation>No label to print for the chosen quarters and halves!</translation>
+    </message>
+    <message>
+        <source>Porta de Impressora Inválida (%1)! Selecione uma das portas da lista.</source>
+        <translation>Invalid printer port (%1)! Choose one of the ports in the list.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

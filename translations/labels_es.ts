@@ -62,6 +62,14 @@
         <source>É necessário informar o layout e quantidade de etiquetas a ser impressa no programa &quot;Parâmetros Compra de Gado&quot; !</source>
         <translation>¡Es necesario informar el diseño y la cantidad de etiquetas a imprimir en el programa &quot;Parâmetros Compra de Gado&quot;!</translation>
     </message>
+    <message>
+        <source>Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!</source>
+        <translation>¡Ninguna etiqueta para imprimir en las piezas y bandas seleccionadas!</translation>
+    </message>
+    <message>
+        <source>Porta de Impressora Inválida (%1)! Selecione uma das portas da lista.</source>
+        <translation>¡Puerta de impresora inválida (%1)! Seleccione una de las puertas de la lista.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

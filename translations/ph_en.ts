@@ -125,8 +125,8 @@
         <translation>F3-Hock Label &amp;Copy</translation>
     </message>
     <message>
-        <source>2a Via Etiqueta</source>
-        <translation>Label Copy</translation>
+        <source>Imprime Segunda Via Etiqueta Garrão</source>
+        <translation>Prints a Second Copy of the Hock Label</translation>
     </message>
     <message>
         <source>F4-Baixar &amp;Carcaça</source>

@@ -125,8 +125,8 @@
         <translation>F3-&amp;Copia Etiq. Garrón</translation>
     </message>
     <message>
-        <source>2a Via Etiqueta</source>
-        <translation>Copia de Etiqueta</translation>
+        <source>Imprime Segunda Via Etiqueta Garrão</source>
+        <translation>Imprime Segunda Vía Etiqueta Garrón</translation>
     </message>
     <message>
         <source>F4-Baixar &amp;Carcaça</source>

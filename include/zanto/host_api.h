@@ -15,6 +15,13 @@
  * delivery and hands their text to the object stored in the application property
  * ZANTO_EXCEPTION_HANDLER_PROPERTY, by invoking its slot "handleException(QString)".
  * DBSync installs the module's handler there.
+ *
+ * Station messages: the host may store in the application property
+ * ZANTO_STATION_MESSAGES_PROPERTY an object with a slot "stationMessage(QString)". The module
+ * hands it, on the GUI thread, the messages that belong to no open screen (a label that failed
+ * after the screen that asked for it was closed), to show them in the host's main window. The
+ * module also writes them to the station's log ("estacao.log" beside the station settings file),
+ * and shows them in a message box of its own when no host object takes them.
  */
 #ifndef ZANTO_HOST_API_H
 #define ZANTO_HOST_API_H
@@ -25,6 +32,7 @@ extern "C" {
 
 #define ZANTO_HOST_API_VERSION 1u
 #define ZANTO_EXCEPTION_HANDLER_PROPERTY "zanto.exceptionHandler"
+#define ZANTO_STATION_MESSAGES_PROPERTY "zanto.stationMessages"
 
 /* The host's database handle: a Qt SQL connection the host opened (QSqlDatabase connection
  * name). The module uses it and never closes it. */

@@ -11,6 +11,7 @@
 #include "host/HostApplication.h"
 #include "host/LoginDialog.h"
 #include "host/ModuleLoader.h"
+#include "host/StationNotices.h"
 #include "platform/NomeComputador.h"
 #include "platform/PrivateFiles.h"
 #include "zanto/host_api.h"
@@ -284,6 +285,9 @@ int main(int argc, char** argv)
         producao->addSeparator();
         producao->addAction(QStringLiteral("&Sair"), &window, &QMainWindow::close);
         window.statusBar()->showMessage(QStringLiteral("Conectado: %1").arg(dbUrl.redacted()));
+        // Messages of the module that belong to no open screen (labels that failed after their
+        // screen was closed) are listed here.
+        new host::StationNotices(&window);
         window.show();
         std::unique_ptr<host::DemoControlWindow> demoWindow;
         if (demo) {

@@ -18,11 +18,17 @@ struct EscolhaEtiqueta {
     void gravarClausulaIn() const;
 };
 
-// The port names the quarter dialog offers.
+// The port names the quarter dialog offers: PRN, TSPRN, LPT1 to LPT3 and COM1 to COM3, then the
+// other names of the station's [ports] section (upper case, sorted).
 QStringList portasEtiqueta();
+// Whether labels may be sent to that port name: one of portasEtiqueta(), exactly.
+bool isLabelPort(const QString& porta);
 
-// A label SQL narrowed to the quarters and bands in the key table, decided on the first row of
-// its result: `temBanda` whether it has a BANDA column, `banda` and `origem` that row's values.
-QString filtrarQuartosBandas(const QString& sqlEtiqueta, bool temBanda, const QString& banda, const QString& origem);
+// A label SQL narrowed to the quarters and bands of `escolha`, decided on the first row of its
+// result: `temBanda` whether it has a BANDA column, `banda` and `origem` that row's values. The
+// codes are written into the statement, so that a request keeps its own choice until its last
+// copy, whatever the key table holds by then.
+QString filtrarQuartosBandas(const QString& sqlEtiqueta, bool temBanda, const QString& banda, const QString& origem,
+                             const EscolhaEtiqueta& escolha);
 
 } // namespace zanto::labels

@@ -110,12 +110,13 @@ QString FieldListStatement::sql(const QString& sqlDados) const
     return m_select + QStringLiteral("   FROM (") + from;
 }
 
-QStringList fieldListLines(db::Query& q)
+QStringList fieldListLines(db::Query& q, int maxRows)
 {
     QStringList lines;
     QStringList keys;
     for (int i = 0; i < q.fieldCount(); ++i) keys << q.field(i).fieldName().section(QLatin1Char('_'), 0, 0);
-    for (q.first(); !q.eof(); q.next()) {
+    int rows = 0;
+    for (q.first(); !q.eof() && (maxRows < 0 || rows < maxRows); q.next(), ++rows) {
         QString line;
         for (int i = 0; i < q.fieldCount(); ++i) {
             if (i > 0 && keys[i] != keys[i - 1]) {

@@ -35,8 +35,9 @@ private:
     QString m_select;
 };
 
-// The rows of an opened field-list statement as text lines: one line per register and row.
-QStringList fieldListLines(db::Query& q);
+// The rows of an opened field-list statement as text lines: one line per register and row (of
+// the first `maxRows` rows only, when not negative).
+QStringList fieldListLines(db::Query& q, int maxRows = -1);
 // The generator's direct mode: every value of every row, without line breaks; UNICODE columns
 // decoded from hexadecimal UTF-16LE.
 QString fieldListDirectText(db::Query& q);

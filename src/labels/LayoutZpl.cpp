@@ -83,12 +83,15 @@ QString printerResolutionCode(const QString& databaseName)
     return q.isEmpty() ? QStringLiteral("1") : q.field(0).asString();
 }
 
-bool imprimirLayoutZPL(const TParametrosEtiquetaList& parametros, const QString& porta, const QString& sqlSubstituto,
-                       double idLayout, const QString& resolucaoSubstituta, const TransportOptions& options,
-                       const QString& databaseName)
+int resolutionDpi(const QString& codigo)
 {
-    const QString codigo = resolucaoSubstituta.isEmpty() ? printerResolutionCode(databaseName) : resolucaoSubstituta;
+    if (codigo == QLatin1String("2")) return 300;
+    if (codigo == QLatin1String("3")) return 600;
+    return 203;
+}
 
+ZplLayout readZplLayout(double idLayout, const QString& codigo, const QString& databaseName)
+{
     Query layout(databaseName);
     layout.sql() << QStringLiteral("SELECT SQL, LAYOUT_ETIQUETA, LAYOUT_ETIQUETA_300dpi, LAYOUT_ETIQUETA_600dpi")
                  << QStringLiteral("  FROM zanto_ven.layout_exp")
@@ -97,21 +100,40 @@ bool imprimirLayoutZPL(const TParametrosEtiquetaList& parametros, const QString&
     layout.open();
     if (layout.isEmpty())
         throw LabelError(QStringLiteral("Layout Etiqueta (") + idText(idLayout) + QStringLiteral(") não localizado. Por favor verifique."));
-    const QString sqlLayout = layout.fieldByName(QStringLiteral("SQL")).asString();
-    if (blank(sqlLayout)) throw LabelError(verify(QStringLiteral("Comando SQL"), idLayout));
+    ZplLayout m;
+    m.sql = layout.fieldByName(QStringLiteral("SQL")).asString();
+    if (blank(m.sql)) throw LabelError(verify(QStringLiteral("Comando SQL"), idLayout));
     struct Choice { const char* code; const char* column; const char* caption; };
     static constexpr Choice choices[] = {
         {"1", "LAYOUT_ETIQUETA", "Código ZPL 203 dpi"},
         {"2", "LAYOUT_ETIQUETA_300dpi", "Código ZPL 300 dpi"},
         {"3", "LAYOUT_ETIQUETA_600dpi", "Código ZPL 600 dpi"},
     };
-    QString modelo;
     for (const Choice& c : choices) {
         if (codigo != QLatin1String(c.code)) continue;
-        modelo = layout.fieldByName(QLatin1String(c.column)).asString();
-        if (blank(modelo)) throw LabelError(verify(QString::fromUtf8(c.caption), idLayout));
+        m.templ = layout.fieldByName(QLatin1String(c.column)).asString();
+        if (blank(m.templ)) throw LabelError(verify(QString::fromUtf8(c.caption), idLayout));
     }
-    layout.close();
+    return m;
+}
+
+QString fillLabel(const QString& modelo, const db::Query& dados)
+{
+    if (modelo.isEmpty()) return {};
+    QVector<ColumnText> row;
+    row.reserve(dados.fieldCount());
+    for (int i = 0; i < dados.fieldCount(); ++i) row << ColumnText{dados.field(i).fieldName(), dados.field(i).asString()};
+    return fillZplTemplate(modelo, row);
+}
+
+bool imprimirLayoutZPL(const TParametrosEtiquetaList& parametros, const QString& porta, const QString& sqlSubstituto,
+                       double idLayout, const QString& resolucaoSubstituta, const TransportOptions& options,
+                       const QString& databaseName)
+{
+    const QString codigo = resolucaoSubstituta.isEmpty() ? printerResolutionCode(databaseName) : resolucaoSubstituta;
+    const ZplLayout layout = readZplLayout(idLayout, codigo, databaseName);
+    const QString& sqlLayout = layout.sql;
+    const QString& modelo = layout.templ;
 
     Query dados(databaseName);
     dados.sql() << (sqlSubstituto.isEmpty() ? sqlLayout : sqlSubstituto);
@@ -130,11 +152,7 @@ bool imprimirLayoutZPL(const TParametrosEtiquetaList& parametros, const QString&
     }
     dados.open();
     for (dados.first(); !dados.eof(); dados.next()) {
-        QVector<ColumnText> row;
-        row.reserve(dados.fieldCount());
-        for (int i = 0; i < dados.fieldCount(); ++i) row << ColumnText{dados.field(i).fieldName(), dados.field(i).asString()};
-        const QString texto = modelo.isEmpty() ? QString() : fillZplTemplate(modelo, row);
-        enviarImpressora(texto, porta, options);
+        enviarImpressora(fillLabel(modelo, dados), porta, options);
         module::registrarUsoLayout(databaseName, idLayout);
     }
     return true;

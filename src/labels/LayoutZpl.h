@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace zanto::db { class Query; }
+
 namespace zanto::labels {
 
 // Prints every label of a template layout (NOVO_LAYOUT = 1) on a printer port: the data SQL
@@ -20,5 +22,17 @@ bool imprimirLayoutZPL(const TParametrosEtiquetaList& parametros, const QString&
 
 // The station's printer resolution code ("1" 203, "2" 300, "3" 600 dpi); "1" without a row.
 QString printerResolutionCode(const QString& databaseName = db::kDataBase);
+// The dots per inch of a resolution code (203 for any code but "2" and "3").
+int resolutionDpi(const QString& codigo);
+
+// A template layout's data SQL and its template for a resolution code (empty for a code other
+// than "1", "2" and "3"); the layout's checks raise LabelError as imprimirLayoutZPL's do.
+struct ZplLayout {
+    QString sql;
+    QString templ;
+};
+ZplLayout readZplLayout(double idLayout, const QString& codigo, const QString& databaseName = db::kDataBase);
+// The label of the current row of `dados` (empty without a template).
+QString fillLabel(const QString& modelo, const db::Query& dados);
 
 } // namespace zanto::labels

@@ -88,17 +88,27 @@ PrinterTarget resolvePrinterPort(const QString& port)
         t.kind = PrinterTarget::Kind::TextPrinter;
         return t;
     }
-    if (name.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) {
-        QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
-        const QString configured = ini.value(QStringLiteral("ports/PRN")).toString().trimmed();
-        if (configured.isEmpty()) {
-            t.kind = PrinterTarget::Kind::DefaultQueue;
-            return t;
-        }
-        return pathOrNetwork(configured);
+    QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("ports"));
+    for (const QString& key : ini.childKeys()) {
+        if (key.compare(name, Qt::CaseInsensitive) != 0) continue;
+        const QString configured = ini.value(key).toString().trimmed();
+        if (!configured.isEmpty()) return pathOrNetwork(configured);
     }
-    // COMn and LPTn through [ports]; an absolute path or any other name stays as written.
+    if (name.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) {
+        t.kind = PrinterTarget::Kind::DefaultQueue;
+        return t;
+    }
+    // COMn and LPTn default to the system's devices; an absolute path or any other name stays
+    // as written.
     return pathOrNetwork(devices::NomePorta::resolver(name));
+}
+
+QStringList configuredPorts()
+{
+    QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("ports"));
+    return ini.childKeys();
 }
 
 bool sendToNetworkPrinter(const QString& host, quint16 port, const QByteArray& data, const TransportOptions& options,
@@ -188,7 +198,104 @@ void enviarImpressora(const QString& texto, const QString& porta, const Transpor
     if (!ok) throw LabelError(portError(porta), error);
 }
 
-QByteArray textoAnsi(const QString& texto) { return texto.toLatin1(); }
+namespace {
+
+// Windows-1252 from 0x80 to 0x9F; the five places it leaves free stand for themselves, as the
+// system's conversion does.
+constexpr char16_t kAnsi80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                  0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                  0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+} // namespace
+
+bool sendWorkFile(const QString& arquivo, const QString& porta, const std::function<void(const QString&)>& message)
+{
+    bool failed = false;
+    auto fail = [&](const QString& text) {
+        failed = true;
+        message(text);
+    };
+    if (!QFile::exists(arquivo)) return true;
+    try {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+            return true;
+        }
+        const QByteArray data = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            fail(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+            return true;
+        }
+        QByteArray text;
+        for (QByteArray line : data.split('\n')) {
+            while (line.endsWith('\r')) line.chop(1);
+            text += line;
+        }
+        if (text.isEmpty()) return false;
+        QString reason;
+        if (porta.toUpper() == QLatin1String("GENERIC")) {
+            // A job the queue never took is not a printed label.
+            if (!imprimirSpoolRaw(porta, ansiToText(text), &reason))
+                fail(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"));
+            return failed;
+        }
+        text += "\r\n";
+        const PrinterTarget target = resolvePrinterPort(porta);
+        if (target.kind != PrinterTarget::Kind::File) {
+            // Queues and network printers take it in one go.
+            if (!enviarDados(target, text, {}, &reason)) fail(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"));
+            return failed;
+        }
+        QFile out(target.path);
+        // Unbuffered: a device that refuses the bytes says so at the write.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            fail(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"));
+            return true;
+        }
+        if (out.write(text) != text.size()) {
+            fail(QStringLiteral("Problemas ao enviar dados para a impressora !"));
+            out.close();
+            return true;
+        }
+        out.close();
+        if (out.error() != QFileDevice::NoError) fail(QStringLiteral("Problemas ao fechar a conexão com a impressora !"));
+    } catch (const std::exception&) {
+        fail(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"));
+    }
+    return failed;
+}
+
+QByteArray textoAnsi(const QString& texto)
+{
+    QByteArray out;
+    out.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto.at(i).unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out += char(u);
+            continue;
+        }
+        char b = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kAnsi80[k] == u) b = char(0x80 + k);
+        // A character beyond the 16-bit plane is one '?', not two.
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) ++i;
+        out += b;
+    }
+    return out;
+}
+
+QString ansiToText(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        out += b >= 0x80 && b < 0xA0 ? QChar(kAnsi80[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
 
 PortaTexto::PortaTexto(const QString& porta, const TransportOptions& options)
     : m_porta(porta), m_alvo(resolvePrinterPort(porta)), m_options(options)

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace zanto::labels {
 
@@ -21,11 +23,13 @@ struct PrinterTarget {
 };
 
 // Port names as the operator chooses them: "GENERIC" (any case) is a raw job on the first print
-// queue whose name contains "Generic"; "TSPRN" (exactly) is text on the default queue; LPTn, COMn
-// and PRN go through the station's [ports] section (PRN without an entry: the default queue,
-// raw); "host:port" or "tcp://host:port" is a raw network printer; anything else is a file or
-// device path.
+// queue whose name contains "Generic"; "TSPRN" (exactly) is text on the default queue; a name of
+// the station's [ports] section (any case) goes where it points; PRN without an entry is the
+// default queue (raw), LPTn and COMn the system's devices; "host:port" or "tcp://host:port" is a
+// raw network printer; anything else is a file or device path.
 PrinterTarget resolvePrinterPort(const QString& port);
+// The names of the station's [ports] section, as written there.
+QStringList configuredPorts();
 
 // Sends one label text: nothing when it is blank; UTF-8 bytes, followed by a line break on
 // every road but GENERIC. Any failure raises LabelError with the operator's message
@@ -43,6 +47,12 @@ bool sendToNetworkPrinter(const QString& host, quint16 port, const QByteArray& d
 
 // Bytes as they are to a resolved port (no line break added); false with the reason.
 bool enviarDados(const PrinterTarget& alvo, const QByteArray& data, const TransportOptions& options, QString* error);
+
+// The generator's sender of a work file (field-list labels): the file's lines joined without a
+// separator, then one line break, to the port as ANSI text (GENERIC: one raw job). Each failure
+// goes to `message` with the operator's text. True when the send failed or there is no such file
+// (without a message); false after a clean send, or when the file holds no text.
+bool sendWorkFile(const QString& arquivo, const QString& porta, const std::function<void(const QString&)>& message);
 
 // A port opened for text lines (field-list labels), ANSI text: a file or device is opened at
 // once and written line by line; a queue or a network printer gets the lines as one job when
@@ -66,7 +76,9 @@ private:
     bool m_aberta = false;
 };
 
-// Text as the ANSI code page writes it (characters outside it become '?').
+// Text as the ANSI code page (Windows-1252) writes it; characters outside it become '?'.
 QByteArray textoAnsi(const QString& texto);
+// Windows-1252 bytes read back as text.
+QString ansiToText(const QByteArray& bytes);
 
 } // namespace zanto::labels

@@ -1,5 +1,7 @@
 #include "labels/TF_MensagemEtiqueta.h"
 
+#include "labels/ZplRenderer.h"
+
 #include "framework/SomErro.h"
 #include "framework/TNumEdit.h"
 
@@ -11,10 +13,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zanto::labels {
+
+namespace {
+const int kPreviewHeight = 260;
+}
 
 TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
 {
@@ -44,16 +51,17 @@ TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
     Panel1->setStyleSheet(QStringLiteral("color: #bf0000;"));
     col->addWidget(Panel1);
 
-    // Placed over the message panel, at the designed spot.
+    // A drop-down list placed over the message panel, at the designed spot: only the station's
+    // port names can be chosen.
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setEditable(false);
     ComboBox1->addItems(portasEtiqueta());
     QFont fc = ComboBox1->font();
     fc.setPixelSize(27);
     ComboBox1->setFont(fc);
     ComboBox1->setVisible(false);
+    Panel1->installEventFilter(this);
 
     edtSeq = new framework::TNumEdit(QStringLiteral("edtSeq"), pnlFundo);
     edtSeq->setVisible(false);
@@ -81,6 +89,25 @@ TF_MensagemEtiqueta::TF_MensagemEtiqueta(QWidget* parent) : QDialog(parent)
         lp->addWidget(w);
     lp->addStretch(1);
     col->addWidget(pnlParametros);
+    for (QCheckBox* c : {chkTraserio, chkPontaAgulha, chkDianteiro, chkBandaA, chkBandaB})
+        connect(c, &QCheckBox::toggled, this, &TF_MensagemEtiqueta::updatePreview);
+
+    pnlPreview = new QFrame(pnlFundo);
+    pnlPreview->setObjectName(QStringLiteral("pnlPreview"));
+    pnlPreview->setFrameShape(QFrame::StyledPanel);
+    pnlPreview->setFixedHeight(kPreviewHeight);
+    auto* lv = new QVBoxLayout(pnlPreview);
+    lv->setContentsMargins(4, 4, 4, 4);
+    imgPreview = new QLabel(pnlPreview);
+    imgPreview->setObjectName(QStringLiteral("imgPreview"));
+    imgPreview->setAlignment(Qt::AlignCenter);
+    imgPreview->setWordWrap(true);
+    // Drawn to the room it has, never the other way round.
+    imgPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    imgPreview->installEventFilter(this);
+    lv->addWidget(imgPreview);
+    pnlPreview->setVisible(false);
+    col->addWidget(pnlPreview);
 
     pnlBottom = new QFrame(pnlFundo);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -124,14 +151,64 @@ void TF_MensagemEtiqueta::showEvent(QShowEvent* e)
     FormShow();
 }
 
+bool TF_MensagemEtiqueta::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Panel1 && e->type() == QEvent::Resize) placePortList();
+    if (o == imgPreview && e->type() == QEvent::Resize) showPreviewImage();
+    return QDialog::eventFilter(o, e);
+}
+
+void TF_MensagemEtiqueta::placePortList()
+{
+    // Big enough for its 27-pixel names, inside the panel; the message keeps to its left.
+    const int x = 485, y = 35;
+    const QSize s = ComboBox1->sizeHint();
+    ComboBox1->setGeometry(x, y, qMax(1, qMin(s.width(), Panel1->width() - x - 4)), qMin(s.height(), qMax(1, Panel1->height() - y)));
+    Panel1->setContentsMargins(0, 0, m_mostrarPortas ? qMax(0, Panel1->width() - x + 8) : 0, 0);
+}
+
 void TF_MensagemEtiqueta::FormShow()
 {
     framework::SomErro::tocarErro();
+    // The station's ports as they are now.
+    ComboBox1->clear();
+    ComboBox1->addItems(portasEtiqueta());
     ComboBox1->setCurrentIndex(0);
-    ComboBox1->setEditText(ComboBox1->itemText(0));
-    ComboBox1->move(485, 35);
     ComboBox1->setVisible(m_mostrarPortas);
+    placePortList();
     pnlParametros->setVisible(p_DigitacaoPH);
+    // The preview takes room of its own below the choices.
+    const bool previa = p_DigitacaoPH && m_preview;
+    if (previa != pnlPreview->isVisible()) {
+        pnlPreview->setVisible(previa);
+        resize(width(), 220 + (previa ? kPreviewHeight : 0));
+    }
+    updatePreview();
+}
+
+void TF_MensagemEtiqueta::updatePreview()
+{
+    if (!m_preview || !p_DigitacaoPH || !isVisible()) return;
+    const LabelPreview p = m_preview(escolha());
+    QList<QImage> desenhos;
+    ZplRenderer renderer(p.dpi);
+    m_previewImage = QImage();
+    if (!p.text.isEmpty() && renderer.render(p.text, &desenhos, nullptr)) m_previewImage = desenhos.first();
+    if (m_previewImage.isNull()) {
+        // Nothing a printer draws: the reason, or the text as the port gets it.
+        imgPreview->setPixmap(QPixmap());
+        imgPreview->setText(p.message.isEmpty() ? QString::fromUtf8(p.text).trimmed() : p.message);
+        return;
+    }
+    imgPreview->setText(QString());
+    showPreviewImage();
+}
+
+void TF_MensagemEtiqueta::showPreviewImage()
+{
+    if (m_previewImage.isNull()) return;
+    const QSize area = imgPreview->contentsRect().size().expandedTo(QSize(1, 1));
+    imgPreview->setPixmap(QPixmap::fromImage(m_previewImage.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 EscolhaEtiqueta TF_MensagemEtiqueta::escolha() const

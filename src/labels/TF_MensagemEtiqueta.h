@@ -1,7 +1,10 @@
 #pragma once
 #include "labels/EscolhaEtiqueta.h"
+#include "labels/LabelPreview.h"
 
 #include <QDialog>
+#include <QImage>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,13 +26,15 @@ public:
 
     QFrame* pnlFundo;
     QLabel* Panel1;          // the message is its caption
-    QComboBox* ComboBox1;    // hidden unless a port is to be chosen; a host:port may be typed
+    QComboBox* ComboBox1;    // hidden unless a port is to be chosen
     framework::TNumEdit* edtSeq;
     QFrame* pnlParametros;
     QLabel* lblPeca;
     QCheckBox *chkTraserio, *chkPontaAgulha, *chkDianteiro;
     QLabel* Label2;
     QCheckBox *chkBandaA, *chkBandaB;
+    QFrame* pnlPreview;      // the first chosen label, as the printer will draw it
+    QLabel* imgPreview;
     QFrame* pnlBottom;
     QPushButton* SpeedButton1;
     QMessageBox* caixaInformacao = nullptr; // the open information box, if any
@@ -39,18 +44,30 @@ public:
 
     EscolhaEtiqueta escolha() const;
 
+    // Where the preview of a choice comes from (none: no preview); asked again whenever a
+    // quarter or a band is ticked or cleared.
+    void setPreview(std::function<LabelPreview(const EscolhaEtiqueta&)> preview) { m_preview = std::move(preview); }
+    // The preview's drawing at the printer's resolution (null when there is none).
+    QImage previewImage() const { return m_previewImage; }
+
 public Q_SLOTS:
     void SpeedButton1Click();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void FormShow();
+    void placePortList();
+    void updatePreview();
+    void showPreviewImage();
     void traduzir();
     void informar(const QString& texto);
     bool m_mostrarPortas = false;
+    std::function<LabelPreview(const EscolhaEtiqueta&)> m_preview;
+    QImage m_previewImage;
 };
 
 } // namespace zanto::labels

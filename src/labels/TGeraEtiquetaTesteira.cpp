@@ -77,6 +77,11 @@ QString formatarNumero(qint64 valor, const QString& picture)
 QMutex g_vivosMutex;
 QSet<TGeraEtiquetaTesteira*> g_vivos;
 
+// The station's screen. Taken after a worker's own lock, never before it, and held while a call
+// is posted to it, so that it cannot go between the reading and the posting.
+QMutex g_estacaoMutex;
+EtiquetaUi* g_estacao = nullptr;
+
 // Qt's event queue and QSemaphore order a handover inside Qt's own code, which a thread checker
 // cannot see unless Qt itself was built for it. Every handover between a worker and the screen's
 // thread also passes this lock, so that the checker sees the order the queue already gives. Taken
@@ -129,8 +134,18 @@ int TGeraEtiquetaTesteira::emExecucao()
     return int(g_vivos.size());
 }
 
+void TGeraEtiquetaTesteira::setStationUi(EtiquetaUi* ui)
+{
+    QMutexLocker e(&g_estacaoMutex);
+    g_estacao = ui;
+}
+
 void TGeraEtiquetaTesteira::soltarUi(EtiquetaUi* ui)
 {
+    {
+        QMutexLocker e(&g_estacaoMutex);
+        if (g_estacao == ui) g_estacao = nullptr;
+    }
     QMutexLocker l(&g_vivosMutex);
     for (TGeraEtiquetaTesteira* t : std::as_const(g_vivos)) {
         QMutexLocker u(&t->m_uiMutex);
@@ -200,23 +215,28 @@ TGeraEtiquetaTesteira* TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, boo
     return t;
 }
 
-void TGeraEtiquetaTesteira::naTela(std::function<void(Resposta)> fn)
+void TGeraEtiquetaTesteira::naTela(std::function<void(EtiquetaUi*, Resposta)> fn, bool mensagem)
 {
     // One semaphore per call: a late answer of an earlier call cannot release this one.
     auto respondida = std::make_shared<QSemaphore>();
     {
         QMutexLocker u(&m_uiMutex);
-        if (!m_ui || m_encerrar) return;
+        if (m_encerrar) return;
+        // Held until the call is posted: the station's screen cannot go in between.
+        QMutexLocker e(&g_estacaoMutex);
+        EtiquetaUi* ui = m_ui ? m_ui : mensagem ? g_estacao : nullptr;
+        if (!ui) return;
+        // Answered by encerrar() as well, should the module end first.
         m_espera = respondida;
         std::shared_ptr<void> token(nullptr, [respondida](void*) { liberar(*respondida); });
         // A screen that fails must not take the event loop down; the worker goes on either way.
-        std::lock_guard e(g_entrega);
+        std::lock_guard entrega(g_entrega);
         QMetaObject::invokeMethod(
-            m_ui,
-            [fn = std::move(fn), r = Resposta(std::move(token))]() mutable {
-                { std::lock_guard e(g_entrega); } // after the post, before the call is read
+            ui,
+            [ui, fn = std::move(fn), r = Resposta(std::move(token))]() mutable {
+                { std::lock_guard entrega(g_entrega); } // after the post, before the call is read
                 try {
-                    fn(std::move(r));
+                    fn(ui, std::move(r));
                 } catch (const std::exception& e) {
                     qWarning("label screen: %s", e.what());
                 } catch (...) {
@@ -230,20 +250,12 @@ void TGeraEtiquetaTesteira::naTela(std::function<void(Resposta)> fn)
     m_espera.reset();
 }
 
-EtiquetaUi* TGeraEtiquetaTesteira::uiAtual()
-{
-    // The screen may let go of the request at any time (soltarUi).
-    QMutexLocker u(&m_uiMutex);
-    return m_ui;
-}
-
 void TGeraEtiquetaTesteira::exibirMensagem()
 {
     const QString texto = mensagemSincronizada;
     const int fonte = tamanhoFonteMsg;
     const bool som = disparaSomErro;
-    EtiquetaUi* ui = uiAtual();
-    naTela([ui, texto, fonte, som](Resposta r) { ui->exibirMensagem(texto, fonte, som, std::move(r)); });
+    naTela([texto, fonte, som](EtiquetaUi* ui, Resposta r) { ui->exibirMensagem(texto, fonte, som, std::move(r)); }, true);
 }
 
 void TGeraEtiquetaTesteira::mostrar(const QString& texto, int tamanhoFonte, bool som)
@@ -258,32 +270,30 @@ void TGeraEtiquetaTesteira::iniciarProcesso()
 {
     FprocessoTerminado = false;
     etiqueta.iteracaoEtiquetas = 0;
-    EtiquetaUi* ui = uiAtual();
     QObject* barraStatus = etiqueta.BarraStatus;
     // The start text shows the count as asked, before 0 or less becomes one copy.
     const QString pedido = QString::number(etiqueta.qtdEtiquetas);
     if (barraStatus)
-        naTela([ui, barraStatus, pedido](Resposta) { ui->status(barraStatus, QStringLiteral("Etiquetas : 1 de ") + pedido, true); });
+        naTela([barraStatus, pedido](EtiquetaUi* ui, Resposta) { ui->status(barraStatus, QStringLiteral("Etiquetas : 1 de ") + pedido, true); });
     const int total = etiqueta.qtdEtiquetas <= 0 ? 1 : etiqueta.qtdEtiquetas;
     etiqueta.qtdEtiquetas = total;
     QObject* barra = etiqueta.BarraProgressao;
-    if (barra) naTela([ui, barra, total](Resposta) { ui->progresso(barra, total); });
+    if (barra) naTela([barra, total](EtiquetaUi* ui, Resposta) { ui->progresso(barra, total); });
 }
 
 void TGeraEtiquetaTesteira::ganchosAposCopia()
 {
-    EtiquetaUi* ui = uiAtual();
     const TEtiqueta& e = etiqueta;
-    if (QObject* barra = e.BarraProgressao) naTela([ui, barra](Resposta) { ui->progresso(barra, -1); });
+    if (QObject* barra = e.BarraProgressao) naTela([barra](EtiquetaUi* ui, Resposta) { ui->progresso(barra, -1); });
     if (QObject* status = e.BarraStatus) {
         const QString texto = QStringLiteral("Etiquetas Impressas: ") + QString::number(e.iteracaoEtiquetas) + QStringLiteral(" de ")
                               + QString::number(e.qtdEtiquetas);
-        naTela([ui, status, texto](Resposta) { ui->status(status, texto, false); });
+        naTela([status, texto](EtiquetaUi* ui, Resposta) { ui->status(status, texto, false); });
     }
     // The screens' queries belong to the user-interface thread: they are reopened there.
     auto reabrir = [this](Query* q) {
         if (!q) return;
-        naTela([q](Resposta) {
+        naTela([q](EtiquetaUi*, Resposta) {
             try {
                 q->close();
                 q->open();
@@ -295,7 +305,7 @@ void TGeraEtiquetaTesteira::ganchosAposCopia()
     reabrir(e.Q_Resumo);
     if (Query* pallet = e.Q_BuscaPallet) {
         bool falhou = false;
-        naTela([pallet, &falhou](Resposta) {
+        naTela([pallet, &falhou](EtiquetaUi*, Resposta) {
             try {
                 pallet->close();
                 pallet->open();
@@ -306,7 +316,7 @@ void TGeraEtiquetaTesteira::ganchosAposCopia()
         if (falhou) mostrar(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20, true);
     }
     if (Query* saldo = e.Q_SaldoProducao) {
-        naTela([saldo](Resposta) {
+        naTela([saldo](EtiquetaUi*, Resposta) {
             try {
                 const QString codigo = saldo->active() && !saldo->isEmpty() ? saldo->fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString()
                                                                             : QString();
@@ -564,31 +574,8 @@ bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
 bool TGeraEtiquetaTesteira::imprimirArquivo(const QString& arquivo, const QString& porta)
 {
     disparaSomErro = false;
-    if (!QFile::exists(arquivo)) return true;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        mostrar(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20, true);
-        return true;
-    }
-    QByteArray texto;
-    while (!f.atEnd()) {
-        QByteArray linha = f.readLine();
-        if (linha.isEmpty() && f.error() != QFileDevice::NoError) {
-            mostrar(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), 20, true);
-            return true;
-        }
-        while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
-        texto += linha;
-    }
-    if (texto.isEmpty()) return disparaSomErro;
-    QString motivo;
-    if (porta.toUpper() == QLatin1String("GENERIC")) {
-        if (!imprimirSpoolRaw(porta, QString::fromLatin1(texto), &motivo))
-            mostrar(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"), 20, true);
-    } else if (!enviarDados(resolvePrinterPort(porta), texto + "\r\n", {}, &motivo)) {
-        mostrar(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"), 20, true);
-    }
-    return disparaSomErro;
+    const bool falhou = sendWorkFile(arquivo, porta, [this](const QString& texto) { mostrar(texto, 20, true); });
+    return falhou || disparaSomErro;
 }
 
 void TGeraEtiquetaTesteira::Execute()
@@ -627,11 +614,10 @@ void TGeraEtiquetaTesteira::Execute()
             etiqueta.retornoValidacaoTesteira = validouEtq;
             ganchosAposCopia();
             if (etiquetaImpressa || !etiqueta.imprimeTesteira) {
-                EtiquetaUi* ui = uiAtual();
                 QObject* painel = etiqueta.pnlConfirmaPesagem;
-                if (painel) naTela([ui, painel](Resposta) { ui->confirmaPesagem(painel, true); });
+                if (painel) naTela([painel](EtiquetaUi* ui, Resposta) { ui->confirmaPesagem(painel, true); });
                 pausa(kPausaMs);
-                if (painel) naTela([ui, painel](Resposta) { ui->confirmaPesagem(painel, false); });
+                if (painel) naTela([painel](EtiquetaUi* ui, Resposta) { ui->confirmaPesagem(painel, false); });
             } else {
                 etiqueta.retornoValidacaoTesteira = false;
             }

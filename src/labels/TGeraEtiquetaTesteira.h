@@ -59,8 +59,13 @@ public:
 
     // Requests still running (user-interface thread).
     static int emExecucao();
-    // A screen that goes away: the workers that report to it go on without it.
+    // A screen that goes away: the workers that report to it go on without it, and their
+    // messages go to the station's screen from then on.
     static void soltarUi(EtiquetaUi* ui);
+    // The station's screen (none: nullptr): it receives the messages of requests whose screen
+    // went away, or that were made without one, and answers them without waiting for anybody.
+    // Status, progress and the confirmation panel belong to the request's own screen only.
+    static void setStationUi(EtiquetaUi* ui);
     // Before the module goes: every request stops after the label it is sending, shows
     // nothing more, and is waited for and freed.
     static void encerrarTodos();
@@ -79,10 +84,10 @@ private:
     void iniciarProcesso();
     void ganchosAposCopia();
     void mostrar(const QString& texto, int tamanhoFonte, bool som);
-    // The screen the worker reports to now (none once it went away).
-    EtiquetaUi* uiAtual();
-    // Runs `fn` on the user-interface thread and waits until it answers.
-    void naTela(std::function<void(Resposta)> fn);
+    // Runs `fn` on the user-interface thread, with the screen it runs for, and waits until it
+    // answers. Only on the request's own screen, unless `mensagem`: a message goes to the
+    // station's screen once the request's own went away.
+    void naTela(std::function<void(EtiquetaUi*, Resposta)> fn, bool mensagem = false);
 
     bool validouEtq = false;
     bool etiquetaImpressa = false;

@@ -11,7 +11,9 @@
 #include "framework/SomErro.h"
 #include "framework/TF_EntryGrid5.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "labels/StationMessages.h"
 #include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/TelaEtiquetas.h"
 #include "module/ModuleState.h"
 #include "core/RelogioServidor.h"
 #include "core/TDataModule_Library.h"
@@ -43,6 +45,8 @@ namespace {
 QObject* g_application = nullptr;          // owns the module-wide objects
 QPointer<QWidget> g_mainWindow;            // hidden parent of the module's screens
 ModuleExceptionHandler* g_handler = nullptr;
+labels::StationMessages* g_avisosEstacao = nullptr; // children of the module's application object
+labels::TelaEtiquetas* g_telaEstacao = nullptr;
 framework::NotificadorCaixaMensagem g_notificador;
 qint64 g_clockOffsetMs = 0;
 
@@ -83,6 +87,15 @@ void wireHooks()
     F_Erro->setInconsistencyScreen(abrirInconsistencias);
     devices::Notificador::instalar(&g_notificador);
     devices::Rotinas::instalarGravadorPortaSerialBanco();
+    // Label messages of requests whose screen was closed: the station's log and the client's
+    // main window, or a message box of the module's own when the client takes none.
+    if (!g_avisosEstacao) {
+        g_avisosEstacao = new labels::StationMessages(g_application);
+        g_telaEstacao = new labels::TelaEtiquetas(g_mainWindow, g_application);
+        QObject::connect(g_avisosEstacao, &labels::StationMessages::undelivered, g_telaEstacao,
+                         [](const QString& texto, int fonte, bool som) { g_telaEstacao->exibirMensagem(texto, fonte, som, labels::Resposta()); });
+    }
+    labels::TGeraEtiquetaTesteira::setStationUi(g_avisosEstacao);
 }
 
 void unwireHooks()
@@ -92,7 +105,10 @@ void unwireHooks()
     devices::Notificador::instalar(nullptr);
     devices::Rotinas::definirGravadorPortaSerial({});
     framework::SomErro::liberar();
-    g_handler = nullptr; // a child of the module's application object
+    labels::TGeraEtiquetaTesteira::setStationUi(nullptr);
+    g_handler = nullptr; // children of the module's application object
+    g_avisosEstacao = nullptr;
+    g_telaEstacao = nullptr;
 }
 
 // Load-time initialisation: the module-wide objects exist before the loader returns.

@@ -9,6 +9,7 @@
 #include "labels/EtiquetaUi.h"
 #include "labels/FieldListLayout.h"
 #include "labels/LabelError.h"
+#include "labels/LayoutZpl.h"
 #include "labels/PrinterPort.h"
 #include "labels/TEtiqueta.h"
 #include "labels/TGeraEtiquetaTesteira.h"
@@ -100,9 +101,11 @@ void SecondCopyController::aposLogin(bool conectou, const QString& usuario)
         return;
     }
     QPointer<SecondCopyController> self(this);
-    m_tela->escolherImpressao([self](const std::optional<labels::EscolhaEtiqueta>& escolha) {
-        if (self) self->aposEscolha(escolha);
-    });
+    m_tela->escolherImpressao(
+        [self](const std::optional<labels::EscolhaEtiqueta>& escolha) {
+            if (self) self->aposEscolha(escolha);
+        },
+        [self](const labels::EscolhaEtiqueta& escolha) { return self ? self->preview(escolha) : labels::LabelPreview{}; });
 }
 
 void SecondCopyController::aposEscolha(const std::optional<labels::EscolhaEtiqueta>& escolha)
@@ -111,7 +114,14 @@ void SecondCopyController::aposEscolha(const std::optional<labels::EscolhaEtique
         finalizar();
         return;
     }
+    // Only a port of the station: a typo would otherwise become a file of that name.
+    if (!labels::isLabelPort(escolha->porta)) {
+        Q_EMIT jaPesou();
+        mensagens({tr("Porta de Impressora Inválida (%1)! Selecione uma das portas da lista.").arg(escolha->porta)}, [this] { finalizar(); });
+        return;
+    }
     porta = escolha->porta;
+    this->escolha = *escolha;
     try {
         escolha->gravarClausulaIn();
     } catch (const db::DbError& e) {
@@ -127,15 +137,18 @@ void SecondCopyController::imprimirMarcados()
     const QString kId = QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM");
     const QVariant lembrado = q.isEmpty() ? QVariant() : q.fieldByName(kId).value();
     int pedidos = 0;
+    QStringList semEtiqueta;
     bool erro = false, semLayout = false;
     try {
         for (const QString& lote : m_tela->lotesMarcados()) {
             if (!q.locate(QStringLiteral("LOTE_SEQ_BANDA"), {lote})) continue;
-            if (!imprimirEtiquetaGarrao()) {
+            const LabelRequest r = imprimirEtiquetaGarrao();
+            if (r == LabelRequest::NoLayout) {
                 semLayout = erro = true;
                 break;
             }
-            ++pedidos;
+            if (r == LabelRequest::NothingToPrint) semEtiqueta << lote;
+            else ++pedidos;
         }
         if (!erro && !lembrado.isNull()) q.locate(kId, {lembrado});
     } catch (const labels::LabelError& e) {
@@ -146,14 +159,22 @@ void SecondCopyController::imprimirMarcados()
         erro = true;
     }
     TempSQL.clear();
-    concluir(erro, semLayout, pedidos);
+    concluir(erro, semLayout, pedidos, semEtiqueta);
 }
 
-void SecondCopyController::concluir(bool erro, bool semLayout, int pedidos)
+void SecondCopyController::concluir(bool erro, bool semLayout, int pedidos, const QStringList& semEtiqueta)
 {
     QStringList textos;
     if (erro) textos << tr("Erro na Impressão da Etiqueta!");
-    textos << (pedidos > 0 ? tr("Etiqueta Gerada com Sucesso!") : tr("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!"));
+    if (pedidos > 0) textos << tr("Etiqueta Gerada com Sucesso!");
+    if (!semEtiqueta.isEmpty()) {
+        // Beside labels that were requested, the halves that had none are named.
+        QString texto = tr("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!");
+        if (pedidos > 0) texto += QLatin1Char('\r') + semEtiqueta.join(QStringLiteral(", "));
+        textos << texto;
+    } else if (pedidos == 0) {
+        textos << tr("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!");
+    }
     if (erro || pedidos == 0) Q_EMIT jaPesou();
     auto resto = [this, textos] { mensagens(textos, [this] { finalizar(); }); };
     if (!semLayout) {
@@ -191,9 +212,13 @@ void SecondCopyController::finalizar()
     Q_EMIT encerrado();
 }
 
-void SecondCopyController::ligarParametros(Query& q)
+void SecondCopyController::ligarParametros(Query& q, int linha)
 {
     const Query& item = *m_itens->Q_Historico_Abertura_Camara_Item;
+    auto valor = [&item, linha](const char* campo) {
+        const db::Field& f = item.fieldByName(QLatin1String(campo));
+        return linha < 0 ? f.value() : item.fieldValue(linha, f.index());
+    };
     auto set = [&q](const char* nome, FieldType tipo, const QVariant& v) {
         db::Param* p = q.params().find(QLatin1String(nome));
         if (!p) return;
@@ -202,46 +227,136 @@ void SecondCopyController::ligarParametros(Query& q)
     };
     auto numero = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toDouble()); };
     if (Q_ParametroGado->fieldByName(QStringLiteral("local_imp_etq_rastreabilidade")).asFloat() != 0) {
-        set("ID_CARCACA_PESAGEM", FieldType::Float, numero(item.fieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).value()));
-        set("DATA_ABATE", FieldType::DateTime, item.fieldByName(QStringLiteral("DATA_ABATE")).value());
+        set("ID_CARCACA_PESAGEM", FieldType::Float, numero(valor("ID_CARCACA_PESAGEM")));
+        set("DATA_ABATE", FieldType::DateTime, valor("DATA_ABATE"));
     } else {
-        set("CRACHA", FieldType::String, item.fieldByName(QStringLiteral("CRACHA")).asString());
-        set("DATA_ABATE", FieldType::DateTime, item.fieldByName(QStringLiteral("DATA_ABATE")).value());
-        set("EMPRESA", FieldType::Float, numero(item.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()));
+        set("CRACHA", FieldType::String, valor("CRACHA").toString());
+        set("DATA_ABATE", FieldType::DateTime, valor("DATA_ABATE"));
+        set("EMPRESA", FieldType::Float, numero(valor("CODIGO_EMPRESA")));
     }
 }
 
-bool SecondCopyController::imprimirEtiquetaGarrao()
+void SecondCopyController::abrirParametroGado()
 {
-    if (!Q_ParametroGado->active()) {
-        const QVariant empresa = empresaLinha ? empresaLinha() : QVariant();
-        Q_ParametroGado->paramByName(QStringLiteral("codigo_empresa")).setDataType(FieldType::Float);
-        Q_ParametroGado->paramByName(QStringLiteral("codigo_empresa")).setValue(empresa.isNull() ? QVariant() : QVariant(empresa.toDouble()));
-        Q_ParametroGado->open();
+    if (Q_ParametroGado->active()) return;
+    const QVariant empresa = empresaLinha ? empresaLinha() : QVariant();
+    Q_ParametroGado->paramByName(QStringLiteral("codigo_empresa")).setDataType(FieldType::Float);
+    Q_ParametroGado->paramByName(QStringLiteral("codigo_empresa")).setValue(empresa.isNull() ? QVariant() : QVariant(empresa.toDouble()));
+    Q_ParametroGado->open();
+}
+
+labels::LabelPreview SecondCopyController::preview(const labels::EscolhaEtiqueta& choice)
+{
+    labels::LabelPreview out;
+    const QString nothing = tr("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!");
+    try {
+        // The first ticked row, read where it is: the grid's current row stays.
+        const Query& itens = *m_itens->Q_Historico_Abertura_Camara_Item;
+        const QString lote = m_tela->lotesMarcados().value(0);
+        int row = -1;
+        if (itens.active() && !lote.isEmpty()) {
+            const int col = itens.fieldByName(QStringLiteral("LOTE_SEQ_BANDA")).index();
+            for (int r = 0; r < itens.recordCount() && row < 0; ++r)
+                if (itens.fieldValue(r, col).toString() == lote) row = r;
+        }
+        if (row < 0) {
+            out.message = tr("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!");
+            return out;
+        }
+        abrirParametroGado();
+        const double idLayout = Q_ParametroGado->isEmpty() ? 0 : Q_ParametroGado->fieldByName(QStringLiteral("LAYOUT_ETIQUETA_CLASSIFICACAO")).asFloat();
+        if (idLayout == 0) {
+            out.message = tr("É necessário informar o layout e quantidade de etiquetas a ser impressa no programa \"Parâmetros Compra de Gado\" !");
+            return out;
+        }
+        const QVariant sqlLayout = module::buscaValor(QStringLiteral("zanto_ven.layout_exp"), QStringLiteral("SQL"), QStringLiteral("ID_LAYOUT_EXP"),
+                                                      {}, idText(idLayout));
+        const QString sqlEtiqueta = sqlLayout.isNull() ? QString() : sqlLayout.toString();
+        Query dados(db::kDataBase);
+        auto abrir = [&](const QString& sql) {
+            dados.close();
+            dados.sql().clear();
+            dados.sql() << sql;
+            ligarParametros(dados, row);
+            dados.open();
+        };
+        abrir(sqlEtiqueta);
+        if (dados.isEmpty()) {
+            out.message = nothing;
+            return out;
+        }
+        dados.first();
+        const db::Field* banda = dados.findField(QStringLiteral("BANDA"));
+        const db::Field* origem = dados.findField(QStringLiteral("ORIGEM"));
+        const QString filtrado = labels::filtrarQuartosBandas(sqlEtiqueta, banda != nullptr, banda ? banda->asString() : QString(),
+                                                              origem ? origem->asString() : QString(), choice);
+        abrir(filtrado);
+        if (dados.isEmpty()) {
+            out.message = nothing;
+            return out;
+        }
+        const QString codigo = labels::printerResolutionCode();
+        out.dpi = labels::resolutionDpi(codigo);
+        if (Q_ParametroGado->fieldByName(QStringLiteral("novo_layout")).asFloat() != 0) {
+            dados.first();
+            out.text = labels::fillLabel(labels::readZplLayout(idLayout, codigo).templ, dados).toUtf8();
+        } else {
+            Query campos(db::kDataBase);
+            campos.sql() << labels::fieldListSql();
+            campos.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
+            campos.open();
+            labels::FieldListStatement comando(labels::FieldListStatement::Variant::Lean);
+            for (campos.first(); !campos.eof(); campos.next()) comando.add(campos, dados);
+            abrir(comando.sql(filtrado));
+            // What the port gets for the first row: a line per register.
+            for (const QString& linha : labels::fieldListLines(dados, 1)) out.text += linha.toUtf8() + "\r\n";
+        }
+        if (out.text.trimmed().isEmpty()) out.message = nothing;
+    } catch (const labels::LabelError& e) {
+        out.message = e.message();
+    } catch (const db::DbError& e) {
+        out.message = e.message();
+    } catch (const std::exception& e) {
+        out.message = QString::fromUtf8(e.what());
     }
+    return out;
+}
+
+SecondCopyController::LabelRequest SecondCopyController::imprimirEtiquetaGarrao()
+{
+    abrirParametroGado();
     const double idLayout = Q_ParametroGado->isEmpty() ? 0 : Q_ParametroGado->fieldByName(QStringLiteral("LAYOUT_ETIQUETA_CLASSIFICACAO")).asFloat();
-    if (idLayout == 0) return false;
+    if (idLayout == 0) return LabelRequest::NoLayout;
     const int copias = int(Q_ParametroGado->fieldByName(QStringLiteral("QUANTIDADE_ETIQUETAS")).asFloat());
     const QVariant sqlLayout = module::buscaValor(QStringLiteral("zanto_ven.layout_exp"), QStringLiteral("SQL"), QStringLiteral("ID_LAYOUT_EXP"),
                                                   {}, idText(idLayout));
     QString sqlEtiqueta = sqlLayout.isNull() ? QString() : sqlLayout.toString();
 
-    Q_Sql->close();
-    Q_Sql->sql().clear();
-    Q_Sql->sql() << sqlEtiqueta;
-    ligarParametros(*Q_Sql);
-    Q_Sql->open();
-    if (!Q_Sql->isEmpty()) {
-        Q_Sql->first();
-        const db::Field* banda = Q_Sql->findField(QStringLiteral("BANDA"));
-        const db::Field* origem = Q_Sql->findField(QStringLiteral("ORIGEM"));
-        sqlEtiqueta = labels::filtrarQuartosBandas(sqlEtiqueta, banda != nullptr, banda ? banda->asString() : QString(),
-                                                   origem ? origem->asString() : QString());
+    auto abrir = [this](const QString& sql) {
+        Q_Sql->close();
+        Q_Sql->sql().clear();
+        Q_Sql->sql() << sql;
+        ligarParametros(*Q_Sql);
+        Q_Sql->open();
+    };
+    abrir(sqlEtiqueta);
+    if (Q_Sql->isEmpty()) return LabelRequest::NothingToPrint;
+    Q_Sql->first();
+    const db::Field* banda = Q_Sql->findField(QStringLiteral("BANDA"));
+    const db::Field* origem = Q_Sql->findField(QStringLiteral("ORIGEM"));
+    const QString filtrado = labels::filtrarQuartosBandas(sqlEtiqueta, banda != nullptr, banda ? banda->asString() : QString(),
+                                                          origem ? origem->asString() : QString(), escolha);
+    if (filtrado != sqlEtiqueta) {
+        sqlEtiqueta = filtrado;
+        // Nothing is sent, nor reported as sent, when no label is of the chosen quarters and bands.
+        abrir(sqlEtiqueta);
+        if (Q_Sql->isEmpty()) return LabelRequest::NothingToPrint;
     }
 
     const Query& item = *m_itens->Q_Historico_Abertura_Camara_Item;
     const bool porPesagem = Q_ParametroGado->fieldByName(QStringLiteral("local_imp_etq_rastreabilidade")).asFloat() != 0;
     if (Q_ParametroGado->fieldByName(QStringLiteral("novo_layout")).asFloat() != 0) {
+        // The request carries its choice (in its statement), copies and port from here on.
         labels::TEtiqueta e;
         e.imprimeTesteira = true;
         e.geraLoteEntrada = false;
@@ -258,11 +373,11 @@ bool SecondCopyController::imprimirEtiquetaGarrao()
             e.codigoEmpresa = item.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
         }
         labels::TGeraEtiquetaTesteira::CriarEtq(e, false, m_ui);
-        return true;
+        return LabelRequest::Requested;
     }
 
     // Field-list layouts are written here, on this thread, without the label lock.
-    labels::PortaTexto saida(porta);
+    QStringList linhas;
     try {
         labels::FieldListStatement comando(labels::FieldListStatement::Variant::Lean);
         Q_Campos->close();
@@ -270,26 +385,22 @@ bool SecondCopyController::imprimirEtiquetaGarrao()
         Q_Campos->open();
         for (Q_Campos->first(); !Q_Campos->eof(); Q_Campos->next()) comando.add(*Q_Campos, *Q_Sql);
         TempSQL = comando.sql(sqlEtiqueta);
-        Q_Sql->close();
-        Q_Sql->sql().clear();
-        Q_Sql->sql() << TempSQL;
-        ligarParametros(*Q_Sql);
-        Q_Sql->open();
-        for (int c = 0; c < qMax(1, copias); ++c)
-            for (const QString& linha : labels::fieldListLines(*Q_Sql)) saida.escreverLinha(linha);
+        abrir(TempSQL);
+        for (int c = 0; c < qMax(1, copias); ++c) linhas << labels::fieldListLines(*Q_Sql);
         TempSQL.clear();
+        labels::PortaTexto saida(porta);
+        for (const QString& linha : std::as_const(linhas)) saida.escreverLinha(linha);
         saida.fechar();
     } catch (...) {
         TempSQL.clear();
         try {
-            saida.fechar();
             module::registrarUsoLayout(db::kDataBase, idLayout);
         } catch (...) {
         }
         throw;
     }
     module::registrarUsoLayout(db::kDataBase, idLayout);
-    return true;
+    return LabelRequest::Requested;
 }
 
 } // namespace zanto::ph

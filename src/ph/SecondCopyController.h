@@ -1,5 +1,6 @@
 #pragma once
 #include "labels/EscolhaEtiqueta.h"
+#include "labels/LabelPreview.h"
 
 #include <QObject>
 #include <QStringList>
@@ -24,7 +25,9 @@ public:
     virtual void pedirLogin(std::function<void(bool, const QString&)> resposta) = 0;
     virtual void liberarLogin() = 0;
     // The quarter choice dialog in port-choice mode; no value when it was not closed with OK.
-    virtual void escolherImpressao(std::function<void(std::optional<labels::EscolhaEtiqueta>)> resposta) = 0;
+    // `previa` gives the first label of a choice, to be drawn as the printer will draw it.
+    virtual void escolherImpressao(std::function<void(std::optional<labels::EscolhaEtiqueta>)> resposta,
+                                   std::function<labels::LabelPreview(const labels::EscolhaEtiqueta&)> previa) = 0;
     // A warning box with the single button OK.
     virtual void aviso(const QString& texto, std::function<void()> fechado) = 0;
     // LOTE_SEQ_BANDA of the rows whose tick shows 1, in grid order.
@@ -43,6 +46,8 @@ public:
     db::Query* Q_Sql;
     db::Query* Q_Campos;
     QString porta;
+    // The run's quarters and bands, as the operator chose them (with `porta`).
+    labels::EscolhaEtiqueta escolha;
     QString TempSQL;
     // The company whose label settings apply (the form's production line); current company by default.
     std::function<QVariant()> empresaLinha;
@@ -53,8 +58,14 @@ public:
     static bool temPermissaoSegundaVia(const QString& usuario);
     // LOTE_SEQ_BANDA of the rows whose SELECIONADO is 1, in the rows' order.
     static QStringList lotesMarcados(const db::Query& itens);
-    // False when no layout is configured (nothing printed); raises on any other failure.
-    bool imprimirEtiquetaGarrao();
+    enum class LabelRequest { NoLayout, NothingToPrint, Requested };
+    // The labels of the current item under `escolha`: NoLayout when no layout is configured,
+    // NothingToPrint when none of its labels is of the chosen quarters and bands (nothing is
+    // sent); raises on any other failure.
+    LabelRequest imprimirEtiquetaGarrao();
+    // The first label of the first ticked row under `choice`, as the printer would receive it;
+    // the reason in its message when there is none. Sends nothing.
+    labels::LabelPreview preview(const labels::EscolhaEtiqueta& choice);
 
 Q_SIGNALS:
     // Before the login: the serial tag reader lets go of its port, the weighing flag is cleared.
@@ -68,10 +79,12 @@ private:
     void aposLogin(bool conectou, const QString& usuario);
     void aposEscolha(const std::optional<labels::EscolhaEtiqueta>& escolha);
     void imprimirMarcados();
-    void concluir(bool erro, bool semLayout, int pedidos);
+    void concluir(bool erro, bool semLayout, int pedidos, const QStringList& semEtiqueta);
     void mensagens(QStringList textos, std::function<void()> depois);
     void finalizar();
-    void ligarParametros(db::Query& q);
+    // The item's parameters of the label SQL: of the current item, or of the item at `linha`.
+    void ligarParametros(db::Query& q, int linha = -1);
+    void abrirParametroGado();
 
     CarcassEntryController* m_itens;
     SecondCopyScreen* m_tela;

@@ -37,13 +37,15 @@ void SecondCopyDialogs::liberarLogin()
     login.clear();
 }
 
-void SecondCopyDialogs::escolherImpressao(std::function<void(std::optional<labels::EscolhaEtiqueta>)> resposta)
+void SecondCopyDialogs::escolherImpressao(std::function<void(std::optional<labels::EscolhaEtiqueta>)> resposta,
+                                          std::function<labels::LabelPreview(const labels::EscolhaEtiqueta&)> previa)
 {
     auto* d = new labels::TF_MensagemEtiqueta(m_janela.data());
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->Panel1->setText(QObject::tr("Selecione a porta da Impressora") + QString(17, QLatin1Char(' ')));
     d->setMostrarPortas(true);
     d->p_DigitacaoPH = true;
+    d->setPreview(std::move(previa));
     escolha = d;
     QObject::connect(d, &QDialog::finished, d, [d, resposta](int r) {
         if (r == QDialog::Accepted) resposta(d->escolha());

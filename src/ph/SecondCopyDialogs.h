@@ -18,7 +18,8 @@ public:
 
     void pedirLogin(std::function<void(bool, const QString&)> resposta) override;
     void liberarLogin() override;
-    void escolherImpressao(std::function<void(std::optional<labels::EscolhaEtiqueta>)> resposta) override;
+    void escolherImpressao(std::function<void(std::optional<labels::EscolhaEtiqueta>)> resposta,
+                           std::function<labels::LabelPreview(const labels::EscolhaEtiqueta&)> previa) override;
     void aviso(const QString& texto, std::function<void()> fechado) override;
     QStringList lotesMarcados() override;
 

@@ -437,7 +437,7 @@ void TF_DigitacaoPHDetalhe::traduzir()
     setWindowTitle(tr("Detalhes da Digitação de PH"));
     btnAbrirPesagem->setTextos(tr("F1-&Abrir Pesagem"), tr("Abrir Pesagem"));
     btnEstorno->setTextos(tr("F2-&E&storno"), tr("Estorno"));
-    btnSegundaVia->setTextos(tr("F3-2a &Via Etq. Garrão"), tr("2a Via Etiqueta"));
+    btnSegundaVia->setTextos(tr("F3-2a &Via Etq. Garrão"), tr("Imprime Segunda Via Etiqueta Garrão"));
     btnBaixarCarcaca->setTextos(tr("F4-Baixar &Carcaça"), tr("Baixar Carcaça"));
     btnBalanca->setTextos(tr("F6-Balança"), tr("Balança"));
     const QStringList t = {tr("Linha"), tr("Data Abate"), tr("Câmara"), tr("Fechamento"), tr("Abertura"), tr("Coleta"), tr("Fiscal")};

@@ -1,7 +1,7 @@
 #include "labels/PrinterPort.h"
 #include "labels/ZplTemplate.h"
 #include "zanto-labelcap/LabelCapture.h"
-#include "zanto-labelcap/ZplRenderer.h"
+#include "labels/ZplRenderer.h"
 
 #include "erp/ReferenceDatabase.h"
 
@@ -17,7 +17,7 @@
 
 using namespace zanto;
 using tools::LabelCapture;
-using tools::ZplRenderer;
+using labels::ZplRenderer;
 
 namespace {
 

@@ -2,7 +2,9 @@
 #include "labels/TF_MensagemEtiqueta.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "labels/TelaEtiquetas.h"
+#include "labels/ZplRenderer.h"
 
+#include "devices/NomePorta.h"
 #include "framework/SomErro.h"
 #include "db/Query.h"
 #include "LabelTestSupport.h"
@@ -11,9 +13,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -100,25 +104,64 @@ TEST_P(QuarterDialogTest, TheDefaultChoiceWritesEveryCode)
     EXPECT_EQ(chave(3, "numero"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
 }
 
-// The port list starts at PRN whatever was chosen before, and a network printer may be typed.
-TEST_P(QuarterDialogTest, PortsStartAtPrnAndAcceptAHostAndPort)
+// The port list starts at PRN whatever was chosen before; it offers the fixed ports and then the
+// station's own, and nothing can be typed into it.
+TEST_P(QuarterDialogTest, PortsStartAtPrnAndOfferTheStationsPorts)
 {
+    const QString ini = dir.filePath(QStringLiteral("estacao.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("ports/PRN"), QStringLiteral("127.0.0.1:9100"));
+        s.setValue(QStringLiteral("ports/zebra"), QStringLiteral("10.0.0.7:9100"));
+        s.setValue(QStringLiteral("ports/COM4"), QStringLiteral("/dev/ttyUSB0"));
+    }
+    devices::NomePorta::definirArquivoEstacao(ini);
     auto d = abrir();
     EXPECT_EQ(sons, 1);
     EXPECT_TRUE(d->ComboBox1->isVisible());
+    EXPECT_FALSE(d->ComboBox1->isEditable());
     EXPECT_EQ(d->ComboBox1->currentText(), QStringLiteral("PRN"));
     QStringList itens;
     for (int i = 0; i < d->ComboBox1->count(); ++i) itens << d->ComboBox1->itemText(i);
-    EXPECT_EQ(itens, portasEtiqueta());
+    const QStringList esperados = {QStringLiteral("PRN"),  QStringLiteral("TSPRN"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
+                                   QStringLiteral("LPT3"), QStringLiteral("COM1"),  QStringLiteral("COM2"), QStringLiteral("COM3"),
+                                   QStringLiteral("COM4"), QStringLiteral("ZEBRA")};
+    EXPECT_EQ(itens, esperados);
+    EXPECT_EQ(portasEtiqueta(), esperados);
+    for (const QString& p : esperados) EXPECT_TRUE(isLabelPort(p)) << p.toStdString();
+    for (const QString& p : {QStringLiteral("LPT 1"), QStringLiteral("lpt1"), QStringLiteral("tsprn"), QStringLiteral("10.0.0.7:9100"),
+                             QStringLiteral("/tmp/x.prn"), QString()})
+        EXPECT_FALSE(isLabelPort(p)) << p.toStdString();
     d->ComboBox1->setCurrentIndex(3);
     EXPECT_EQ(d->escolha().porta, QStringLiteral("LPT2"));
-    d->ComboBox1->lineEdit()->selectAll();
-    QTest::keyClicks(d->ComboBox1->lineEdit(), QStringLiteral("10.0.0.7:9100"));
+    d->ComboBox1->setFocus();
+    QTest::keyClicks(d->ComboBox1, QStringLiteral("LPT 1"));
+    d->ComboBox1->hidePopup();
+    EXPECT_TRUE(esperados.contains(d->escolha().porta)) << d->escolha().porta.toStdString();
     QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
-    EXPECT_EQ(d->escolha().porta, QStringLiteral("10.0.0.7:9100"));
     d->open();
     EXPECT_EQ(d->ComboBox1->currentText(), QStringLiteral("PRN"));
     EXPECT_EQ(sons, 2);
+    devices::NomePorta::definirArquivoEstacao({});
+}
+
+// The port list has the designed place and its 27-pixel font, is as big as its names need, and
+// the message ends before it.
+TEST_P(QuarterDialogTest, ThePortListFitsBesideTheMessage)
+{
+    auto d = abrir();
+    d->Panel1->setText(QStringLiteral("Selecione a porta da Impressora") + QString(17, QLatin1Char(' ')));
+    QComboBox* c = d->ComboBox1;
+    EXPECT_EQ(c->font().pixelSize(), 27);
+    EXPECT_EQ(c->pos(), QPoint(485, 35));
+    EXPECT_GE(c->width(), c->sizeHint().width());
+    EXPECT_GE(c->height(), c->sizeHint().height());
+    EXPECT_TRUE(d->Panel1->rect().contains(c->geometry())) << c->geometry().x() << "," << c->geometry().y() << " " << c->width() << "x"
+                                                           << c->height() << " in " << d->Panel1->width() << "x" << d->Panel1->height();
+    // Where the label draws its text.
+    const QRect area = d->Panel1->contentsRect().adjusted(d->Panel1->margin(), d->Panel1->margin(), -d->Panel1->margin(), -d->Panel1->margin());
+    const QRect texto = QFontMetrics(d->Panel1->font()).boundingRect(area, int(d->Panel1->alignment()) | Qt::TextWordWrap, d->Panel1->text());
+    EXPECT_FALSE(texto.intersects(c->geometry())) << texto.right() << " >= " << c->x();
 }
 
 // Opened for anything but the carcass entry form: no choices, no checks.
@@ -126,10 +169,51 @@ TEST_P(QuarterDialogTest, WithoutTheCarcassEntryTheChoicesAreNotShown)
 {
     auto d = abrir(false);
     EXPECT_FALSE(d->pnlParametros->isVisible());
+    EXPECT_FALSE(d->pnlPreview->isVisible());
     for (QCheckBox* c : {d->chkTraserio, d->chkPontaAgulha, d->chkDianteiro}) c->setChecked(false);
     QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
     EXPECT_FALSE(d->caixaInformacao);
     EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+// The preview follows the choice: the label drawn at the given resolution, the text the port
+// gets when it is not a label a printer draws, or the reason when there is none.
+TEST_P(QuarterDialogTest, ThePreviewFollowsTheChoice)
+{
+    const QByteArray zpl = "^XA^FO20,20^A0N,40,40^FDDIANTEIRO B^FS^XZ";
+    QVector<EscolhaEtiqueta> pedidas;
+    auto d = std::make_unique<TF_MensagemEtiqueta>();
+    d->setMostrarPortas(true);
+    d->p_DigitacaoPH = true;
+    d->setPreview([&](const EscolhaEtiqueta& e) {
+        pedidas << e;
+        LabelPreview p;
+        p.dpi = 300;
+        if (!e.bandaB) p.message = QStringLiteral("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!");
+        else if (!e.traseiro) p.text = "Q0700042B\r\nDIANTEIRO 33,5\r\n";
+        else p.text = zpl;
+        return p;
+    });
+    d->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    EXPECT_TRUE(d->pnlPreview->isVisible());
+    EXPECT_GT(d->height(), 220);
+    ASSERT_EQ(pedidas.size(), 1);
+    QList<QImage> esperada;
+    ASSERT_TRUE(ZplRenderer(300).render(zpl, &esperada, nullptr));
+    EXPECT_EQ(d->previewImage(), esperada.value(0));
+    EXPECT_EQ(d->previewImage().dotsPerMeterX(), int(300 / 0.0254 + 0.5));
+    EXPECT_FALSE(d->imgPreview->pixmap().isNull());
+    d->chkTraserio->setChecked(false);
+    EXPECT_TRUE(d->previewImage().isNull());
+    EXPECT_EQ(d->imgPreview->text(), QStringLiteral("Q0700042B\r\nDIANTEIRO 33,5"));
+    d->chkBandaB->setChecked(false);
+    EXPECT_EQ(d->imgPreview->text(), QStringLiteral("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!"));
+    EXPECT_TRUE(d->imgPreview->pixmap().isNull());
+    ASSERT_EQ(pedidas.size(), 3);
+    EXPECT_FALSE(pedidas[2].traseiro);
+    EXPECT_FALSE(pedidas[2].bandaB);
+    EXPECT_TRUE(pedidas[2].dianteiro);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuarterDialogTest, ZANTO_BACKENDS);

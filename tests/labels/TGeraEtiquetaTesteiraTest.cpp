@@ -1,7 +1,10 @@
 #include "labels/EtiquetaUi.h"
+#include "labels/StationMessages.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 
 #include "zanto-labelcap/LabelCapture.h"
+#include "devices/NomePorta.h"
+#include "zanto/host_api.h"
 
 #include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
@@ -11,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include "platform/PastaTemporaria.h"
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -454,6 +458,26 @@ TEST_P(TGeraEtiquetaTesteiraTest, FieldListLayoutsPrintFromTheWorker)
     EXPECT_TRUE(QDir(platform::PastaTemporaria::caminho() + QStringLiteral("/ZANTO")).entryList({QStringLiteral("etiqueta_*")}, QDir::Files).isEmpty());
 }
 
+// A field-list layout whose data has no row for the request prints nothing and names its
+// parameters to the operator, once per copy; no pause follows.
+TEST_P(TGeraEtiquetaTesteiraTest, AFieldListLayoutWithoutRowsSaysSo)
+{
+    layoutLista(*db, 953, QStringLiteral("SELECT 'abc' AS A, :NUMERO_CAIXA AS CAIXA FROM dual WHERE 1 = 0"), 1,
+                {{QStringLiteral("V"), QStringLiteral("A")}, {QStringLiteral("V"), QStringLiteral("CAIXA")}});
+    executar({pedido(2, 953)}, 0);
+    EXPECT_TRUE(impressora->jobs.isEmpty());
+    ASSERT_EQ(tela.mensagens.size(), 2);
+    static const QRegularExpression re(QStringLiteral(
+        "^Etiqueta não impressa, faça a pesagem novamente\\.Layout \\(953\\) ! Parametros: NUMERO_CAIXA = \\d{8}\rTotal parametros: 1$"));
+    for (const auto& m : tela.mensagens) {
+        EXPECT_TRUE(re.match(m.texto).hasMatch()) << qPrintable(m.texto);
+        EXPECT_EQ(m.fonte, 20);
+        EXPECT_TRUE(m.som);
+    }
+    EXPECT_TRUE(tela.painel.isEmpty());
+    EXPECT_EQ(tela.estados.last(), QStringLiteral("Etiquetas Impressas: 2 de 2"));
+}
+
 // A screen that goes away without answering lets its worker go on; the module's end stops
 // every request and waits for it.
 TEST_P(TGeraEtiquetaTesteiraTest, ScreensThatGoAndTheModulesEnd)
@@ -484,6 +508,81 @@ TEST_P(TGeraEtiquetaTesteiraTest, ScreensThatGoAndTheModulesEnd)
     EXPECT_EQ(impressora->jobs.size(), 1);
 }
 
+// The client's side of the station's messages, as the host contract names it. (The main
+// window's list is tested with the client; no widget works here while workers post.)
+class Cliente : public QObject {
+    Q_OBJECT
+public:
+    Cliente() { qApp->setProperty(ZANTO_STATION_MESSAGES_PROPERTY, QVariant::fromValue<QObject*>(this)); }
+    ~Cliente() override { qApp->setProperty(ZANTO_STATION_MESSAGES_PROPERTY, QVariant()); }
+    QStringList textos;
+public Q_SLOTS:
+    void stationMessage(const QString& texto) { textos << texto; }
+};
+
+// The entry form closes while its labels are still queued: they keep printing, and what fails
+// afterwards goes to the station's place, written to the station's log and handed to the
+// client's main window, without waiting for anybody. A request made without a screen reports
+// there too. The status and the panel belong to the request's own screen only.
+TEST_P(TGeraEtiquetaTesteiraTest, MessagesOfAScreenThatWentGoToTheStation)
+{
+    devices::NomePorta::definirArquivoEstacao(dir.filePath(QStringLiteral("estacao.ini")));
+    Cliente cliente;
+    // The station's place, noting what else would reach it.
+    struct Estacao : StationMessages {
+        QStringList outros;
+        void status(QObject*, const QString& texto, bool) override { outros << texto; }
+        void progresso(QObject*, int) override { outros << QStringLiteral("progresso"); }
+        void confirmaPesagem(QObject*, bool) override { outros << QStringLiteral("painel"); }
+    } estacao;
+    QStringList semCliente;
+    QObject::connect(&estacao, &StationMessages::undelivered, [&](const QString& t, int, bool) { semCliente << t; });
+    TGeraEtiquetaTesteira::setStationUi(&estacao);
+    layout(903, QStringLiteral("SELECT 1 AS X FROM dual"), QVariant());
+    const QString falha = QStringLiteral("O campo Código ZPL 203 dpi do Layout Etiqueta (903) está vazio. Por favor verifique.");
+
+    auto formulario = std::make_unique<Tela>();
+    formulario->segurar = true;
+    QPointer<TGeraEtiquetaTesteira> a = TGeraEtiquetaTesteira::CriarEtq(pedido(3, 903), false, formulario.get());
+    ASSERT_TRUE(ate([&] { return formulario->mensagens.size() == 1; }));
+    formulario.reset();   // closed with the first message open
+    ASSERT_TRUE(ate([&] { return !a; }));
+    EXPECT_EQ(cliente.textos, QStringList(2, falha));
+    EXPECT_TRUE(estacao.outros.isEmpty()) << qPrintable(estacao.outros.join(QLatin1Char('|')));
+
+    QPointer<TGeraEtiquetaTesteira> b = TGeraEtiquetaTesteira::CriarEtq(pedido(1, 903), false, nullptr);
+    ASSERT_TRUE(ate([&] { return !b; }));
+    EXPECT_EQ(cliente.textos.size(), 3);
+    EXPECT_TRUE(semCliente.isEmpty());
+
+    // The station's log has every one of them.
+    QFile log(dir.filePath(QStringLiteral("estacao.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3);
+    for (const QString& l : linhas) EXPECT_TRUE(l.endsWith(QStringLiteral(" etiquetas: ") + falha)) << qPrintable(l);
+
+    // Without a client that takes them, the module is told to show them itself.
+    qApp->setProperty(ZANTO_STATION_MESSAGES_PROPERTY, QVariant());
+    QPointer<TGeraEtiquetaTesteira> c = TGeraEtiquetaTesteira::CriarEtq(pedido(1, 903), false, nullptr);
+    ASSERT_TRUE(ate([&] { return !c; }));
+    EXPECT_EQ(semCliente, QStringList{falha});
+    EXPECT_EQ(cliente.textos.size(), 3);
+
+    // A station that goes is let go of: a request without a screen then shows nothing.
+    {
+        StationMessages breve;
+        TGeraEtiquetaTesteira::setStationUi(&breve);
+    }
+    QPointer<TGeraEtiquetaTesteira> d = TGeraEtiquetaTesteira::CriarEtq(pedido(1, 903), false, nullptr);
+    ASSERT_TRUE(ate([&] { return !d; }));
+    EXPECT_EQ(semCliente.size(), 1);
+    TGeraEtiquetaTesteira::setStationUi(nullptr);
+    devices::NomePorta::definirArquivoEstacao({});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TGeraEtiquetaTesteiraTest, ZANTO_BACKENDS);
 
 } // namespace
+
+#include "TGeraEtiquetaTesteiraTest.moc"

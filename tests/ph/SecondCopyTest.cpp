@@ -6,12 +6,14 @@
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHDetalhe.h"
 #include "framework/TDBGrid.h"
+#include "devices/NomePorta.h"
 
 #include "erp/ReferenceDatabase.h"
 #include "framework/TF_MensagemPadrao.h"
 #include "framework/TF_VerificaSenha.h"
 #include "framework/TSpeedButton.h"
 #include "labels/TF_MensagemEtiqueta.h"
+#include "labels/ZplRenderer.h"
 #include "labels/TelaEtiquetas.h"
 
 #include "labels/EscolhaEtiqueta.h"
@@ -24,6 +26,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -49,6 +52,8 @@ namespace {
 db::Param num(const char* n, double v) { return db::Param(QString::fromLatin1(n), db::FieldType::Float, v); }
 
 const QString kSucesso = QStringLiteral("Etiqueta Gerada com Sucesso!");
+const QString kPorta = QStringLiteral("porta");
+const QString kLogin = QStringLiteral("login");
 const QString kSelecionar = QStringLiteral("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!");
 const QString kErro = QStringLiteral("Erro na Impressão da Etiqueta!");
 const QString kSemPermissao =
@@ -75,11 +80,14 @@ struct Operador : ph::SecondCopyScreen, labels::EtiquetaUi {
     {
         if (loginsAbertos > 0) --loginsAbertos;
     }
-    void escolherImpressao(std::function<void(std::optional<EscolhaEtiqueta>)> r) override
+    void escolherImpressao(std::function<void(std::optional<EscolhaEtiqueta>)> r,
+                           std::function<labels::LabelPreview(const EscolhaEtiqueta&)> p) override
     {
         passos << QStringLiteral("porta");
+        previa = std::move(p);
         r(escolha);
     }
+    std::function<labels::LabelPreview(const EscolhaEtiqueta&)> previa;
     void aviso(const QString& texto, std::function<void()> fechado) override
     {
         passos << QStringLiteral("aviso: ") + texto;
@@ -139,7 +147,10 @@ protected:
         itens->abrirItens();
         ASSERT_GE(q().recordCount(), 3);
         op.itens = &q();
-        op.escolha = EscolhaEtiqueta{impressora.porta()};
+        // The printers are ports of the station: COM2 is the loopback printer.
+        devices::NomePorta::definirArquivoEstacao(dir.filePath(QStringLiteral("estacao.ini")));
+        portaEstacao(QStringLiteral("COM2"), impressora.porta());
+        op.escolha = EscolhaEtiqueta{QStringLiteral("COM2")};
         c = std::make_unique<SecondCopyController>(itens.get(), &op, &op);
         c->empresaLinha = [this] { return q().fieldByName(QStringLiteral("CODIGO_EMPRESA")).value(); };
         QObject::connect(c.get(), &SecondCopyController::encerrado, [this] { ++encerrados; });
@@ -154,7 +165,17 @@ protected:
                         {num("h", mainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat())});
     }
     // Nothing of a test may print into the next one.
-    void esperarGeradores() { ate([] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0; }); }
+    void esperarGeradores()
+    {
+        ate([] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0; });
+        devices::NomePorta::definirArquivoEstacao({});
+    }
+    // A port of the station's [ports] section.
+    void portaEstacao(const QString& nome, const QString& destino)
+    {
+        QSettings s(dir.filePath(QStringLiteral("estacao.ini")), QSettings::IniFormat);
+        s.setValue(QStringLiteral("ports/") + nome, destino);
+    }
 
     db::Query& q() { return *itens->Q_Historico_Abertura_Camara_Item; }
     QVariant item(int row, const char* campo) { return q().fieldValue(row, q().fieldByName(QString::fromLatin1(campo)).index()); }
@@ -179,6 +200,8 @@ protected:
         while (!cond() && !t.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return cond();
     }
+    // Lets whatever might print arrive.
+    void rodarSemImprimir() { ate([] { return false; }, 300); }
     // Clicks and lets the messages run to the end of the run.
     void executar()
     {
@@ -254,13 +277,220 @@ TEST_P(SecondCopyTest, EveryTickedRowBecomesARequestOfTheTemplateLayout)
     EXPECT_EQ(lidos.join(QLatin1Char(' ')), esperados.join(QLatin1Char(' '))) << qPrintable(impressora.jobs.first());
 }
 
+// A second F3 while the first run's copies are still queued (0.8 s a copy): each request keeps
+// the quarters, bands, copies and port it was made with, whatever the next run chooses.
+TEST_P(SecondCopyTest, ASecondRunLeavesTheFirstRunsLabelsAlone)
+{
+    ZANTO_REQUIRE_DB(base);
+    Impressora outra;
+    parametros(QStringLiteral("quantidade_etiquetas = 2"));
+    itens->alternarSelecionado(0);
+    executar();   // every quarter of both halves, two copies, to the first printer
+    EXPECT_EQ(op.passos.last(), kSucesso);
+    parametros(QStringLiteral("quantidade_etiquetas = 1"));
+    portaEstacao(QStringLiteral("COM3"), outra.porta());
+    op.escolha = EscolhaEtiqueta{QStringLiteral("COM3")};
+    op.escolha->traseiro = op.escolha->pontaAgulha = false;
+    executar();   // Dianteiro of both halves, one copy, to the other printer
+    EXPECT_EQ(op.passos.last(), kSucesso);
+    ASSERT_TRUE(ate([&] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && impressora.jobs.size() >= 12 && outra.jobs.size() >= 2; }, 30000))
+        << impressora.jobs.size() << " " << outra.jobs.size();
+    ate([] { return false; }, 300);
+    auto contar = [](const QStringList& jobs, const char* peca) {
+        return int(std::count_if(jobs.begin(), jobs.end(), [peca](const QString& j) { return j.contains(QLatin1String(peca)); }));
+    };
+    ASSERT_EQ(impressora.jobs.size(), 12);
+    EXPECT_EQ(contar(impressora.jobs, "TRASEIRO"), 4);
+    EXPECT_EQ(contar(impressora.jobs, "PONTA DE AGULHA"), 4);
+    EXPECT_EQ(contar(impressora.jobs, "DIANTEIRO"), 4);
+    ASSERT_EQ(outra.jobs.size(), 2);
+    EXPECT_EQ(contar(outra.jobs, "DIANTEIRO"), 2);
+}
+
+// A choice no label matches (band B only, where only band A of the carcass is quartered) sends
+// nothing and says so instead of reporting success; beside labels that were requested, the
+// halves without one are named.
+TEST_P(SecondCopyTest, AChoiceThatMatchesNoLabelSaysThereIsNothingToPrint)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QString kNada = QStringLiteral("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!");
+    base->db().exec(QStringLiteral("DELETE FROM zanto_pcp.quarteio WHERE banda = 2 AND id_registro_abate = :r"),
+                    {num("r", item(0, "ID_REGISTRO_ABATE").toDouble())});
+    int outro = 1;
+    while (item(outro, "ID_REGISTRO_ABATE") == item(0, "ID_REGISTRO_ABATE")) ++outro;
+    const QString arquivo = dir.filePath(QStringLiteral("lista.txt"));
+    struct Caso {
+        const char* nome;
+        bool lista;             // the field-list layout
+        QList<int> marcadas;
+        QStringList fim;        // the messages after the port choice
+        int jaPesou;
+        int etiquetas;          // labels of band B sent
+    };
+    const QString lote0 = item(0, "LOTE_SEQ_BANDA").toString();
+    const Caso casos[] = {
+        {"template layout", false, {0}, {kNada}, 1, 0},
+        {"field-list layout", true, {0}, {kNada}, 1, 0},
+        {"one half with labels, one without", false, {0, outro}, {kSucesso, kNada + QLatin1Char('\r') + lote0}, 0, 3},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        parametros(QStringLiteral("layout_etiqueta_classificacao = (SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = %1)")
+                       .arg(k.lista ? 0 : 1));
+        for (int r = 0; r < q().recordCount(); ++r)
+            if (item(r, "SELECIONADO").toString() == QLatin1String("1")) itens->alternarSelecionado(r);
+        for (int r : k.marcadas) itens->alternarSelecionado(r);
+        op.passos.clear();
+        jaPesou = 0;
+        portaEstacao(QStringLiteral("LPT1"), arquivo);
+        op.escolha = EscolhaEtiqueta{k.lista ? QStringLiteral("LPT1") : QStringLiteral("COM2")};
+        op.escolha->bandaA = false;
+        executar();
+        EXPECT_EQ(op.passos, QStringList({kLogin, kPorta}) + k.fim);
+        EXPECT_EQ(jaPesou, k.jaPesou);
+        ASSERT_TRUE(ate([&] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && impressora.jobs.size() >= k.etiquetas; }));
+        ate([] { return false; }, 200);
+        EXPECT_EQ(impressora.jobs.size(), k.etiquetas);
+        for (const QString& j : impressora.jobs) EXPECT_TRUE(j.contains(QLatin1String("Banda B"))) << qPrintable(j);
+        impressora.jobs.clear();
+        // Nothing was written to the port, not even an empty file.
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+}
+
+// The preview of a choice is the first label of the first ticked half exactly as the printer
+// then gets it, on either kind of layout; nothing is sent for it. Without a label to show, it
+// says why.
+TEST_P(SecondCopyTest, ThePreviewIsTheFirstLabelThePrinterGets)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QString arquivo = dir.filePath(QStringLiteral("lista.txt"));
+    portaEstacao(QStringLiteral("LPT1"), arquivo);
+    itens->alternarSelecionado(2);
+    itens->alternarSelecionado(1);
+    for (const bool lista : {false, true}) {
+        SCOPED_TRACE(lista ? "field-list layout" : "template layout");
+        // The port file is written again for each half: one half for the field-list layout.
+        if (lista) itens->alternarSelecionado(2);
+        parametros(QStringLiteral("layout_etiqueta_classificacao = (SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = %1)")
+                       .arg(lista ? 0 : 1));
+        EscolhaEtiqueta e{lista ? QStringLiteral("LPT1") : QStringLiteral("COM2")};
+        e.traseiro = false;
+        e.bandaA = false;
+        q().moveTo(0);
+        const QVariant atual = item(0, "ID_HIST_ABERTURA_CAMARA_ITEM");
+        const labels::LabelPreview p = c->preview(e);
+        EXPECT_TRUE(p.message.isEmpty()) << qPrintable(p.message);
+        EXPECT_EQ(p.dpi, 203);
+        // The grid stays where it was.
+        EXPECT_EQ(q().fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).value(), atual);
+        rodarSemImprimir();
+        EXPECT_TRUE(impressora.jobs.isEmpty());
+        EXPECT_FALSE(QFile::exists(arquivo));
+        // The same choice, printed.
+        op.escolha = e;
+        executar();
+        ASSERT_TRUE(ate([&] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && (lista || impressora.jobs.size() >= 4); }));
+        QByteArray primeira;
+        if (lista) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QList<QByteArray> linhas = f.readAll().split('\n');
+            ASSERT_GE(linhas.size(), 2);
+            primeira = linhas[0] + '\n' + linhas[1] + '\n';
+            f.close();
+            QFile::remove(arquivo);
+        } else {
+            // The first ticked half in grid order is row 1: its request prints its rows in order.
+            const QString codigo1 = codigo(1, 2);
+            for (const QString& j : impressora.jobs)
+                if (j.contains(codigo1)) {
+                    primeira = j.toUtf8();
+                    break;
+                }
+            primeira.chop(2);   // the line break the port adds
+        }
+        EXPECT_EQ(p.text, primeira);
+        EXPECT_TRUE(p.text.contains("PONTA DE AGULHA")) << p.text.constData();
+        impressora.jobs.clear();
+    }
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"no band chosen", [] {}, QStringLiteral("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!")},
+        {"no layout", [this] { parametros(QStringLiteral("layout_etiqueta_classificacao = NULL")); }, kSemLayout},
+        {"no ticked half", [this] { itens->alternarSelecionado(1); }, kSelecionar},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        k.preparar();
+        EscolhaEtiqueta e{QStringLiteral("COM2")};
+        e.bandaA = e.bandaB = false;
+        const labels::LabelPreview p = c->preview(e);
+        EXPECT_TRUE(p.text.isEmpty()) << p.text.constData();
+        EXPECT_EQ(p.message, k.mensagem);
+    }
+}
+
+// The choice dialog draws the first chosen label as the printer will draw it, and draws it again
+// as quarters and bands are ticked or cleared.
+TEST_P(SecondCopyTest, TheChoiceDialogDrawsTheFirstChosenLabel)
+{
+    ZANTO_REQUIRE_DB(base);
+    QWidget janela;
+    janela.show();
+    ph::SecondCopyDialogs dialogos(&janela, itens.get());
+    itens->alternarSelecionado(1);
+    std::optional<EscolhaEtiqueta> escolhida;
+    bool respondeu = false;
+    dialogos.escolherImpressao([&](std::optional<EscolhaEtiqueta> e) { escolhida = e, respondeu = true; },
+                               [this](const EscolhaEtiqueta& e) { return c->preview(e); });
+    ASSERT_TRUE(dialogos.escolha);
+    labels::TF_MensagemEtiqueta* d = dialogos.escolha;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    EXPECT_TRUE(d->pnlPreview->isVisible());
+    // The drawing of a label of a chosen half, as the printer draws the text it gets.
+    auto desenho = [](const QByteArray& zpl) {
+        QList<QImage> imagens;
+        labels::ZplRenderer r(203);
+        EXPECT_TRUE(r.render(zpl, &imagens, nullptr));
+        return imagens.value(0);
+    };
+    EscolhaEtiqueta todas{QStringLiteral("COM2")};
+    ASSERT_FALSE(d->previewImage().isNull());
+    EXPECT_EQ(d->previewImage(), desenho(c->preview(todas).text));
+    EXPECT_FALSE(d->imgPreview->pixmap().isNull());
+    d->chkTraserio->setChecked(false);
+    d->chkPontaAgulha->setChecked(false);
+    d->chkBandaA->setChecked(false);
+    d->ComboBox1->setCurrentText(QStringLiteral("COM2"));
+    QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(ate([&] { return respondeu; }));
+    ASSERT_TRUE(escolhida);
+    const QImage mostrada = d->previewImage();
+    // Printed: the first label the printer gets is the one shown.
+    op.escolha = escolhida;
+    executar();
+    ASSERT_TRUE(ate([&] { return labels::TGeraEtiquetaTesteira::emExecucao() == 0 && !impressora.jobs.isEmpty(); }));
+    ASSERT_EQ(impressora.jobs.size(), 1);
+    EXPECT_TRUE(impressora.jobs[0].contains(QStringLiteral("DIANTEIRO"))) << qPrintable(impressora.jobs[0]);
+    EXPECT_TRUE(impressora.jobs[0].contains(codigo(1, 2))) << qPrintable(impressora.jobs[0]);
+    EXPECT_EQ(mostrada, desenho(impressora.jobs[0].toUtf8()));
+    EXPECT_NE(mostrada, desenho(c->preview(todas).text));
+}
+
 // The field-list layout is written at once to the chosen port, one line per register and row.
 TEST_P(SecondCopyTest, AFieldListLayoutIsWrittenToThePortAtOnce)
 {
     ZANTO_REQUIRE_DB(base);
     parametros(QStringLiteral("layout_etiqueta_classificacao = %1").arg(layoutLista()));
     const QString arquivo = dir.filePath(QStringLiteral("lpt1.txt"));
-    op.escolha->porta = arquivo;
+    portaEstacao(QStringLiteral("LPT1"), arquivo);
+    op.escolha->porta = QStringLiteral("LPT1");
     op.escolha->pontaAgulha = op.escolha->dianteiro = false;  // Traseiro only
     op.escolha->bandaB = false;
     itens->alternarSelecionado(0);
@@ -284,8 +514,6 @@ struct Fim {
     int jaPesou;
 };
 
-const QString kPorta = QStringLiteral("porta");
-const QString kLogin = QStringLiteral("login");
 
 std::vector<Fim> fins()
 {
@@ -314,11 +542,21 @@ std::vector<Fim> fins()
              b.db().exec(QStringLiteral("UPDATE zanto_pec.parametros SET layout_etiqueta_classificacao = "
                                         "(SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = 0)"));
              c.Q_ParametroGado->close();
-             o.escolha->porta = QStringLiteral("/nonexistent-folder/lpt1");
+             QSettings(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat)
+                 .setValue(QStringLiteral("ports/LPT2"), QStringLiteral("/nonexistent-folder/lpt1"));
+             o.escolha->porta = QStringLiteral("LPT2");
              i.alternarSelecionado(0);
              i.alternarSelecionado(1);
          },
          {kLogin, kPorta, kErro, kSelecionar}, 1},
+        // A port that is not one of the station's (a typo) is refused before anything is written.
+        {"APortThatIsNotTheStations", [](Operador& o, SecondCopyController&, CarcassEntryController& i, test::BaseFramework& b) {
+             b.db().exec(QStringLiteral("UPDATE zanto_pec.parametros SET layout_etiqueta_classificacao = "
+                                        "(SELECT id_layout_exp FROM zanto_ven.layout_exp WHERE novo_layout = 0)"));
+             o.escolha->porta = QStringLiteral("LPT 1");
+             i.alternarSelecionado(0);
+         },
+         {kLogin, kPorta, QStringLiteral("Porta de Impressora Inválida (LPT 1)! Selecione uma das portas da lista.")}, 1},
         {"ALabelSqlThatFails", [](Operador&, SecondCopyController& c, CarcassEntryController& i, test::BaseFramework& b) {
              b.db().exec(QStringLiteral("UPDATE zanto_ven.layout_exp SET sql = 'SELECT nada FROM tabela_que_nao_existe' WHERE novo_layout = 1"));
              c.Q_ParametroGado->close();
@@ -360,7 +598,8 @@ TEST_P(SecondCopyTest, TheFormsDialogsCarryARunThrough)
     labels::TF_MensagemEtiqueta* e = dialogos.escolha;
     EXPECT_EQ(e->Panel1->text(), QStringLiteral("Selecione a porta da Impressora") + QString(17, QLatin1Char(' ')));
     EXPECT_EQ(e->ComboBox1->currentText(), QStringLiteral("PRN"));
-    e->ComboBox1->setEditText(impressora.porta());
+    e->ComboBox1->setCurrentText(QStringLiteral("COM2"));
+    ASSERT_EQ(e->ComboBox1->currentText(), QStringLiteral("COM2"));
     e->chkTraserio->setChecked(false);
     e->chkPontaAgulha->setChecked(false);
     e->chkBandaB->setChecked(false);
@@ -399,6 +638,7 @@ TEST_P(SecondCopyEndTest, RunsThatEndWithoutLabels)
     EXPECT_EQ(op.loginsAbertos, 0);
     EXPECT_EQ(labels::TGeraEtiquetaTesteira::emExecucao(), 0);
     EXPECT_TRUE(impressora.jobs.isEmpty());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("LPT 1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SecondCopyTest, ZANTO_BACKENDS);
@@ -428,6 +668,7 @@ TEST_P(SecondCopyFormTest, F3OpensTheLoginOfTheSecondCopy)
         rodou = true;
         int encerrados = 0;
         QObject::connect(d->segundaVia(), &SecondCopyController::encerrado, [&encerrados] { ++encerrados; });
+        EXPECT_EQ(d->btnSegundaVia->toolTip(), QStringLiteral("Imprime Segunda Via Etiqueta Garrão"));
         d->btnSegundaVia->setVisible(true);
         d->btnSegundaVia->setEnabled(true);
         d->cxGrid1DBTableView1->setFocus();

@@ -1,5 +1,5 @@
 #include "LabelCapture.h"
-#include "ZplRenderer.h"
+#include "labels/ZplRenderer.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -79,7 +79,7 @@ void LabelCapture::finish(QTcpSocket* socket)
             }
             job.path = path;
             if (m_renderDpi > 0) {
-                ZplRenderer r(m_renderDpi);
+                labels::ZplRenderer r(m_renderDpi);
                 // Drawings go to a folder of their own: the job folder holds the jobs only.
                 const QString png = m_folder.filePath(QStringLiteral("png/job-%1.png").arg(n, 4, 10, QLatin1Char('0')));
                 if (!m_folder.mkpath(QStringLiteral("png")))

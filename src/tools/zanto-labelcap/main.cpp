@@ -1,7 +1,7 @@
 // zanto-labelcap: a raw label printer on the loopback that stores every job it receives and
 // draws each one as a PNG; "render FILE.zpl -o FILE.png" draws one file.
 #include "zanto-labelcap/LabelCapture.h"
-#include "zanto-labelcap/ZplRenderer.h"
+#include "labels/ZplRenderer.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <cstdio>
 
 using zanto::tools::LabelCapture;
-using zanto::tools::ZplRenderer;
+using zanto::labels::ZplRenderer;
 
 namespace {
 

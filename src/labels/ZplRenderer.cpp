@@ -1,4 +1,4 @@
-#include "ZplRenderer.h"
+#include "labels/ZplRenderer.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -12,7 +12,7 @@
 #include <zint.h>
 #endif
 
-namespace zanto::tools {
+namespace zanto::labels {
 
 namespace {
 
@@ -398,4 +398,4 @@ bool ZplRenderer::renderToFiles(const QByteArray& zpl, const QString& png, QStri
     return true;
 }
 
-} // namespace zanto::tools
+} // namespace zanto::labels

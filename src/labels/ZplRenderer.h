@@ -4,12 +4,13 @@
 #include <QString>
 #include <QStringList>
 
-namespace zanto::tools {
+namespace zanto::labels {
 
 // Draws ZPL labels as a label printer would, at a given resolution: label home and field origin
 // (^LH, ^FO), fonts and field blocks (^A, ^CF, ^FB), graphic boxes (^GB), field data with hex
 // escapes (^FD, ^FH), bar codes (^BY with ^BC Code 128, ^B3 Code 39, ^BE EAN-13, ^BQ QR) through
-// libzint, label size (^PW, ^LL). Other commands are skipped and listed in `ignored()`.
+// libzint, label size (^PW, ^LL). Other commands are skipped and listed in `ignored()`. The
+// capture printer draws its jobs with it, and the reprint dialog its preview.
 class ZplRenderer {
 public:
     explicit ZplRenderer(int dpi = 203) : m_dpi(dpi) {}
@@ -28,4 +29,4 @@ private:
     QStringList m_ignored;
 };
 
-} // namespace zanto::tools
+} // namespace zanto::labels
