@@ -1,7 +1,9 @@
 #include "support/IsolatedWorkFolder.h"
 #include "EstacaoTeste.h"
+#include "devices/DeviceLink.h"
 #include "devices/NomePorta.h"
 #include "erp/ReferenceDatabase.h"
+#include "framework/TF_ImpressaoEtiquetasMensagem.h"
 #include "framework/TF_VerificaSenha.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
@@ -14,8 +16,6 @@
 #include "ph/TF_DigitacaoPHDetalheEstorno.h"
 #include "ph/TagCode.h"
 #include "ph/WeighingController.h"
-#include "framework/TF_ImpressaoEtiquetasMensagem.h"
-#include "devices/DeviceLink.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -65,8 +65,10 @@ QString responderPergunta(const std::function<void()>& acao, QMessageBox::Standa
         estado->texto = m->text();
         estado->modalidade = m->windowModality();
         estado->respondida = true;
-        if (QAbstractButton* b = m->button(botao)) b->click();
-        else m->reject();
+        if (QAbstractButton* b = m->button(botao))
+            b->click();
+        else
+            m->reject();
     });
     acao();
     EXPECT_FALSE(estado->respondida) << "the question waited in a loop of its own";
@@ -441,6 +443,55 @@ TEST_P(WeighingDialogsTest, ALostReaderLinkDuringTheReversalIsNoReading)
     EXPECT_EQ(d.CodBarra, etiqueta(e, 0));
     EXPECT_FALSE(s.w->maquina.leuEtiqueta);
     d.SpeedButton1->click();
+}
+
+// While the label box or the question waits for the operator, a code from the reader is dropped:
+// the label answered for stays the one shown. Once the box is closed codes are read again.
+TEST_P(WeighingDialogsTest, ACodeReadWhileABoxWaitsForTheOperatorIsDropped)
+{
+    REQUIRE_STATION();
+    e.pesar(0);
+    e.pesar(3);
+    EstacaoComLeitor s;
+    REQUIRE_READER(s);
+    EstornoSemCaixas d(*s.w);
+    s.segurar(d);
+    d.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.rdbEntradaManual->click();
+    QTest::keyClick(&d, Qt::Key_F3);
+    ASSERT_TRUE(d.edtEtiqueta->hasFocus());
+    QSignalSpy pacotes(s.w->ComPortLeitor, &devices::DeviceLink::packet);
+
+    // The label box.
+    QTest::keyClicks(d.edtEtiqueta, e.codigo(1));   // a half not weighed
+    QTest::keyClick(d.edtEtiqueta, Qt::Key_Return);
+    ASSERT_TRUE(d.F_ImpressaoEtiquetasMensagem->isVisible());
+    s.enviar(etiqueta(e, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pacotes.count() == 1; }, 5000));
+    EXPECT_TRUE(d.CodBarra.isEmpty());
+    EXPECT_FALSE(d.SpeedButton2->isEnabled());
+    d.F_ImpressaoEtiquetasMensagem->SpeedButton1->click();
+    s.enviar(etiqueta(e, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.controle()->idRegistroAbate() == e.idRegistro(0); }, 5000));
+    ASSERT_TRUE(d.SpeedButton2->isEnabled());
+
+    // The question.
+    d.SpeedButton2->click();
+    QMessageBox* pergunta = nullptr;
+    for (QMessageBox* m : d.findChildren<QMessageBox*>())
+        if (m->isVisible()) pergunta = m;
+    ASSERT_NE(pergunta, nullptr);
+    s.enviar(etiqueta(e, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pacotes.count() == 3; }, 5000));
+    EXPECT_EQ(d.CodBarra, etiqueta(e, 0));
+    EXPECT_EQ(d.controle()->idRegistroAbate(), e.idRegistro(0));
+    pergunta->button(QMessageBox::Yes)->click();
+    EXPECT_TRUE(d.estornado());
+    EXPECT_EQ(e.quartos(0), 0);
+    EXPECT_EQ(e.quartos(3), 3);
+    EXPECT_FALSE(s.w->maquina.leuEtiqueta);
+    e.q().cancel();
 }
 
 // --- write-off ----------------------------------------------------------------------------------
