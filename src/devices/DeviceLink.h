@@ -34,8 +34,9 @@ namespace zanto::devices {
 //
 // Opening does not look at TipoLeitor / TipoLeitorPH / TerminalSemPortaSerial: the screen
 // decides which devices it opens (the scale only uses the reader types to keep off their
-// ports). To hand the reader to a dialog, close() the link and open() it again afterwards; a
-// port closed behind the link's back turns the lamp red but is not reopened.
+// ports). A dialog that reads the station's reader gets its packets from the screen's
+// controller, which keeps the link open meanwhile; a port closed behind the link's back turns the
+// lamp red but is not reopened.
 // Everything runs on the owner's thread, with timers and signals.
 //
 // Wiring in the entry form's controller, for instance:

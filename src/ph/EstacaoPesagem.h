@@ -3,6 +3,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 namespace zanto::ph {
 
 class CarcassEntryController;
@@ -25,6 +29,13 @@ public:
     // The rows of the opening being worked.
     virtual CarcassEntryController* itens() const = 0;
     virtual double idHistoricoAberturaCamara() const = 0;
+
+    // A dialog holding the station reads tags through the station's own reader: from here on
+    // every code the reader sends goes to `leitura`, none to the weighing, until devolverLeitor
+    // with the same `dono` or until `dono` is destroyed. Opens the serial reader (TipoLeitor
+    // "S") when it is not open yet.
+    virtual void tomarLeitor(QObject* dono, std::function<void(const QString&)> leitura) = 0;
+    virtual void devolverLeitor(QObject* dono) = 0;
 };
 
 } // namespace zanto::ph

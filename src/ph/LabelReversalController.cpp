@@ -185,6 +185,7 @@ bool LabelReversalController::carregarEtiqueta(int banda, double idRegistroAbate
     if (q.isEmpty()) {
         limparDetalhes();
         Q_EMIT estadoAlterado();
+        m_avisoAberto = true;
         Q_EMIT etiquetaInexistente(tr("Número de Etiqueta inexistente!"));
         return false;
     }
@@ -231,8 +232,29 @@ QString LabelReversalController::recusa() const
     return {};
 }
 
+void LabelReversalController::tomarLeitor()
+{
+    if (m_estacao.parametroPeriferico().TipoLeitor != QLatin1String("S")) return;
+    m_estacao.tomarLeitor(this, [this](const QString& texto) {
+        if (!aguardandoOperador()) Q_EMIT codigoLido(texto);
+    });
+}
+
+void LabelReversalController::devolverLeitor()
+{
+    m_estacao.devolverLeitor(this);
+}
+
+void LabelReversalController::pedirConfirmacao()
+{
+    if (!m_ok || m_perguntando) return;
+    m_perguntando = true;
+    Q_EMIT confirmacaoPedida(perguntaConfirmacao());
+}
+
 bool LabelReversalController::confirmar(bool sim)
 {
+    m_perguntando = false;
     if (!m_ok || !sim || !Q_Etiqueta->active() || Q_Etiqueta->isEmpty()) return false;
     if (const QString r = recusa(); !r.isEmpty()) {
         Q_EMIT mensagem(r);

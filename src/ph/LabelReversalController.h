@@ -10,7 +10,8 @@ class EstacaoPesagem;
 
 // The reversal of one half's weighing at the station: which label (the operator's last weighing
 // or a typed or read code), its details, the checks, and the ERP reversal. Owns no widget:
-// messages go out as signals, the operator's Yes/No comes in as an argument.
+// messages and the question go out as signals, the operator's Yes/No comes in as an argument.
+// Reads tags through the station's own reader while it holds it.
 class LabelReversalController : public QObject {
     Q_OBJECT
 public:
@@ -64,11 +65,24 @@ public:
     double idRegistroAbate() const { return m_idRegistroAbate; }
     int banda() const { return m_banda; }
 
+    // The dialog is shown: with a serial reader (TipoLeitor "S") the station's codes come
+    // through codigoLido until devolverLeitor, or until this controller goes away.
+    void tomarLeitor();
+    void devolverLeitor();
+
     // The question OK asks before anything is done.
     QString perguntaConfirmacao() const;
+    // OK: asks perguntaConfirmacao through confirmacaoPedida; the answer comes back through
+    // confirmar. Nothing while OK is disabled or the question is already open.
+    void pedirConfirmacao();
     // OK with the operator's answer. Runs the checks and the reversal on Yes; true when the half
     // was reversed. Either way the dialog closes afterwards.
     bool confirmar(bool sim);
+    // The "Número de Etiqueta inexistente!" box was closed.
+    void avisoFechado() { m_avisoAberto = false; }
+    // A question or the label box waits for the operator: codes read meanwhile are dropped, so
+    // that the label being answered for does not change under the answer.
+    bool aguardandoOperador() const { return m_perguntando || m_avisoAberto; }
 
 Q_SIGNALS:
     // An operator message (large letters, error sound).
@@ -76,6 +90,10 @@ Q_SIGNALS:
     // The label box with only its OK button.
     void etiquetaInexistente(const QString& texto);
     void codigoAlterado(const QString& codigo);
+    // A code from the station's reader (as sent, untrimmed).
+    void codigoLido(const QString& texto);
+    // The Yes/No question of OK; answered through confirmar.
+    void confirmacaoPedida(const QString& texto);
     // Details, OK, the entry or the choice changed.
     void estadoAlterado();
 
@@ -92,6 +110,8 @@ private:
     bool m_ok = false;
     double m_idRegistroAbate = 0;
     int m_banda = 0;
+    bool m_perguntando = false;
+    bool m_avisoAberto = false;
 };
 
 } // namespace zanto::ph

@@ -80,7 +80,20 @@ void TF_DigitacaoPHDetalheBaixaManual::btnConfirmarClick()
 {
     // What is being typed counts.
     if (QWidget* w = focusWidget()) w->clearFocus();
-    const bool sim = perguntar(ManualWriteOffController::perguntaConfirmacao());
+    if (m_pergunta) return;
+    m_pergunta = new QMessageBox(QMessageBox::Question, windowTitle(), ManualWriteOffController::perguntaConfirmacao(),
+                                 QMessageBox::Yes | QMessageBox::No, this);
+    m_pergunta->setDefaultButton(QMessageBox::No);
+    m_pergunta->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_pergunta, &QDialog::finished, this, [this, caixa = m_pergunta.data()] {
+        m_pergunta.clear();
+        responder(caixa->standardButton(caixa->clickedButton()) == QMessageBox::Yes);
+    });
+    m_pergunta->open();
+}
+
+void TF_DigitacaoPHDetalheBaixaManual::responder(bool sim)
+{
     auto resultado = ManualWriteOffController::Resultado::Cancelado;
     bool escapou = true;
     TratadorErros::executar(this, [&] {
@@ -108,11 +121,6 @@ void TF_DigitacaoPHDetalheBaixaManual::mostrarMensagem(const QString& texto, int
     framework::mensagemPadrao(texto, tamanhoFonte, true);
 }
 
-bool TF_DigitacaoPHDetalheBaixaManual::perguntar(const QString& texto)
-{
-    return QMessageBox::question(this, windowTitle(), texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-}
-
 void TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(EstacaoPesagem& estacao, QWidget* parent,
                                                              std::function<void(bool mostrado)> fim)
 {
@@ -130,9 +138,15 @@ void TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(EstacaoPesagem& est
             consultou = true;
         });
         if (!permite) {
-            if (consultou)
-                QMessageBox::critical(parent, tr("Baixa de Carcaça Manual"), tr("Usuário sem permissão para esta operação!"), QMessageBox::Ok);
-            fim(false);
+            if (!consultou) {
+                fim(false);
+                return;
+            }
+            auto* recusa = new QMessageBox(QMessageBox::Critical, tr("Baixa de Carcaça Manual"), tr("Usuário sem permissão para esta operação!"),
+                                           QMessageBox::Ok, parent);
+            recusa->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(recusa, &QDialog::finished, recusa, [fim] { fim(false); });
+            recusa->open();
             return;
         }
         auto* dialogo = new TF_DigitacaoPHDetalheBaixaManual(estacao, parent);

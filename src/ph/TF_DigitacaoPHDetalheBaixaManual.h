@@ -1,11 +1,14 @@
 #pragma once
 #include "framework/TF_Single_Form5.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QPlainTextEdit;
 class QProgressBar;
 class QLabel;
+class QMessageBox;
 
 namespace zanto::framework { class TNumEdit; class TSpeedButton; }
 
@@ -22,9 +25,9 @@ class TF_DigitacaoPHDetalheBaixaManual : public framework::TF_Single_Form5 {
 public:
     explicit TF_DigitacaoPHDetalheBaixaManual(EstacaoPesagem& estacao, QWidget* parent = nullptr);
 
-    // The command of the entry form after its reader is closed: the password check, the
-    // right, and the dialog, each shown without a local event loop. `fim` runs once when the
-    // chain ends, told whether the dialog was shown; the caller then reopens its reader and
+    // The command of the entry form once it holds its station: the password check, the right
+    // (its refusal in a box), and the dialog, each shown with open(). `fim` runs once when the
+    // chain ends, told whether the dialog was shown; the caller then gives the station back and
     // resets its weighing display.
     static void btnBaixarCarcacaClick(EstacaoPesagem& estacao, QWidget* parent, std::function<void(bool mostrado)> fim);
 
@@ -37,17 +40,20 @@ public:
     QLabel *lblPercQuebra, *lblJustificativa;
     QProgressBar* progressBar;
 
+    // Asks the question with open(); the write-off goes on from the answer.
     void btnConfirmarClick();
     void B_SairClick() override;
 
 protected:
     void traduzir() override;
     virtual void mostrarMensagem(const QString& texto, int tamanhoFonte);
-    virtual bool perguntar(const QString& texto);
 
 private:
+    void responder(bool sim);
+
     ManualWriteOffController* m_controle;
     bool m_executada = false;
+    QPointer<QMessageBox> m_pergunta;
 };
 
 } // namespace zanto::ph

@@ -1,6 +1,4 @@
 #include "ph/TF_DigitacaoPHDetalheEstorno.h"
-#include "devices/DataPacket.h"
-#include "devices/Rotinas.h"
 #include "framework/TF_ImpressaoEtiquetasMensagem.h"
 #include "framework/TF_MensagemPadrao.h"
 #include "framework/TSpeedButton.h"
@@ -20,7 +18,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPort>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -31,7 +28,7 @@ using Entrada = LabelReversalController::Entrada;
 using Modo = LabelReversalController::Modo;
 
 TF_DigitacaoPHDetalheEstorno::TF_DigitacaoPHDetalheEstorno(EstacaoPesagem& estacao, QWidget* parent)
-    : framework::TFilter5(parent), m_estacao(estacao)
+    : framework::TFilter5(parent)
 {
     setObjectName(QStringLiteral("F_DigitacaoPHDetalheEstorno"));
     m_controle = new LabelReversalController(estacao, this);
@@ -91,13 +88,10 @@ TF_DigitacaoPHDetalheEstorno::TF_DigitacaoPHDetalheEstorno(EstacaoPesagem& estac
     rotulo(lblUsuario, "lblUsuario");
     raiz->addWidget(grbDetalhes, 1);
 
-    ComPortLeitor = new QSerialPort(this);
-    ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
-    ComDataPacketLeitor = new devices::DataPacket(this);
-    ComDataPacketLeitor->setObjectName(QStringLiteral("ComDataPacketLeitor"));
-    connect(ComDataPacketLeitor, &devices::DataPacket::Packet, this, [this](const QString& t) {
+    connect(m_controle, &LabelReversalController::codigoLido, this, [this](const QString& t) {
         TratadorErros::executar(this, [this, t] { ComDataPacketLeitorPacket(t); });
     });
+    connect(F_ImpressaoEtiquetasMensagem, &QDialog::finished, m_controle, &LabelReversalController::avisoFechado);
 
     m_entrada = new QButtonGroup(this);
     m_entrada->addButton(rdbEntradaLeitor);
@@ -124,6 +118,7 @@ TF_DigitacaoPHDetalheEstorno::TF_DigitacaoPHDetalheEstorno(EstacaoPesagem& estac
     connect(m_controle, &LabelReversalController::codigoAlterado, this, [this](const QString& c) { edtEtiqueta->setText(c); });
     connect(m_controle, &LabelReversalController::mensagem, this, [this](const QString& t) { mostrarMensagem(t); });
     connect(m_controle, &LabelReversalController::etiquetaInexistente, this, [this](const QString& t) { mostrarEtiquetaInexistente(t); });
+    connect(m_controle, &LabelReversalController::confirmacaoPedida, this, [this](const QString& t) { perguntar(t); });
 
     // The dialog sees these keys before any control.
     auto tecla = [this](Qt::Key k, std::function<void()> f) {
@@ -146,11 +141,6 @@ TF_DigitacaoPHDetalheEstorno::TF_DigitacaoPHDetalheEstorno(EstacaoPesagem& estac
     resize(640, 420);
     TF_DigitacaoPHDetalheEstorno::traduzir();
     atualizarTela();
-}
-
-TF_DigitacaoPHDetalheEstorno::~TF_DigitacaoPHDetalheEstorno()
-{
-    ComDataPacketLeitor->setComPort(nullptr);
 }
 
 void TF_DigitacaoPHDetalheEstorno::traduzir()
@@ -233,15 +223,12 @@ void TF_DigitacaoPHDetalheEstorno::showEvent(QShowEvent* e)
 
 void TF_DigitacaoPHDetalheEstorno::abrirLeitor()
 {
-    if (m_estacao.parametroPeriferico().TipoLeitor != QLatin1String("S")) return;
-    devices::Rotinas::abrirPortaLeitor(ComPortLeitor, ComDataPacketLeitor, m_estacao.parametroPeriferico());
+    m_controle->tomarLeitor();
 }
 
 void TF_DigitacaoPHDetalheEstorno::fecharLeitor()
 {
-    if (m_estacao.parametroPeriferico().TipoLeitor != QLatin1String("S")) return;
-    devices::Rotinas::fecharPorta(ComPortLeitor);
-    ComDataPacketLeitor->limpar();
+    m_controle->devolverLeitor();
 }
 
 void TF_DigitacaoPHDetalheEstorno::done(int r)
@@ -270,15 +257,27 @@ void TF_DigitacaoPHDetalheEstorno::ComDataPacketLeitorPacket(const QString& text
     if (CodBarra.isEmpty()) return;
     aplicarCodigoLido();
     focusNextChild();
-    if (ComPortLeitor->isOpen()) ComPortLeitor->clear();
-    ComDataPacketLeitor->limpar();
 }
 
 void TF_DigitacaoPHDetalheEstorno::SpeedButton2Click()
 {
     if (!m_controle->okHabilitado()) return;
     soltarFoco();
-    const bool sim = perguntar(m_controle->perguntaConfirmacao());
+    m_controle->pedirConfirmacao();
+}
+
+void TF_DigitacaoPHDetalheEstorno::perguntar(const QString& texto)
+{
+    auto* caixa = new QMessageBox(QMessageBox::Question, windowTitle(), texto, QMessageBox::Yes | QMessageBox::No, this);
+    caixa->setDefaultButton(QMessageBox::No);
+    caixa->setAttribute(Qt::WA_DeleteOnClose);
+    connect(caixa, &QDialog::finished, this,
+            [this, caixa] { responder(caixa->standardButton(caixa->clickedButton()) == QMessageBox::Yes); });
+    caixa->open();
+}
+
+void TF_DigitacaoPHDetalheEstorno::responder(bool sim)
+{
     bool ok = false;
     TratadorErros::executar(this, [this, sim, &ok] {
         m_estornado = m_controle->confirmar(sim);
@@ -296,12 +295,7 @@ void TF_DigitacaoPHDetalheEstorno::mostrarEtiquetaInexistente(const QString& tex
     F_ImpressaoEtiquetasMensagem->SpeedButton2->hide();
     F_ImpressaoEtiquetasMensagem->SpeedButton3->hide();
     F_ImpressaoEtiquetasMensagem->SpeedButton1->show();
-    F_ImpressaoEtiquetasMensagem->exec();
-}
-
-bool TF_DigitacaoPHDetalheEstorno::perguntar(const QString& texto)
-{
-    return QMessageBox::question(this, windowTitle(), texto, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    F_ImpressaoEtiquetasMensagem->open();
 }
 
 } // namespace zanto::ph

@@ -7,9 +7,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSerialPort;
 
-namespace zanto::devices { class DataPacket; }
 namespace zanto::framework { class TF_ImpressaoEtiquetasMensagem; class TSpeedButton; }
 
 namespace zanto::ph {
@@ -19,12 +17,13 @@ class LabelReversalController;
 
 // "Estorno Pesagem": reverses the weighing of one half of the open chamber opening. Closes with
 // the OK result after OK (whatever the answer), with Cancel otherwise; estornado() tells whether
-// a half was reversed (the entry rows have then been reloaded).
+// a half was reversed (the entry rows have then been reloaded). Tags come from the station's
+// reader while the dialog is open; its boxes open with open() and the flow goes on from their
+// answers.
 class TF_DigitacaoPHDetalheEstorno : public framework::TFilter5 {
     Q_OBJECT
 public:
     explicit TF_DigitacaoPHDetalheEstorno(EstacaoPesagem& estacao, QWidget* parent = nullptr);
-    ~TF_DigitacaoPHDetalheEstorno() override;
 
     LabelReversalController* controle() const { return m_controle; }
     bool estornado() const { return m_estornado; }
@@ -35,12 +34,11 @@ public:
     framework::TSpeedButton* btnConfigurar;
     QGroupBox *GroupBox1, *GroupBox2, *grbDetalhes;
     QLabel *lblProduto, *lblLote, *lblDataProducao, *lblQuantidade, *lblSerie, *lblPesoBruto, *lblTara, *lblPesoLiquido, *lblUsuario;
-    QSerialPort* ComPortLeitor;
-    devices::DataPacket* ComDataPacketLeitor;
     framework::TF_ImpressaoEtiquetasMensagem* F_ImpressaoEtiquetasMensagem;
     // The last code from the reader.
     QString CodBarra;
 
+    // Takes the station's reader (TipoLeitor "S") until the dialog ends.
     void abrirLeitor();
     void aplicarCodigoLido();
     void edtEtiquetaExit();
@@ -55,16 +53,16 @@ protected:
     void done(int r) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void traduzir() override;
-    // How the operator is told and asked; tests keep the texts instead.
+    // How the operator is told; tests keep the texts instead.
     virtual void mostrarMensagem(const QString& texto);
-    virtual void mostrarEtiquetaInexistente(const QString& texto);
-    virtual bool perguntar(const QString& texto);
 
 private:
+    void mostrarEtiquetaInexistente(const QString& texto);
+    void perguntar(const QString& texto);
+    void responder(bool sim);
     void atualizarTela();
     void fecharLeitor();
 
-    EstacaoPesagem& m_estacao;
     LabelReversalController* m_controle;
     QButtonGroup *m_entrada, *m_modo;
     QList<QLabel*> m_rotulos;

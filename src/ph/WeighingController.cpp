@@ -95,10 +95,7 @@ WeighingController::WeighingController(CarcassEntryController* itens, QObject* p
     m_religar.setInterval(1000);
     connect(&m_religar, &QTimer::timeout, this, &WeighingController::tentarReconectar);
     pausaBalanca = new devices::ScaleReadingPacer(this);
-    connect(ComPortLeitor, &devices::DeviceLink::packet, this, [this](const QString& t) {
-        processarCodigo(t);
-        ComPortLeitor->clearBuffers();
-    });
+    connect(ComPortLeitor, &devices::DeviceLink::packet, this, &WeighingController::pacoteLeitor);
     connect(ComPortLeitorPH, &devices::DeviceLink::packet, this, [this](const QString& t) {
         gravarLeituraPH(t);
         ComPortLeitorPH->clearBuffers();
@@ -123,16 +120,63 @@ WeighingController::~WeighingController()
     fecharDispositivos();
 }
 
+namespace {
+bool mesmoLeitor(const devices::TParametrizacaoPeriferico& a, const devices::TParametrizacaoPeriferico& b)
+{
+    return a.PortaComunicacaoLeitor == b.PortaComunicacaoLeitor && a.StringInicioLeitor == b.StringInicioLeitor
+           && a.StringFimLeitor == b.StringFimLeitor && a.BitsSegundosLeitor == b.BitsSegundosLeitor
+           && a.BitsDadosLeitor == b.BitsDadosLeitor && a.BitsParadaLeitor == b.BitsParadaLeitor
+           && a.ParidadeLeitor == b.ParidadeLeitor && a.ControleFluxoLeitor == b.ControleFluxoLeitor;
+}
+} // namespace
+
 bool WeighingController::ativarLeitor()
 {
     if (parametro.TipoLeitor != QLatin1String("S")) return false;
+    // A link already kept for this reader stays as it is: reopening it would drop a code on its way.
+    if (ComPortLeitor->isActive() && m_leitorAberto && mesmoLeitor(*m_leitorAberto, parametro)) return true;
     ComPortLeitor->open(parametro);
+    m_leitorAberto = parametro;
     return true;
 }
 
 void WeighingController::fecharLeitor()
 {
     ComPortLeitor->close();
+    m_leitorAberto.reset();
+}
+
+void WeighingController::pacoteLeitor(const QString& texto)
+{
+    if (m_leitura) {
+        // A copy: the dialog may give the reader back while it handles the code.
+        const auto leitura = m_leitura;
+        leitura(texto);
+    } else if (!maquina.estorno) {
+        processarCodigo(texto);
+    }
+    // Otherwise a dialog that reads no tags holds the station: the code is lost, as a reader
+    // nobody listens to loses it.
+    ComPortLeitor->clearBuffers();
+}
+
+void WeighingController::tomarLeitor(QObject* dono, std::function<void(const QString&)> leitura)
+{
+    devolverLeitor(m_donoLeitor);
+    if (!dono) return;
+    m_donoLeitor = dono;
+    m_leitura = std::move(leitura);
+    // A dialog that goes away without giving the reader back loses it all the same.
+    m_fimDonoLeitor = connect(dono, &QObject::destroyed, this, [this, dono] { devolverLeitor(dono); });
+    ativarLeitor();
+}
+
+void WeighingController::devolverLeitor(QObject* dono)
+{
+    if (!dono || dono != m_donoLeitor) return;
+    disconnect(m_fimDonoLeitor);
+    m_donoLeitor = nullptr;
+    m_leitura = nullptr;
 }
 
 bool WeighingController::ativarLeitorPH()
@@ -144,7 +188,7 @@ bool WeighingController::ativarLeitorPH()
 
 void WeighingController::fecharDispositivos()
 {
-    ComPortLeitor->close();
+    fecharLeitor();
     ComPortLeitorPH->close();
     ComPortBalanca->close();
     pausaBalanca->clear();
@@ -282,8 +326,6 @@ void WeighingController::limparPesagem()
 
 void WeighingController::suspender()
 {
-    // The dialog reads the same physical reader on its own port.
-    fecharLeitor();
     maquina.estorno = true;
     maquina.pararLeituras();
     pausaBalanca->clear();

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace zanto::ph {
@@ -107,7 +108,9 @@ public:
     void btnConfirmaClick();
     void pesarPorPesoAbate(double idRegistroAbate, int banda);
     void limparPesagem();
-    // The reversal, write-off and second-copy dialogs hold the station while open.
+    // The reversal, write-off and second-copy dialogs hold the station while open: the reader
+    // stays linked, but none of its codes reaches the weighing (a dialog that took the reader
+    // gets them, the others lose them).
     void suspender();
     void retomar();
 
@@ -119,6 +122,8 @@ public:
     const devices::TParametrizacaoPeriferico& parametroPeriferico() const override { return parametro; }
     CarcassEntryController* itens() const override { return m_itens; }
     double idHistoricoAberturaCamara() const override;
+    void tomarLeitor(QObject* dono, std::function<void(const QString&)> leitura) override;
+    void devolverLeitor(QObject* dono) override;
 
 Q_SIGNALS:
     // mensagemPadrao, font 27, with the error sound.
@@ -151,6 +156,7 @@ Q_SIGNALS:
 
 private:
     enum class Entrada { Etiqueta, PH };
+    void pacoteLeitor(const QString& texto);
     // One reading at a time: a reading that arrives while another one's message is open waits
     // for it instead of being handled halfway inside it.
     void receber(Entrada tipo, const QString& texto);
@@ -173,6 +179,12 @@ private:
     bool m_lendo = false;
     QTimer m_religar;
     QQueue<QPair<Entrada, QString>> m_fila;
+    // The dialog that reads the station's reader, and where its codes go.
+    QObject* m_donoLeitor = nullptr;
+    std::function<void(const QString&)> m_leitura;
+    QMetaObject::Connection m_fimDonoLeitor;
+    // The reader parameters the link was opened with.
+    std::optional<devices::TParametrizacaoPeriferico> m_leitorAberto;
 };
 
 } // namespace zanto::ph

@@ -71,6 +71,14 @@ public:
     const devices::TParametrizacaoPeriferico& parametroPeriferico() const override { return parametro; }
     ph::CarcassEntryController* itens() const override { return c.get(); }
     double idHistoricoAberturaCamara() const override { return mainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat(); }
+    // This station has no reader of its own: it only keeps who took it. A real reader is the
+    // weighing controller's (see the dialog tests).
+    void tomarLeitor(QObject* dono, std::function<void(const QString&)>) override { donoLeitor = dono; }
+    void devolverLeitor(QObject* dono) override
+    {
+        if (dono == donoLeitor) donoLeitor = nullptr;
+    }
+    QObject* donoLeitor = nullptr;
 
     db::Database& db() { return base->db(); }
     db::Query& q() { return *c->Q_Historico_Abertura_Camara_Item; }

@@ -1,7 +1,9 @@
 #include "support/IsolatedWorkFolder.h"
 #include "EstacaoTeste.h"
+#include "devices/DeviceLink.h"
 #include "devices/NomePorta.h"
 #include "erp/ReferenceDatabase.h"
+#include "framework/TF_ImpressaoEtiquetasMensagem.h"
 #include "framework/TF_VerificaSenha.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
@@ -12,14 +14,18 @@
 #include "ph/TF_DigitacaoPHDetalheBaixaManual.h"
 #include "ph/TF_DigitacaoPHDetalheBalanca.h"
 #include "ph/TF_DigitacaoPHDetalheEstorno.h"
+#include "ph/TagCode.h"
+#include "ph/WeighingController.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPort>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -34,22 +40,50 @@ using zanto::test::numero;
 
 namespace {
 
-// The operator's boxes are kept, the confirmation answered as told.
+// The operator's messages are kept instead of shown.
 class EstornoSemCaixas : public ph::TF_DigitacaoPHDetalheEstorno {
 public:
     using TF_DigitacaoPHDetalheEstorno::TF_DigitacaoPHDetalheEstorno;
-    QStringList mensagens, inexistentes, perguntas;
-    bool resposta = false;
+    QStringList mensagens;
 
 protected:
     void mostrarMensagem(const QString& t) override { mensagens << t; }
-    void mostrarEtiquetaInexistente(const QString& t) override { inexistentes << t; }
-    bool perguntar(const QString& t) override
-    {
-        perguntas << t;
-        return resposta;
-    }
 };
+
+// Runs `acao`, which asks a Yes/No question, and answers it with `botao`; returns the question.
+// The box opens with open(): `acao` returns while it is still open and the dialog goes on from
+// the answer.
+QString responderPergunta(const std::function<void()>& acao, QMessageBox::StandardButton botao)
+{
+    struct Estado {
+        QString texto;
+        bool respondida = false;
+        Qt::WindowModality modalidade = Qt::NonModal;
+    };
+    auto estado = std::make_shared<Estado>();
+    test::quandoModal<QMessageBox>([estado, botao](QMessageBox* m) {
+        estado->texto = m->text();
+        estado->modalidade = m->windowModality();
+        estado->respondida = true;
+        if (QAbstractButton* b = m->button(botao))
+            b->click();
+        else
+            m->reject();
+    });
+    acao();
+    EXPECT_FALSE(estado->respondida) << "the question waited in a loop of its own";
+    EXPECT_TRUE(QTest::qWaitFor([estado] { return estado->respondida; }, 10000));
+    EXPECT_EQ(estado->modalidade, Qt::WindowModal);
+    return estado->texto;
+}
+
+// No question box of the dialog is open.
+bool semPergunta(QWidget& d)
+{
+    for (QMessageBox* m : d.findChildren<QMessageBox*>())
+        if (m->isVisible()) return false;
+    return true;
+}
 
 class WeighingDialogsTest : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
@@ -81,11 +115,21 @@ TEST_P(WeighingDialogsTest, ReversalKeysActOnlyWhenTheirButtonCan)
     EXPECT_TRUE(d.lblSerie->text().isEmpty());
     QTest::keyClicks(d.edtEtiqueta, e.codigo(0));   // a half not weighed
     QTest::keyClick(d.edtEtiqueta, Qt::Key_Return);
-    EXPECT_EQ(d.inexistentes, QStringList{QStringLiteral("Número de Etiqueta inexistente!")});
+    // The label box opens over the dialog with open(), only its OK button shown.
+    framework::TF_ImpressaoEtiquetasMensagem* caixa = d.F_ImpressaoEtiquetasMensagem;
+    ASSERT_TRUE(caixa->isVisible());
+    EXPECT_EQ(caixa->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(caixa->Panel1->text(), QStringLiteral("Número de Etiqueta inexistente!"));
+    EXPECT_TRUE(caixa->SpeedButton1->isVisible());
+    EXPECT_FALSE(caixa->SpeedButton2->isVisible());
+    EXPECT_FALSE(caixa->SpeedButton3->isVisible());
     EXPECT_FALSE(d.SpeedButton2->isEnabled());
+    caixa->SpeedButton1->click();
+    EXPECT_FALSE(caixa->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     QTest::keyClick(&d, Qt::Key_F5);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(d.perguntas.isEmpty());
+    EXPECT_TRUE(semPergunta(d));
 
     d.edtEtiqueta->selectAll();
     QTest::keyClicks(d.edtEtiqueta, e.codigo(1));
@@ -95,12 +139,11 @@ TEST_P(WeighingDialogsTest, ReversalKeysActOnlyWhenTheirButtonCan)
     // F8 and its button do nothing.
     QTest::keyClick(&d, Qt::Key_F8);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(d.perguntas.isEmpty());
+    EXPECT_TRUE(semPergunta(d));
     EXPECT_TRUE(d.mensagens.isEmpty());
 
-    d.resposta = true;
-    QTest::keyClick(&d, Qt::Key_F5);
-    EXPECT_EQ(d.perguntas, QStringList{QStringLiteral("Confirma o estorno da Etiqueta Informada?")});
+    EXPECT_EQ(responderPergunta([&] { QTest::keyClick(&d, Qt::Key_F5); }, QMessageBox::Yes),
+              QStringLiteral("Confirma o estorno da Etiqueta Informada?"));
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(d.estornado());
@@ -121,12 +164,12 @@ TEST_P(WeighingDialogsTest, ReversalAnsweredNoClosesWithOkAndReversesNothing)
     EXPECT_FALSE(d.rdbUltimaPesagem->isChecked());
     EXPECT_FALSE(d.rdbEtiqueta->isChecked());
     EXPECT_TRUE(d.edtEtiqueta->isReadOnly());
-    EXPECT_FALSE(d.ComPortLeitor->isOpen());
+    EXPECT_EQ(e.donoLeitor, nullptr);
     QTest::keyClick(&d, Qt::Key_F2);
     EXPECT_TRUE(d.rdbUltimaPesagem->isChecked());
     ASSERT_TRUE(d.SpeedButton2->isEnabled());
-    QTest::keyClick(&d, Qt::Key_F5);
-    EXPECT_EQ(d.perguntas, QStringList{QStringLiteral("Confirma o estorno da Última Pesagem?")});
+    EXPECT_EQ(responderPergunta([&] { QTest::keyClick(&d, Qt::Key_F5); }, QMessageBox::No),
+              QStringLiteral("Confirma o estorno da Última Pesagem?"));
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_FALSE(d.estornado());
     EXPECT_EQ(e.quartos(0), 3);
@@ -139,13 +182,12 @@ TEST_P(WeighingDialogsTest, ARefusedReversalIsReportedAndTheDialogStays)
     e.pesar(0);
     test::ErrosCapturados erros;
     EstornoSemCaixas d(e);
-    d.resposta = true;
     d.open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     ASSERT_TRUE(d.SpeedButton2->isEnabled());
     // Shipped while the dialog was open: the ERP refuses.
     e.db().exec(QStringLiteral("UPDATE zanto_pcp.lote_entrada SET expedido = 1"));
-    QTest::keyClick(&d, Qt::Key_F5);
+    responderPergunta([&] { QTest::keyClick(&d, Qt::Key_F5); }, QMessageBox::Yes);
     EXPECT_EQ(erros.mensagens.size(), 1);
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(d.estornado());
@@ -166,42 +208,290 @@ TEST_P(WeighingDialogsTest, ReversalF4Cancels)
     EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
-TEST_P(WeighingDialogsTest, ReversalReadsTagsFromItsOwnSerialReader)
+// The weighing side of the test station with a tag reader on a pseudo-terminal (behind a link of
+// its own, so that the device can go away and come back at the same path) and the weighing
+// open: the station the entry form holds while a dialog is open.
+class EstacaoComLeitor {
+public:
+    std::unique_ptr<ph::WeighingController> w;
+
+    bool abrir(EstacaoTeste& e)
+    {
+        if (!m_pty->abrir() || !m_pasta.isValid()) return false;
+        m_caminho = m_pasta.filePath(QStringLiteral("ttyLeitor"));
+        if (!QFile::link(m_pty->caminhoEscravo(), m_caminho)) return false;
+        w = std::make_unique<ph::WeighingController>(e.c.get());
+        w->configurar(e.lista->Q_LinhaProducao->fieldByName(QStringLiteral("codigo_empresa")).value(), e.lista->empresaLinha(),
+                      QStringLiteral("TESTE"), false);
+        auto& p = w->parametro;
+        p.TipoLeitor = QStringLiteral("S");
+        p.PortaComunicacaoLeitor = m_caminho;
+        p.BitsSegundosLeitor = 9600;
+        p.BitsDadosLeitor = 8;
+        p.BitsParadaLeitor = 1;
+        w->ComPortLeitor->setRetryDelays(20, 100);
+        if (!w->ativarLeitor() || !w->ComPortLeitor->isOpen()) return false;
+        w->btnAbrirPesagemClick();
+        return w->maquina.aberta();
+    }
+    // Holds the station while the dialog is open, as the entry form does.
+    void segurar(QDialog& d)
+    {
+        w->suspender();
+        QObject::connect(&d, &QDialog::finished, w.get(), [this] { w->retomar(); });
+    }
+    void enviar(const QString& codigo) { m_pty->escrever((codigo + QStringLiteral("\r\n")).toLatin1()); }
+    void escreverParte(const QByteArray& parte) { m_pty->escrever(parte); }
+    // The reader goes away, and its path with it; then it comes back at the same path.
+    void desligar()
+    {
+        m_pty.reset();
+        QFile::remove(m_caminho);
+    }
+    bool religar()
+    {
+        m_pty = std::make_unique<platform::PseudoTerminal>();
+        return m_pty->abrir() && QFile::link(m_pty->caminhoEscravo(), m_caminho);
+    }
+
+private:
+    test::IsolatedWorkFolder m_trabalho;   // PORT.INI of the reader's closing
+    QTemporaryDir m_pasta;
+    QString m_caminho;
+    std::unique_ptr<platform::PseudoTerminal> m_pty = std::make_unique<platform::PseudoTerminal>();
+};
+
+// The tag a reader sends for a row's half.
+QString etiqueta(EstacaoTeste& e, int row) { return ph::TagCode::format(e.idRegistro(row), e.banda(row)); }
+
+#define REQUIRE_READER(s) \
+    do { if (!(s).abrir(e)) GTEST_SKIP() << "no pseudo-terminal reader"; } while (0)
+
+// The reversal reads tags through the station's own reader link, which stays open; none of them
+// reaches the weighing, and once the dialog is over the next tag is weighed again.
+TEST_P(WeighingDialogsTest, ReversalReadsTagsThroughTheStationsReader)
 {
     REQUIRE_STATION();
-    test::IsolatedWorkFolder pasta;
-    platform::PseudoTerminal pty;
-    ASSERT_TRUE(pty.abrir()) << pty.erro().toStdString();
-    e.parametro.TipoLeitor = QStringLiteral("S");
-    e.parametro.PortaComunicacaoLeitor = pty.caminhoEscravo();
-    e.parametro.BitsSegundosLeitor = 9600;
-    e.parametro.BitsDadosLeitor = 8;
-    e.parametro.BitsParadaLeitor = 1;
-    e.parametro.StringFimLeitor = QStringLiteral("\r");
     e.pesar(0);
     e.pesar(3);
-    EstornoSemCaixas d(e);
+    EstacaoComLeitor s;
+    REQUIRE_READER(s);
+    {
+        EstornoSemCaixas d(*s.w);
+        s.segurar(d);
+        d.open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_TRUE(s.w->ComPortLeitor->isOpen());
+        EXPECT_TRUE(s.w->ComPortLeitor->isUp());
+        EXPECT_EQ(d.controle()->idRegistroAbate(), e.idRegistro(3));
+
+        // With the reader entry the code is only shown.
+        s.enviar(etiqueta(e, 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.edtEtiqueta->text() == etiqueta(e, 0); }, 5000));
+        EXPECT_EQ(d.CodBarra, etiqueta(e, 0));
+        EXPECT_EQ(d.controle()->idRegistroAbate(), e.idRegistro(3));
+
+        // With the manual entry it is looked up.
+        d.rdbEntradaManual->click();
+        ASSERT_EQ(d.controle()->entrada(), LabelReversalController::Entrada::Manual);
+        s.enviar(QStringLiteral("  ") + etiqueta(e, 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.controle()->idRegistroAbate() == e.idRegistro(0); }, 5000));
+        EXPECT_EQ(d.lblSerie->text(), QString::number(qint64(e.idRegistro(0))));
+        EXPECT_TRUE(d.SpeedButton2->isEnabled());
+        EXPECT_TRUE(s.w->ComPortLeitor->isOpen());
+        EXPECT_FALSE(s.w->maquina.leuEtiqueta);
+
+        d.SpeedButton1->click();
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    EXPECT_FALSE(s.w->maquina.estorno);
+    EXPECT_TRUE(s.w->ComPortLeitor->isOpen());
+    s.enviar(etiqueta(e, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.w->maquina.leuEtiqueta; }, 5000));
+    EXPECT_EQ(e.q().currentRow(), 1);
+}
+
+// However the dialog ends, the reader goes back to the station: OK answered either way, Cancel,
+// a reversal the ERP refuses (the dialog stays and reads on) then Cancel, or the dialog taken
+// down while open (the station, still held, loses the tag until it is resumed).
+struct CasoFim {
+    const char* nome;
+    // Ends the dialog; false when the station still has to be resumed by hand.
+    std::function<bool(EstacaoTeste&, EstacaoComLeitor&, std::unique_ptr<EstornoSemCaixas>&)> terminar;
+};
+void PrintTo(const CasoFim& c, std::ostream* os) { *os << c.nome; }
+
+class ReversalEndTest : public ::testing::TestWithParam<std::tuple<TestDb::Backend, CasoFim>> {};
+
+TEST_P(ReversalEndTest, GivesTheReaderBackToTheStation)
+{
+    EstacaoTeste e;
+    if (!e.abrir(std::get<0>(GetParam()))) ZANTO_REQUIRE_DB(e.base);
+    test::ErrosCapturados erros;
+    e.pesar(0);
+    EstacaoComLeitor s;
+    REQUIRE_READER(s);
+    auto d = std::make_unique<EstornoSemCaixas>(*s.w);
+    s.segurar(*d);
+    d->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    ASSERT_TRUE(s.w->ComPortLeitor->isOpen());
+    s.enviar(etiqueta(e, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->CodBarra == etiqueta(e, 2); }, 5000));
+
+    const bool retomada = std::get<1>(GetParam()).terminar(e, s, d);
+    const QString ultimo = d ? d->CodBarra : QString();
+    if (d) EXPECT_FALSE(d->isVisible());
+    QSignalSpy pacotes(s.w->ComPortLeitor, &devices::DeviceLink::packet);
+    if (!retomada) {
+        s.enviar(etiqueta(e, 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pacotes.count() == 1; }, 5000));
+        EXPECT_FALSE(s.w->maquina.leuEtiqueta);
+        s.w->retomar();
+    }
+    s.enviar(etiqueta(e, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.w->maquina.leuEtiqueta; }, 5000));
+    EXPECT_EQ(e.q().currentRow(), 1);
+    // Nothing more reached the dialog.
+    if (d) EXPECT_EQ(d->CodBarra, ultimo);
+}
+
+const CasoFim kFins[] = {
+    {"OkAnsweredYes",
+     [](EstacaoTeste& e, EstacaoComLeitor&, std::unique_ptr<EstornoSemCaixas>& d) {
+         responderPergunta([&] { d->SpeedButton2->click(); }, QMessageBox::Yes);
+         EXPECT_TRUE(d->estornado());
+         EXPECT_EQ(e.quartos(0), 0);
+         e.q().cancel();
+         return true;
+     }},
+    {"OkAnsweredNo",
+     [](EstacaoTeste& e, EstacaoComLeitor&, std::unique_ptr<EstornoSemCaixas>& d) {
+         responderPergunta([&] { d->SpeedButton2->click(); }, QMessageBox::No);
+         EXPECT_FALSE(d->estornado());
+         EXPECT_EQ(e.quartos(0), 3);
+         return true;
+     }},
+    {"Cancel",
+     [](EstacaoTeste&, EstacaoComLeitor&, std::unique_ptr<EstornoSemCaixas>& d) {
+         QTest::keyClick(d.get(), Qt::Key_F4);
+         return true;
+     }},
+    {"RefusedThenCancel",
+     [](EstacaoTeste& e, EstacaoComLeitor& s, std::unique_ptr<EstornoSemCaixas>& d) {
+         e.db().exec(QStringLiteral("UPDATE zanto_pcp.lote_entrada SET expedido = 1"));
+         responderPergunta([&] { d->SpeedButton2->click(); }, QMessageBox::Yes);
+         EXPECT_TRUE(d->isVisible());
+         EXPECT_EQ(e.quartos(0), 3);
+         // Still its reader.
+         s.enviar(etiqueta(e, 3));
+         EXPECT_TRUE(QTest::qWaitFor([&] { return d->CodBarra == etiqueta(e, 3); }, 5000));
+         EXPECT_FALSE(s.w->maquina.leuEtiqueta);
+         d->SpeedButton1->click();
+         return true;
+     }},
+    {"TakenDownWhileOpen",
+     [](EstacaoTeste&, EstacaoComLeitor&, std::unique_ptr<EstornoSemCaixas>& d) {
+         d.reset();
+         return false;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, ReversalEndTest,
+                         ::testing::Combine(::testing::Values(TestDb::Backend::Sqlite, TestDb::Backend::Postgres), ::testing::ValuesIn(kFins)),
+                         [](const auto& i) {
+                             return std::string(std::get<0>(i.param) == TestDb::Backend::Sqlite ? "Sqlite_" : "Postgres_") + std::get<1>(i.param).nome;
+                         });
+
+// The reader goes away while the dialog reads it, a code half sent: neither the loss nor the
+// half code is a reading. Back at the same path, the station's link reopens and the dialog
+// reads through it again.
+TEST_P(WeighingDialogsTest, ALostReaderLinkDuringTheReversalIsNoReading)
+{
+    REQUIRE_STATION();
+    e.pesar(0);
+    e.pesar(3);
+    EstacaoComLeitor s;
+    REQUIRE_READER(s);
+    EstornoSemCaixas d(*s.w);
+    s.segurar(d);
+    d.rdbEntradaManual->setChecked(true);
     d.open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    ASSERT_TRUE(d.ComPortLeitor->isOpen());
-    EXPECT_EQ(d.controle()->idRegistroAbate(), e.idRegistro(3));
-
-    // With the reader entry the code is only shown.
-    pty.escrever((e.codigo(0) + QStringLiteral("\r")).toLatin1());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.edtEtiqueta->text() == e.codigo(0); }));
-    EXPECT_EQ(d.CodBarra, e.codigo(0));
-    EXPECT_EQ(d.controle()->idRegistroAbate(), e.idRegistro(3));
-
-    // With the manual entry it is looked up.
     d.rdbEntradaManual->click();
     ASSERT_EQ(d.controle()->entrada(), LabelReversalController::Entrada::Manual);
-    pty.escrever((QStringLiteral("  ") + e.codigo(0) + QStringLiteral("\r")).toLatin1());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.controle()->idRegistroAbate() == e.idRegistro(0); }));
-    EXPECT_EQ(d.lblSerie->text(), QString::number(qint64(e.idRegistro(0))));
+    ASSERT_EQ(d.controle()->idRegistroAbate(), e.idRegistro(3));
+    QSignalSpy pacotes(s.w->ComPortLeitor, &devices::DeviceLink::packet);
+
+    s.escreverParte(etiqueta(e, 0).left(9).toLatin1());
+    QTest::qWait(50);
+    s.desligar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.w->ComPortLeitor->isUp(); }, 5000));
+    QTest::qWait(200);   // attempts on a path that leads nowhere
+    EXPECT_EQ(pacotes.count(), 0);
+    EXPECT_TRUE(d.CodBarra.isEmpty());
+    EXPECT_TRUE(d.mensagens.isEmpty());
+    EXPECT_FALSE(d.F_ImpressaoEtiquetasMensagem->isVisible());
+    EXPECT_EQ(d.controle()->idRegistroAbate(), e.idRegistro(3));
     EXPECT_TRUE(d.SpeedButton2->isEnabled());
 
+    ASSERT_TRUE(s.religar());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.w->ComPortLeitor->isUp(); }, 5000));
+    s.enviar(etiqueta(e, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.controle()->idRegistroAbate() == e.idRegistro(0); }, 5000));
+    EXPECT_EQ(pacotes.count(), 1);
+    EXPECT_EQ(d.CodBarra, etiqueta(e, 0));
+    EXPECT_FALSE(s.w->maquina.leuEtiqueta);
     d.SpeedButton1->click();
-    EXPECT_FALSE(d.ComPortLeitor->isOpen());
+}
+
+// While the label box or the question waits for the operator, a code from the reader is dropped:
+// the label answered for stays the one shown. Once the box is closed codes are read again.
+TEST_P(WeighingDialogsTest, ACodeReadWhileABoxWaitsForTheOperatorIsDropped)
+{
+    REQUIRE_STATION();
+    e.pesar(0);
+    e.pesar(3);
+    EstacaoComLeitor s;
+    REQUIRE_READER(s);
+    EstornoSemCaixas d(*s.w);
+    s.segurar(d);
+    d.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.rdbEntradaManual->click();
+    QTest::keyClick(&d, Qt::Key_F3);
+    ASSERT_TRUE(d.edtEtiqueta->hasFocus());
+    QSignalSpy pacotes(s.w->ComPortLeitor, &devices::DeviceLink::packet);
+
+    // The label box.
+    QTest::keyClicks(d.edtEtiqueta, e.codigo(1));   // a half not weighed
+    QTest::keyClick(d.edtEtiqueta, Qt::Key_Return);
+    ASSERT_TRUE(d.F_ImpressaoEtiquetasMensagem->isVisible());
+    s.enviar(etiqueta(e, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pacotes.count() == 1; }, 5000));
+    EXPECT_TRUE(d.CodBarra.isEmpty());
+    EXPECT_FALSE(d.SpeedButton2->isEnabled());
+    d.F_ImpressaoEtiquetasMensagem->SpeedButton1->click();
+    s.enviar(etiqueta(e, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.controle()->idRegistroAbate() == e.idRegistro(0); }, 5000));
+    ASSERT_TRUE(d.SpeedButton2->isEnabled());
+
+    // The question.
+    d.SpeedButton2->click();
+    QMessageBox* pergunta = nullptr;
+    for (QMessageBox* m : d.findChildren<QMessageBox*>())
+        if (m->isVisible()) pergunta = m;
+    ASSERT_NE(pergunta, nullptr);
+    s.enviar(etiqueta(e, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pacotes.count() == 3; }, 5000));
+    EXPECT_EQ(d.CodBarra, etiqueta(e, 0));
+    EXPECT_EQ(d.controle()->idRegistroAbate(), e.idRegistro(0));
+    pergunta->button(QMessageBox::Yes)->click();
+    EXPECT_TRUE(d.estornado());
+    EXPECT_EQ(e.quartos(0), 0);
+    EXPECT_EQ(e.quartos(3), 3);
+    EXPECT_FALSE(s.w->maquina.leuEtiqueta);
+    e.q().cancel();
 }
 
 // --- write-off ----------------------------------------------------------------------------------
@@ -210,11 +500,9 @@ class BaixaSemCaixas : public ph::TF_DigitacaoPHDetalheBaixaManual {
 public:
     using TF_DigitacaoPHDetalheBaixaManual::TF_DigitacaoPHDetalheBaixaManual;
     QStringList mensagens;
-    bool resposta = true;
 
 protected:
     void mostrarMensagem(const QString& t, int) override { mensagens << t; }
-    bool perguntar(const QString&) override { return resposta; }
 };
 
 TEST_P(WeighingDialogsTest, WriteOffRefusalsPutTheFocusOnTheFieldToMend)
@@ -228,21 +516,34 @@ TEST_P(WeighingDialogsTest, WriteOffRefusalsPutTheFocusOnTheFieldToMend)
     EXPECT_LT(d.btnConfirmar->x(), d.B_Sair->x());
     EXPECT_EQ(d.B_Sair->text(), QStringLiteral("&Cancelar"));
 
+    // Back in the dialog once the question is gone (the offscreen platform activates no window
+    // by itself).
+    auto temFoco = [&d](QWidget* w) {
+        d.activateWindow();
+        return QTest::qWaitForWindowActive(&d) && w->hasFocus();
+    };
+
+    // No does nothing.
     d.edtPercQuebra->setValue(5);
-    d.btnConfirmar->click();
+    EXPECT_EQ(responderPergunta([&] { d.btnConfirmar->click(); }, QMessageBox::No),
+              QStringLiteral("Confirma a atualização dos Pesos Resfriados das carcaças selecionadas?"));
+    EXPECT_TRUE(d.mensagens.isEmpty());
+    EXPECT_TRUE(d.isVisible());
+
+    responderPergunta([&] { d.btnConfirmar->click(); }, QMessageBox::Yes);
     EXPECT_EQ(d.mensagens, QStringList{QStringLiteral("É Necessário Informar uma Justificativa!")});
-    EXPECT_TRUE(d.edtJustificativa->hasFocus());
+    EXPECT_TRUE(temFoco(d.edtJustificativa));
     EXPECT_TRUE(d.isVisible());
 
     QTest::keyClicks(d.edtJustificativa, QStringLiteral("Balanca parada"));
     d.edtPercQuebra->setValue(95);
-    d.btnConfirmar->click();
+    responderPergunta([&] { d.btnConfirmar->click(); }, QMessageBox::Yes);
     EXPECT_EQ(d.mensagens.last(), QStringLiteral("É Necessário Informar a Quebra entre os percentuais de 0 a 90!"));
-    EXPECT_TRUE(d.edtPercQuebra->hasFocus());
+    EXPECT_TRUE(temFoco(d.edtPercQuebra));
     EXPECT_TRUE(d.isVisible());
 
     d.edtPercQuebra->setValue(5);
-    d.btnConfirmar->click();
+    responderPergunta([&] { d.btnConfirmar->click(); }, QMessageBox::Yes);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(d.baixaExecutada());
     EXPECT_EQ(d.progressBar->value(), 1);
@@ -280,12 +581,20 @@ TEST_P(WeighingDialogsTest, WriteOffCommandChecksThePasswordAndTheRight)
     test::quandoModal<framework::TF_VerificaSenha>([](framework::TF_VerificaSenha* s) { s->SpeedButton1->click(); });
     EXPECT_FALSE(comando());
 
-    // Proven but without the right.
+    // Proven but without the right: the refusal opens with open(), and the chain ends when it
+    // is closed.
     entrar();
     QString texto;
-    test::responderMensagem(QMessageBox::Ok, &texto);
+    Qt::WindowModality modalidade = Qt::NonModal;
+    test::quandoModal<QMessageBox>([&](QMessageBox* m) {
+        texto = m->text();
+        modalidade = m->windowModality();
+        EXPECT_FALSE(fim.has_value());
+        m->button(QMessageBox::Ok)->click();
+    });
     EXPECT_FALSE(comando());
     EXPECT_EQ(texto, QStringLiteral("Usuário sem permissão para esta operação!"));
+    EXPECT_EQ(modalidade, Qt::WindowModal);
 
     // With the right the dialog opens, and the chain ends only when it closes.
     e.base->testDb().native(QStringLiteral("INSERT INTO zanto_rh.funcionario (id_funcionario, id_entidade, username, permite_baixa_carcaca_manual) "
@@ -299,6 +608,38 @@ TEST_P(WeighingDialogsTest, WriteOffCommandChecksThePasswordAndTheRight)
     });
     EXPECT_TRUE(comando());
     EXPECT_TRUE(mostrado);
+}
+
+// A tag the reader sends while the write-off holds the station reaches nothing and is not
+// weighed, neither then nor later; once the dialog is over the station weighs again.
+TEST_P(WeighingDialogsTest, ATagSentDuringTheWriteOffIsNotWeighed)
+{
+    REQUIRE_STATION();
+    EstacaoComLeitor s;
+    REQUIRE_READER(s);
+    const double id1 = e.idItem(1);
+    QSignalSpy pacotes(s.w->ComPortLeitor, &devices::DeviceLink::packet);
+    {
+        BaixaSemCaixas d(*s.w);
+        s.segurar(d);
+        d.open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_TRUE(s.w->ComPortLeitor->isOpen());
+        s.enviar(etiqueta(e, 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pacotes.count() == 1; }, 5000));
+        EXPECT_FALSE(s.w->maquina.leuEtiqueta);
+        d.B_Sair->click();
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_FALSE(s.w->maquina.estorno);
+    // The tag was not kept for later: a stable weight finds no half to confirm.
+    s.w->leituraBalanca(121.0, true);
+    EXPECT_FALSE(s.w->maquina.confirmavel());
+    s.w->btnConfirmaClick();
+    EXPECT_TRUE(e.gravado(id1, "peso_liquido").isNull());
+    s.enviar(etiqueta(e, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.w->maquina.leuEtiqueta; }, 5000));
+    EXPECT_EQ(e.q().currentRow(), 1);
 }
 
 // --- scale choice --------------------------------------------------------------------------------

@@ -144,8 +144,8 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
         }
         EXPECT_EQ(certas, metades.size());
 
-        // F2: the station's last weighing reversed through the dialog, which reads from the
-        // same reader port while the form's link waits.
+        // F2: the station's last weighing reversed through the dialog, which reads through the
+        // station's own reader link while it holds the station.
         // The station's last weighing: its newest quarter.
         const double ultima = db.selectValue(QStringLiteral("SELECT id_hist_abertura_camara_item FROM zanto_pcp.quarteio "
                                                             "WHERE id_quarteio = (SELECT MAX(id_quarteio) FROM zanto_pcp.quarteio WHERE data_estorno IS NULL)")).toDouble();
@@ -163,7 +163,8 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
             if (!estorno->isActiveWindow()) estorno->activateWindow();
             return estorno->isActiveWindow();
         }));
-        EXPECT_FALSE(d->ComLed3->property("ligada").toBool());
+        EXPECT_TRUE(d->ComLed3->property("ligada").toBool());
+        EXPECT_TRUE(w->ComPortLeitor->isOpen());
         QTest::keyClick(estorno, Qt::Key_F2);
         ASSERT_TRUE(estorno->SpeedButton2->isEnabled());
         QString pergunta, sucesso;
@@ -209,15 +210,18 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
         test::quandoModal<ph::TF_DigitacaoPHDetalheBaixaManual>([&](ph::TF_DigitacaoPHDetalheBaixaManual* b) {
             b->edtPercQuebra->setValue(2);
             QTest::keyClicks(b->edtJustificativa, QStringLiteral("Balanca em manutencao"));
+            QObject::connect(b, &QDialog::finished, [&baixou, b] { baixou = b->baixaExecutada(); });
             test::responderMensagem(QMessageBox::Yes);
             // A refusal would come as an operator message: kept, so the test fails with it.
             test::quandoModal<framework::TF_MensagemPadrao>([&](framework::TF_MensagemPadrao* m) {
                 recusa = m->lblMsg->text();
                 m->btnOk->click();
             });
+            // The question opens with open(): the write-off goes on once it is answered; a
+            // refusal leaves the dialog open.
+            QPointer<ph::TF_DigitacaoPHDetalheBaixaManual> viva(b);
             b->btnConfirmar->click();
-            baixou = b->baixaExecutada();
-            if (!baixou) b->B_Sair->click();
+            if (!QTest::qWaitFor([&] { return !viva || !viva->isVisible(); }, 15000) && viva) viva->B_Sair->click();
         });
         QTest::mouseClick(d->btnBaixarCarcaca, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return baixou; }, 15000));
