@@ -22,10 +22,10 @@ ErrosCapturados::~ErrosCapturados()
     qApp->setProperty(ZANTO_EXCEPTION_HANDLER_PROPERTY, QVariant());
 }
 
-std::unique_ptr<BaseFramework> BaseFramework::criar(TestDb::Backend b)
+std::unique_ptr<BaseFramework> BaseFramework::criar(TestDb::Backend b, int carcacasDemo)
 {
     erp::registerRoutines();
-    auto t = TestDb::create(b);
+    auto t = carcacasDemo > 0 ? TestDb::createSeeded(b, carcacasDemo) : TestDb::create(b);
     if (!t) return nullptr;
     std::unique_ptr<BaseFramework> f(new BaseFramework);
     f->m_tdb = std::move(t);

@@ -29,7 +29,8 @@ public Q_SLOTS:
 // user given the rights asked for.
 class BaseFramework {
 public:
-    static std::unique_ptr<BaseFramework> criar(TestDb::Backend b);
+    // With carcacasDemo > 0, on a copy of the demo plant seeded with that many carcasses per chamber.
+    static std::unique_ptr<BaseFramework> criar(TestDb::Backend b, int carcacasDemo = 0);
     ~BaseFramework();
     db::Database& db() { return *m_db; }
     TestDb& testDb() { return *m_tdb; }

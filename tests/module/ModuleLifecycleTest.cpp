@@ -53,9 +53,8 @@ class ModuleHost : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
     void SetUp() override
     {
-        tdb = TestDb::create(GetParam());
+        tdb = TestDb::createSeeded(GetParam());
         ZANTO_REQUIRE_DB(tdb);
-        tdb->seedDemo();
         // The client hands over a logged-in connection, as zanto-client does.
         hostConnection = tdb->openAnother(QStringLiteral("ZANTO"), TestDb::demoPassword());
         hostDb = std::make_unique<db::Database>(QStringLiteral("Host"));
