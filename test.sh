@@ -23,6 +23,8 @@ export QT_QPA_PLATFORM=offscreen
 [ -x scripts/fuzz.sh ] && ./scripts/fuzz.sh
 # The label generator's threads under ThreadSanitizer, from a small build of their own.
 ./scripts/tsan.sh
+# The screens and controllers with the clock on another day.
+./scripts/other-day.sh
 cd build
 # A hung test fails on its own instead of holding the whole run.
 set +e
