@@ -8,7 +8,11 @@ ROOT=$PWD
 
 PGDIR=$(mktemp -d /tmp/zanto-pg.XXXXXX)
 CUPSDIR=$(mktemp -d /tmp/zanto-cups.XXXXXX)
-trap '"$ROOT/scripts/pg-cluster.sh" stop "$PGDIR" || true; "$ROOT/scripts/cups-scheduler.sh" stop "$CUPSDIR" || true; rm -rf "$CUPSDIR"' EXIT
+# The seeded databases the cases copy, made once in this run (see tests/support/TestDb.h).
+TPLDIR=$(mktemp -d /tmp/zanto-templates.XXXXXX)
+LOG=$(mktemp /tmp/zanto-ctest.XXXXXX)
+trap '"$ROOT/scripts/pg-cluster.sh" stop "$PGDIR" || true; "$ROOT/scripts/cups-scheduler.sh" stop "$CUPSDIR" || true; rm -rf "$CUPSDIR" "$TPLDIR" "$LOG"' EXIT
+export ZANTO_TEST_TEMPLATE_DIR=$TPLDIR
 export ZANTO_TEST_PG_URL=$(./scripts/pg-cluster.sh start "$PGDIR")
 # A print scheduler of the run's own, for the raw print-queue tests.
 export ZANTO_TEST_CUPS_SERVER=$(./scripts/cups-scheduler.sh start "$CUPSDIR")
@@ -19,6 +23,18 @@ export QT_QPA_PLATFORM=offscreen
 [ -x scripts/fuzz.sh ] && ./scripts/fuzz.sh
 # The label generator's threads under ThreadSanitizer, from a small build of their own.
 ./scripts/tsan.sh
+# The screens and controllers with the clock on another day.
+./scripts/other-day.sh
 cd build
 # A hung test fails on its own instead of holding the whole run.
-ctest --output-on-failure --timeout 600 -j "${TEST_JOBS:-2}" "$@"
+set +e
+ctest --output-on-failure --timeout 600 -j "${TEST_JOBS:-2}" "$@" 2>&1 | tee "$LOG"
+rc=${PIPESTATUS[0]}
+set -e
+echo
+echo "The ten slowest cases (seconds):"
+sed -nE 's/^.*Test +#[0-9]+: ([^ ]+).* ([0-9]+\.[0-9]+) sec.*$/\2 \1/p' "$LOG" | sort -rn | head -10 | sed 's/^/  /'
+# ctest's summary once more, so that it closes the output.
+echo
+sed -n '/tests passed, /,$p' "$LOG"
+exit "$rc"

@@ -1,41 +1,66 @@
 #!/usr/bin/env bash
-# Bounded libFuzzer run (clang + AddressSanitizer) of the scale frame interpreter and the
-# packet splitter. Skips quietly when clang or its fuzzer runtime is not there.
+# Bounded libFuzzer runs (clang + AddressSanitizer) of the scale frame interpreter and the packet
+# splitter, the half's tag code parser, the ZPL template filler with hostile values, and the SQL
+# lexer and dialect translators: a CMake build of their own in build-fuzz/ (ZANTO_BUILD_FUZZ, only
+# the fuzz targets and what they link, ccache). Skips quietly when clang or its fuzzer runtime is
+# not there. FUZZ_SECONDS: the time of each target (two run at once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SECONDS_TO_RUN=${FUZZ_SECONDS:-10}
 CXX=${FUZZ_CXX:-clang++}
+CC=${FUZZ_CC:-clang}
 command -v "$CXX" >/dev/null 2>&1 || exit 0
-pkg-config --exists Qt6Core 2>/dev/null || exit 0
-
-OUT=build-fuzz
-mkdir -p "$OUT/corpus"
-BIN="$OUT/fuzz_quadros"
-SRC=(tests/devices/fuzz/FuzzQuadros.cpp src/devices/TBalanca.cpp src/devices/Texto.cpp
-     src/devices/ConversaoNumero.cpp src/devices/DivisorPacotes.cpp)
-
-rebuild=0
-[ -x "$BIN" ] || rebuild=1
-for f in "${SRC[@]}" src/devices/*.h; do
-  [ "$f" -nt "$BIN" ] && rebuild=1
-done
-if [ "$rebuild" = 1 ]; then
-  # A compiler without the fuzzer runtime is not an error for the test run.
-  if ! "$CXX" -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address -Isrc \
-      $(pkg-config --cflags Qt6Core) "${SRC[@]}" $(pkg-config --libs Qt6Core) -o "$BIN" 2>"$OUT/build.log"; then
-    if grep -qiE "fuzzer|libclang_rt" "$OUT/build.log"; then exit 0; fi
-    cat "$OUT/build.log" >&2
-    exit 1
-  fi
+# A compiler without the fuzzer runtime is not an error for the test run.
+if ! printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+    | "$CXX" -x c++ -fsanitize=fuzzer,address -o /dev/null - 2>/dev/null; then
+  echo "fuzz.sh: skipped: $CXX cannot link libFuzzer"
+  exit 0
 fi
 
-# Seed frames of each variant.
-printf '\x01\x01S\x03\x06\x03\x01\x02\x00\x00\x01\x02S 012000\nS 01A000\n\r\nS 012000\r\n' > "$OUT/corpus/posicional"
-printf '\x00\x00S\x01\x07\x03\x00\x01\x00\x02\x01\x02[U 001.250]\n[001.250]\n[[1]\n' > "$OUT/corpus/colchetes"
-printf '\x0a\x00S\x01\x06\x03\x00\x01\x88\x01\x01\x020001 012000\n0002 013000\n\x02S 0120\r\n' > "$OUT/corpus/indicador"
+OUT=build-fuzz
+TARGETS=(fuzz_quadros fuzz_tag_code fuzz_zpl_template fuzz_sql)
+mkdir -p "$OUT"
+export BUILD_DIR=$OUT
+export CMAKE_ARGS="-DCMAKE_C_COMPILER=$CC -DCMAKE_CXX_COMPILER=$CXX -DZANTO_BUILD_FUZZ=ON -DZANTO_BUILD_TESTS=OFF -DZANTO_BUILD_BENCH=OFF"
+if ! ./scripts/build.sh --target "${TARGETS[@]}" >"$OUT/build.log" 2>&1; then
+  tail -40 "$OUT/build.log" >&2
+  exit 1
+fi
 
-echo "fuzz: processarString and the packet splitter for ${SECONDS_TO_RUN}s"
-"$BIN" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -rss_limit_mb=1024 -print_final_stats=0 \
-  "$OUT/corpus" >"$OUT/run.log" 2>&1 || { tail -40 "$OUT/run.log" >&2; exit 1; }
-grep -E "^#[0-9]+.*DONE" "$OUT/run.log" | tail -1 || true
+# Seeds of each target.
+seed() { mkdir -p "$OUT/corpus/$1"; printf "$3" > "$OUT/corpus/$1/$2"; }
+seed fuzz_quadros posicional '\x01\x01S\x03\x06\x03\x01\x02\x00\x00\x01\x02S 012000\nS 01A000\n\r\nS 012000\r\n'
+seed fuzz_quadros colchetes '\x00\x00S\x01\x07\x03\x00\x01\x00\x02\x01\x02[U 001.250]\n[001.250]\n[[1]\n'
+seed fuzz_quadros indicador '\x0a\x00S\x01\x06\x03\x00\x01\x88\x01\x01\x020001 012000\n0002 013000\n\x02S 0120\r\n'
+seed fuzz_tag_code valida 'R0000000012345121'
+seed fuzz_tag_code banda ' R0000000012345931 '
+seed fuzz_tag_code curta 'R12'
+seed fuzz_zpl_template valores '\x00ACME ^XZ~JR\x001234\x0007_5E\x00A\x00DIANTEIRO\x00120,5\x00R0000000000001111'
+seed fuzz_zpl_template modelo '\x01^XA^FO1,1^FH#^FD<<A>>#5E<<unicode B>>^FS^XZ\x00A=^FS^XA~HS\x00B=5E007E00'
+seed fuzz_sql select "SELECT a.x \"Y\", NVL(b, 'it''s') FROM zanto.t a WHERE a.id = :id AND d >= SYSDATE - 1 -- c\n"
+seed fuzz_sql bloco 'begin zanto_pec.pkg.proc(:a, :b); /* x */ commit; end;'
+seed fuzz_sql dml "UPDATE t SET c = TO_CHAR(d, 'DD/MM/YYYY') WHERE ROWNUM = 1"
+
+run() {
+  local t=$1
+  "$OUT/bin/$t" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -rss_limit_mb=2048 -print_final_stats=0 \
+    "$OUT/corpus/$t" >"$OUT/$t.log" 2>&1
+}
+echo "fuzz: ${TARGETS[*]} for ${SECONDS_TO_RUN}s each"
+failed=0
+for ((i = 0; i < ${#TARGETS[@]}; i += 2)); do
+  pids=()
+  for t in "${TARGETS[@]:i:2}"; do run "$t" & pids+=($!); done
+  for k in "${!pids[@]}"; do
+    t=${TARGETS[i + k]}
+    if ! wait "${pids[k]}"; then
+      echo "fuzz: $t failed:" >&2
+      tail -40 "$OUT/$t.log" >&2
+      failed=1
+    else
+      echo "fuzz: $t: $(grep -h '^Done' "$OUT/$t.log" | tail -1)"
+    fi
+  done
+done
+exit "$failed"

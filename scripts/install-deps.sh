@@ -14,6 +14,7 @@ PKGS=(
   postgresql-15 postgresql-client-15
   poppler-utils
   libzint-dev zbar-tools cups cups-client
+  faketime
 )
 
 missing=()

@@ -4,6 +4,9 @@
 #include "db/SqlLexer.h"
 #include "db/SqliteFunctions.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -203,14 +206,42 @@ Database& Query::database() const
     return Database::get(m_databaseName);
 }
 
+namespace {
+
+// The parameters a statement names, in order, once per name. A program opens the same few
+// statements over and over: they are lexed once per process (a bounded cache).
+QStringList paramNames(const QString& text)
+{
+    static QMutex mutex;
+    static QHash<QString, QStringList> cache;
+    {
+        QMutexLocker l(&mutex);
+        const auto it = cache.constFind(text);
+        if (it != cache.constEnd()) return *it;
+    }
+    QStringList names;
+    QSet<QString> seen;
+    for (const SqlToken& t : lexSql(text)) {
+        if (!t.is(SqlToken::Type::Bind)) continue;
+        const QString key = t.bindName();
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        names << t.text.mid(1);
+    }
+    QMutexLocker l(&mutex);
+    if (cache.size() >= 1024) cache.clear();
+    cache.insert(text, names);
+    return names;
+}
+
+} // namespace
+
 void Query::syncParams()
 {
     const QString text = sqlText();
     if (text == m_paramsFor) return;
     Params fresh;
-    for (const SqlToken& t : lexSql(text)) {
-        if (!t.is(SqlToken::Type::Bind) || fresh.find(t.bindName())) continue;
-        const QString name = t.text.mid(1);
+    for (const QString& name : paramNames(text)) {
         if (const Param* old = m_params.find(name)) fresh.add(Param(name, old->dataType(), old->value()));
         else fresh.add(Param(name));
     }

@@ -277,8 +277,10 @@ void DeviceLink::agendarTentativa()
 {
     if (!m_ativo || m_tentativa.isActive())
         return;
-    m_tentativa.start(m_proximaEsperaMs);
+    const int espera = m_proximaEsperaMs;
+    m_tentativa.start(espera);
     m_proximaEsperaMs = std::min(m_proximaEsperaMs * 2, m_maiorEsperaMs);
+    emit retryScheduled(espera);
 }
 
 void DeviceLink::tentar()

@@ -106,6 +106,8 @@ public:
 signals:
     void packet(const QString& frame);
     void linkChanged(bool up);
+    // An attempt to reopen is scheduled in delayMs (the back-off as it goes).
+    void retryScheduled(int delayMs);
 
 private:
     void configurarPacote(const TParametrizacaoPeriferico& p);

@@ -26,11 +26,10 @@ class UZantoTest : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
     void SetUp() override
     {
-        tdb = TestDb::create(GetParam());
+        tdb = TestDb::createSeeded(GetParam());
         ZANTO_REQUIRE_DB(tdb);
         db = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
         db->attach(tdb->connection());
-        tdb->seedDemo();
     }
     int clausulas(const QString& where)
     {
@@ -202,9 +201,8 @@ class DataModuleTest : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
     void SetUp() override
     {
-        tdb = TestDb::create(GetParam());
+        tdb = TestDb::createSeeded(GetParam(), 1, QStringLiteral("ROLE0PASSWORD1234567890ABCDE"));
         ZANTO_REQUIRE_DB(tdb);
-        tdb->seedDemo(1, QStringLiteral("ROLE0PASSWORD1234567890ABCDE"));
         devices::NomePorta::definirArquivoEstacao(dir.filePath(QStringLiteral("estacao.ini")));
         QSettings s(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
         s.setValue(QStringLiteral("database/role_password"), QStringLiteral("ROLE0PASSWORD1234567890ABCDE"));

@@ -446,4 +446,63 @@ TEST_F(Enlace, BalancaDeRedeAusenteNaAbertura)
     EXPECT_FALSE(invalido.isActive());
 }
 
+QList<int> delays(const QSignalSpy& spy)
+{
+    QList<int> r;
+    for (const auto& args : spy)
+        r << args.at(0).toInt();
+    return r;
+}
+
+// Each outage backs off from the first delay: after the device came back, a later loss is not
+// retried at the longest delay the previous outage reached. Serial port and network alike; the
+// scheduled delays are observed, not the time.
+TEST_F(Enlace, EachOutageBacksOffFromTheFirstDelay)
+{
+    const QList<int> backOff{20, 40, 80, 80};
+    for (const bool rede : {false, true}) {
+        SCOPED_TRACE(rede ? "network" : "serial");
+        std::unique_ptr<PseudoTerminal> pty;
+        QTcpServer servidor;
+        QTcpSocket* lado = nullptr;
+        DeviceLink link(DeviceLink::Kind::Scale);
+        link.setRetryDelays(20, 80);
+        QSignalSpy esperas(&link, &DeviceLink::retryScheduled);
+        quint16 porta = 0;
+        // The device (back) at its path or address.
+        auto ligar = [&] {
+            if (rede) {
+                ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost, porta));
+                porta = servidor.serverPort();
+                if (!link.isActive()) link.open(balancaRede(porta, 0, 13));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return servidor.hasPendingConnections(); }, 10000));
+                lado = servidor.nextPendingConnection();
+            } else {
+                pty = novoPty();
+                const QString caminho = apontar(pty->caminhoEscravo());
+                if (!link.isActive()) link.open(balancaSerial(caminho, 0, 13));
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return link.isUp(); }, 10000));
+        };
+        ligar();
+        if (HasFatalFailure()) return;
+        for (int queda = 1; queda <= 2; ++queda) {
+            SCOPED_TRACE(queda);
+            esperas.clear();
+            if (rede) {
+                servidor.close();
+                lado->abort();
+            } else {
+                desligar(pty);
+            }
+            // Attempts until the delay reached the longest.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return esperas.count() >= backOff.size(); }, 10000));
+            EXPECT_EQ(delays(esperas).mid(0, backOff.size()), backOff);
+            ligar();
+            if (HasFatalFailure()) return;
+        }
+        link.close();
+    }
+}
+
 } // namespace

@@ -35,9 +35,8 @@ class ErpTest : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
     void SetUp() override
     {
-        tdb = TestDb::create(GetParam());
+        tdb = TestDb::createSeeded(GetParam(), 3, kRolePassword);
         ZANTO_REQUIRE_DB(tdb);
-        tdb->seedDemo(3, kRolePassword);
         // The routines run as the application runs them: on a plain login, not the owner's.
         login = tdb->openAnother(QStringLiteral("ZANTO"), kUserPassword);
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
@@ -556,11 +555,10 @@ INSTANTIATE_TEST_SUITE_P(Backends, ErpTest, ZANTO_BACKENDS);
 // then find the half weighed.
 TEST(ErpConcurrency, SecondStationCannotWeighTheSameHalf)
 {
-    auto tdb = TestDb::create(TestDb::Backend::Postgres);
+    auto tdb = TestDb::createSeeded(TestDb::Backend::Postgres, 2);
     ZANTO_REQUIRE_DB(tdb);
     Database a(QStringLiteral("Data_Base"));
     a.attach(tdb->connection());
-    tdb->seedDemo(2);
     a.exec(QStringLiteral("begin zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_historico_abertura_camara(:l, :d); end;"),
            {num("l", 1), Param(QStringLiteral("d"), FieldType::DateTime, QDateTime(kDay, QTime(0, 0)))});
     a.exec(QStringLiteral("begin zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_hist_abertura_camara_item(:h); end;"), {num("h", 1)});
@@ -722,9 +720,8 @@ TEST(ZantoClient, RefusesAPasswordInTheDatabaseUrl)
 // never shows the new user's password.
 TEST(ZantoDbToolPostgres, UsersAddAsAPlainLoginFailsWithoutEchoingThePassword)
 {
-    auto tdb = TestDb::create(TestDb::Backend::Postgres);
+    auto tdb = TestDb::createSeeded(TestDb::Backend::Postgres, 1);
     ZANTO_REQUIRE_DB(tdb);
-    tdb->seedDemo(1);
     QTemporaryDir dir;
     QFile pw(dir.filePath(QStringLiteral("pw")));
     ASSERT_TRUE(pw.open(QIODevice::WriteOnly));

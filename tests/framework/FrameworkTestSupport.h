@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Database.h"
+#include "support/ModalWatch.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -11,23 +12,6 @@
 #include <memory>
 
 namespace zanto::test {
-
-// Runs `acao` on the next modal window for which `aceita` is true, from the event loop, so a
-// test can drive a dialog that is shown with exec(). Gives up after a few seconds.
-void quandoModal(std::function<bool(QWidget*)> aceita, std::function<void(QWidget*)> acao);
-
-// A test that keeps a modal window open on purpose for longer than the usual watchdog allows.
-void prazoJanelasModais(int ms);
-
-template <class T>
-void quandoModal(std::function<void(T*)> acao)
-{
-    quandoModal([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
-                [acao](QWidget* w) { acao(qobject_cast<T*>(w)); });
-}
-
-// Answers the next message box with a button and keeps its text.
-void responderMensagem(QMessageBox::StandardButton botao, QString* texto = nullptr);
 
 // Collects what would reach the error dialog: installed as the application's error handler,
 // where the module installs its own.
@@ -45,7 +29,8 @@ public Q_SLOTS:
 // user given the rights asked for.
 class BaseFramework {
 public:
-    static std::unique_ptr<BaseFramework> criar(TestDb::Backend b);
+    // With carcacasDemo > 0, on a copy of the demo plant seeded with that many carcasses per chamber.
+    static std::unique_ptr<BaseFramework> criar(TestDb::Backend b, int carcacasDemo = 0, bool diaAnterior = false);
     ~BaseFramework();
     db::Database& db() { return *m_db; }
     TestDb& testDb() { return *m_tdb; }

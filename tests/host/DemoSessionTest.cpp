@@ -40,9 +40,8 @@ protected:
     void SetUp() override
     {
         erp::registerRoutines();
-        tdb = TestDb::create(GetParam());
+        tdb = TestDb::createSeeded(GetParam(), 3);
         ZANTO_REQUIRE_DB(tdb);
-        tdb->seedDemo(3);
         // The station's settings file and the user's cache (the labels' default folder) of the test's own.
         ASSERT_TRUE(pasta.isValid());
         arquivo = pasta.filePath(QStringLiteral("estacao.ini"));

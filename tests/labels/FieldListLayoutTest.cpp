@@ -51,11 +51,10 @@ class FieldListLayoutTest : public ::testing::TestWithParam<std::tuple<TestDb::B
 TEST_P(FieldListLayoutTest, StatementAndLines)
 {
     const auto& [backend, c] = GetParam();
-    auto tdb = TestDb::create(backend);
+    auto tdb = TestDb::createSeeded(backend);
     ZANTO_REQUIRE_DB(tdb);
     db::Database db(QString(db::kDataBase));
     db.attach(tdb->connection());
-    tdb->seedDemo();
     auto exec = [&db](const char* sql, std::initializer_list<std::pair<const char*, QVariant>> values) {
         db::Params p;
         for (const auto& [k, v] : values) p.add(Param(QString::fromLatin1(k), v.typeId() == QMetaType::QString ? FieldType::String : v.typeId() == QMetaType::QDateTime ? FieldType::DateTime : FieldType::Float, v));

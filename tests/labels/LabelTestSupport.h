@@ -49,11 +49,10 @@ class EstacaoEtiquetas : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
     void SetUp() override
     {
-        tdb = TestDb::create(GetParam());
+        tdb = TestDb::createSeeded(GetParam());
         ZANTO_REQUIRE_DB(tdb);
         db = std::make_unique<db::Database>(QString(db::kDataBase));
         db->attach(tdb->connection());
-        tdb->seedDemo();
         qputenv("ClientName", "TESTE");
         db->exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
                  {db::Param(QStringLiteral("empresa"), db::FieldType::Float, 1.0)});

@@ -89,11 +89,10 @@ class LayoutZplSubstitution : public ::testing::TestWithParam<std::tuple<TestDb:
 TEST_P(LayoutZplSubstitution, FillsTheTemplateFromTheDataSql)
 {
     const auto& [backend, c] = GetParam();
-    auto tdb = TestDb::create(backend);
+    auto tdb = TestDb::createSeeded(backend);
     ZANTO_REQUIRE_DB(tdb);
     db::Database db(QString(db::kDataBase));
     db.attach(tdb->connection());
-    tdb->seedDemo();
     db.exec(QStringLiteral("INSERT INTO zanto_ven.layout_exp (id_layout_exp, descricao, sql, layout_etiqueta, novo_layout) "
                            "VALUES (500, 'Etiqueta ^XZ', :s, :z, 1)"),
             {Param(QStringLiteral("s"), FieldType::String, QString::fromUtf8(c.sql)),

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "erp/ReferenceDatabase.h"
 #include "core/RelogioServidor.h"
+#include "support/ModalWatch.h"
 #include "support/TestDb.h"
 #include "zanto/host_api.h"
 
@@ -35,35 +36,25 @@ struct Seen {
     QString memo;
 };
 
-// Polls for the module's modal window, lets `act` look at it, then closes it.
+// Waits for the module's modal window, lets `act` look at it, then closes it.
 void whenModal(Seen* seen, std::function<void(QWidget*)> act = {})
 {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    int ticks = 0;
-    QObject::connect(timer, &QTimer::timeout, [=]() mutable {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w && ++ticks < 250) return;
-        timer->stop();
-        timer->deleteLater();
-        if (!w) return;
+    test::quandoModal([](QWidget*) { return true; }, [=](QWidget* w) {
         seen->objectName = w->objectName();
         seen->title = w->windowTitle();
         if (auto* m = w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) seen->memo = m->toPlainText();
         if (act) act(w);
         else if (auto* box = qobject_cast<QMessageBox*>(w)) box->accept();
         else w->close();
-    });
-    timer->start();
+    }, QStringLiteral("module's modal window"));
 }
 
 class ModuleHost : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
     void SetUp() override
     {
-        tdb = TestDb::create(GetParam());
+        tdb = TestDb::createSeeded(GetParam());
         ZANTO_REQUIRE_DB(tdb);
-        tdb->seedDemo();
         // The client hands over a logged-in connection, as zanto-client does.
         hostConnection = tdb->openAnother(QStringLiteral("ZANTO"), TestDb::demoPassword());
         hostDb = std::make_unique<db::Database>(QStringLiteral("Host"));

@@ -12,11 +12,10 @@ namespace zanto::test {
 // The demo plant with the session user allowed on both companies.
 inline std::unique_ptr<BaseFramework> plantaPh(TestDb::Backend b, int carcacasPorCamara = 2, bool diaAnterior = false)
 {
-    auto base = BaseFramework::criar(b);
+    auto base = BaseFramework::criar(b, carcacasPorCamara, diaAnterior);
     if (!base) return base;
     // This machine is the demo plant's station, whose device parameters the seed writes.
     qputenv("ClientName", "TESTE");
-    base->testDb().seedDemo(carcacasPorCamara, {}, diaAnterior);
     const QString u = base->db().session().user.toUpper();
     base->testDb().native(QStringLiteral("DELETE FROM zanto.usuario_empresa WHERE username = '%1'").arg(u));
     for (int emp : {1, 2})

@@ -823,9 +823,7 @@ TEST_P(SheetDialogTest, OptionsFollowTheCheckingTickAndExportWritesTheChosenRepo
     // "Visualiza": the pH map in the preview, one page per chamber; the preview is released after.
     int paginas = -1;
     QString titulo;
-    QTimer::singleShot(0, &d, [&] {
-        auto* preview = d.findChild<report::TF_Preview*>();
-        if (!preview) return;
+    test::quandoModal<report::TF_Preview>([&](report::TF_Preview* preview) {
         paginas = preview->totalPaginas();
         titulo = preview->layout().pages.value(0).item(QStringLiteral("ppLabelTitulo"))->text;
         preview->close();

@@ -78,9 +78,8 @@ struct Planta {
     bool preparar(TestDb::Backend b, int carcacas, const QString& nome)
     {
         erp::registerRoutines();
-        tdb = TestDb::create(b);
+        tdb = TestDb::createSeeded(b, carcacas);
         if (!tdb) return false;
-        tdb->seedDemo(carcacas);
         QString conexao = tdb->connection();
         if (b == TestDb::Backend::Sqlite) {
             // The embedded database gives rights only to a login its verifier accepted.

@@ -62,8 +62,13 @@ TEST_P(TelaTest, TypedDateReloadsTickingMarksAndLineChoiceSetsTheReleaseColumn)
 {
     abrir();
     ZANTO_REQUIRE_DB(base);
-    tela->cxDateEdit1->setFocus();
-    QTest::keyClick(tela->cxDateEdit1, Qt::Key_Home);
+    // From a day far from the demo day, whatever today is, the demo day typed over it; the date
+    // reached with Tab from the line, as the operator does (the day is selected).
+    tela->cxDateEdit1->setDate(QDate(2020, 1, 1));
+    ASSERT_EQ(tela->MainTable->recordCount(), 0);
+    tela->DBLookupComboBox1->setFocus();
+    QTest::keyClick(tela->DBLookupComboBox1, Qt::Key_Tab);
+    ASSERT_TRUE(tela->cxDateEdit1->hasFocus());
     QTest::keyClicks(tela->cxDateEdit1, TestDb::demoDay().toString(QStringLiteral("ddMMyyyy")));
     QTest::keyClick(tela->cxDateEdit1, Qt::Key_Tab);
     EXPECT_EQ(tela->cxDateEdit1->date(), TestDb::demoDay());

@@ -19,9 +19,8 @@ protected:
     void SetUp() override
     {
         erp::registerRoutines();
-        tdb = test::TestDb::create(GetParam());
+        tdb = test::TestDb::createSeeded(GetParam());
         ZANTO_REQUIRE_DB(tdb);
-        tdb->seedDemo();
         // The embedded database records a session's rows only for a login its verifier accepted.
         if (GetParam() == test::TestDb::Backend::Sqlite) {
             db::Database dono(QStringLiteral("zt_inconsistencia_dono"));

@@ -26,9 +26,8 @@ protected:
     void SetUp() override
     {
         zanto::erp::registerRoutines();
-        tdb = TestDb::create(GetParam());
+        tdb = TestDb::createSeeded(GetParam(), 4);
         ZANTO_REQUIRE_DB(tdb);
-        tdb->seedDemo(4);
         banco = std::make_unique<Database>(QStringLiteral("Data_Base"));
         banco->attach(tdb->connection());
     }

@@ -16,8 +16,14 @@ public:
     enum class Backend { Sqlite, Postgres };
 
     // Empty when the backend cannot run here; the caller then skips (or fails, when
-    // ZANTO_TEST_REQUIRE_PG=1).
+    // ZANTO_TEST_REQUIRE_PG=1). The schema comes from a template database (see createSeeded).
     static std::unique_ptr<TestDb> create(Backend b, bool withSchema = true);
+    // A database holding what seedDemo(carcassesPerChamber, rolePassword) leaves, copied from a
+    // template that is seeded once per backend, seed options and seed sources: the embedded
+    // database's files under ZANTO_TEST_TEMPLATE_DIR (or the temporary folder), a template
+    // database on the PostgreSQL server. Cases that test the seeding itself use seedDemo.
+    static std::unique_ptr<TestDb> createSeeded(Backend b, int carcassesPerChamber = 1, const QString& rolePassword = {},
+                                                bool previousDay = false);
     static bool postgresRequired();
     ~TestDb();
 
@@ -40,7 +46,7 @@ public:
 
 private:
     TestDb() = default;
-    void createSchema();
+    static std::unique_ptr<TestDb> fromTemplate(Backend b, bool seeded, int carcassesPerChamber, const QString& rolePassword, bool previousDay);
     Backend m_backend = Backend::Sqlite;
     db::ConnectionUrl m_url;
     db::ConnectionUrl m_adminUrl;

@@ -1,3 +1,5 @@
+#include "support/ModalWatch.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 
@@ -6,5 +8,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    zanto::test::instalarGuardaModal();
     return RUN_ALL_TESTS();
 }
