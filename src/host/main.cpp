@@ -236,22 +236,14 @@ int main(int argc, char** argv)
             module.dbSync(connection);
         };
         syncParams();
-        if (printDay) {
-            const QString erro = module.printDay(archiveDate, p.value(QStringLiteral("out")), [](const QString& linha) {
-                std::printf("zanto-client: %s\n", linha.simplified().toUtf8().constData());
-                std::fflush(stdout);
-            });
-            module.unload();
-            hostDb.close();
-            db::Database::closeConnection(connection);
-            if (!erro.isEmpty()) {
-                std::fprintf(stderr, "zanto-client: %s\n", erro.simplified().toUtf8().constData());
-                return 1;
-            }
-            return 0;
-        }
-        if (printSheet) {
-            const QString erro = module.printSheet(p.value(QStringLiteral("print-sheet")), sheetLine, sheetDate, p.value(QStringLiteral("out")));
+        if (printDay || printSheet) {
+            const QString erro = printDay ? module.printDay(archiveDate, p.value(QStringLiteral("out")),
+                                                            [](const QString& linha) {
+                                                                std::printf("zanto-client: %s\n", linha.simplified().toUtf8().constData());
+                                                                std::fflush(stdout);
+                                                            })
+                                          : module.printSheet(p.value(QStringLiteral("print-sheet")), sheetLine, sheetDate,
+                                                              p.value(QStringLiteral("out")));
             module.unload();
             hostDb.close();
             db::Database::closeConnection(connection);

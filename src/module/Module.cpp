@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace zanto::module {
 
@@ -227,26 +228,37 @@ ZANTO_EXPORT void LibExit()
     g_application = nullptr;
 }
 
-// The sheets of a line and day as PDF, without a window (after DBSync). 0 on success; otherwise
-// 1 and a one-line message in `erro` (UTF-8, cut to `tamanhoErro`).
-ZANTO_EXPORT int ZantoPrintSheet(const char* tipo, double idLinha, const char* dataIso, const char* caminho, char* erro, int tamanhoErro)
+namespace {
+// Runs `f` for an entry point of plain C: 0 when it ends, else 1 and its error as one line in
+// `erro` (UTF-8, cut to `tamanho`).
+int comErroEm(char* erro, int tamanho, const std::function<void()>& f)
 {
     QString mensagem;
     try {
-        ph::gravarPlanilhasPdf(QString::fromUtf8(tipo), idLinha, QDate::fromString(QString::fromUtf8(dataIso), Qt::ISODate),
-                               QString::fromUtf8(caminho));
+        f();
         return 0;
     } catch (const std::exception& e) {
         mensagem = QString::fromUtf8(e.what());
     } catch (...) {
         mensagem = QStringLiteral("unexpected error");
     }
-    if (erro && tamanhoErro > 0) {
-        const QByteArray m = mensagem.simplified().toUtf8().left(tamanhoErro - 1);
+    if (erro && tamanho > 0) {
+        const QByteArray m = mensagem.simplified().toUtf8().left(tamanho - 1);
         std::memcpy(erro, m.constData(), size_t(m.size()));
         erro[m.size()] = '\0';
     }
     return 1;
+}
+} // namespace
+
+// The sheets of a line and day as PDF, without a window (after DBSync). 0 on success; otherwise
+// 1 and a one-line message in `erro` (UTF-8, cut to `tamanhoErro`).
+ZANTO_EXPORT int ZantoPrintSheet(const char* tipo, double idLinha, const char* dataIso, const char* caminho, char* erro, int tamanhoErro)
+{
+    return comErroEm(erro, tamanhoErro, [&] {
+        ph::gravarPlanilhasPdf(QString::fromUtf8(tipo), idLinha, QDate::fromString(QString::fromUtf8(dataIso), Qt::ISODate),
+                               QString::fromUtf8(caminho));
+    });
 }
 
 // A day's archive: the sheets of every line with openings on the day, as PDF files in
@@ -255,24 +267,12 @@ ZANTO_EXPORT int ZantoPrintSheet(const char* tipo, double idLinha, const char* d
 ZANTO_EXPORT int ZantoPrintDay(const char* dataIso, const char* pasta, void (*linha)(const char*, void*), void* contexto, char* erro,
                                int tamanhoErro)
 {
-    QString mensagem;
-    try {
+    return comErroEm(erro, tamanhoErro, [&] {
         ph::DayArchive arquivo(QDate::fromString(QString::fromUtf8(dataIso), Qt::ISODate), QString::fromUtf8(pasta));
         arquivo.gravar([&](const QString& texto) {
             if (linha) linha(texto.toUtf8().constData(), contexto);
         });
-        return 0;
-    } catch (const std::exception& e) {
-        mensagem = QString::fromUtf8(e.what());
-    } catch (...) {
-        mensagem = QStringLiteral("unexpected error");
-    }
-    if (erro && tamanhoErro > 0) {
-        const QByteArray m = mensagem.simplified().toUtf8().left(tamanhoErro - 1);
-        std::memcpy(erro, m.constData(), size_t(m.size()));
-        erro[m.size()] = '\0';
-    }
-    return 1;
+    });
 }
 
 // Not part of the host contract: the local clock of the clock check, for tests.
