@@ -33,7 +33,8 @@ rc=${PIPESTATUS[0]}
 set -e
 echo
 echo "The ten slowest cases (seconds):"
-sed -nE 's/^.*Test +#[0-9]+: ([^ ]+).* ([0-9]+\.[0-9]+) sec.*$/\2 \1/p' "$LOG" | sort -rn | head -10 | sed 's/^/  /'
+# awk reads the whole list: head would close the pipe early and fail the run under pipefail.
+sed -nE 's/^.*Test +#[0-9]+: ([^ ]+).* ([0-9]+\.[0-9]+) sec.*$/\2 \1/p' "$LOG" | sort -rn | awk 'NR <= 10 { print "  " $0 }'
 # ctest's summary once more, so that it closes the output.
 echo
 sed -n '/tests passed, /,$p' "$LOG"

@@ -109,13 +109,14 @@ ChamberOpeningController::ChamberOpeningController(db::Query* mainTable, db::Upd
     MainTable->beforePost = [this](db::Query& q) { MainTableBeforePost(q); };
     m_afterPostLista = MainTable->afterPost;
     MainTable->afterPost = [this](db::Query& q) { MainTableAfterPost(q); };
+    m_listaViva = MainTable;
 }
 
 ChamberOpeningController::~ChamberOpeningController()
 {
-    if (MainTable) {
-        MainTable->beforePost = nullptr;
-        MainTable->afterPost = m_afterPostLista;
+    if (m_listaViva) {
+        m_listaViva->beforePost = nullptr;
+        m_listaViva->afterPost = m_afterPostLista;
     }
 }
 

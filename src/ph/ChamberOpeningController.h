@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 namespace zanto::ph {
@@ -71,6 +72,8 @@ private:
 
     db::UpdateSql* m_upd;
     db::Query::Hook m_afterPostLista;
+    // The list is not ours: it may be gone before us, and then there is no hook to put back.
+    QPointer<db::Query> m_listaViva;
     QDate m_dataAbate;
     QVariant m_empresaLinha;
     bool m_mostraLiberada = false;

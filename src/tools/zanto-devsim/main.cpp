@@ -325,8 +325,8 @@ int leitor(QCoreApplication& app, const QStringList& args, bool medidorPH)
                 c.enviar(inicio + b + "\r\n");
         }, [] { QCoreApplication::quit(); });
     } else if (!corpos.isEmpty()) {
-        qsizetype proximo = 0;
-        QObject::connect(&relogio, &QTimer::timeout, [&] {
+        // The timer outlives this block: the position goes with it.
+        QObject::connect(&relogio, &QTimer::timeout, [&, proximo = qsizetype(0)]() mutable {
             c.enviar(inicio + corpos[proximo] + "\r\n");
             proximo = (proximo + 1) % corpos.size();
         });
