@@ -342,8 +342,13 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
 
     connect(m_controle, &CarcassEntryController::aviso, this,
             [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
-    connect(m_abertura, &OpenedChamber::aviso, this,
-            [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
+    // The chamber's warnings (a header date that is not one) do not hold the station: the box
+    // opens without a loop of its own.
+    connect(m_abertura, &OpenedChamber::aviso, this, [this](const QString& texto) {
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
     connect(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { gridClick(i); });
     cxGrid1DBTableView1->setMarkField(QStringLiteral("SELECIONADO"));
     connect(cxGrid1DBTableView1, &framework::TGradeDados::markToggleRequested, this, [this](const QModelIndex& i) { gridClick(i); });
