@@ -23,6 +23,9 @@ export QT_QPA_PLATFORM=offscreen
 [ -x scripts/fuzz.sh ] && ./scripts/fuzz.sh
 # The label generator's threads under ThreadSanitizer, from a small build of their own.
 ./scripts/tsan.sh
+# Parsing, the database layer, the controllers and the label generator under AddressSanitizer
+# and UndefinedBehaviorSanitizer, from a build of their own.
+./scripts/asan.sh
 # The screens and controllers with the clock on another day.
 ./scripts/other-day.sh
 cd build

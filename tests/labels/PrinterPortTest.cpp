@@ -88,7 +88,7 @@ TEST(PrinterPort, FileIsRewrittenWithUtf8AndALineBreak)
 TEST(PrinterPort, GenericWithoutSuchQueueFails)
 {
     // No print queue here has "Generic" in its name.
-    for (const QString port : {QStringLiteral("GENERIC"), QStringLiteral("generic")}) {
+    for (const QString& port : {QStringLiteral("GENERIC"), QStringLiteral("generic")}) {
         QString detail;
         EXPECT_EQ(failure(QStringLiteral("^XA^XZ"), port, {}, &detail), portMessage(port));
         EXPECT_FALSE(detail.isEmpty());

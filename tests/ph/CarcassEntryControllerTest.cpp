@@ -292,13 +292,17 @@ TEST_P(CarcassEntryControllerTest, PhOutsideTheBoundsOrNotANumberNeverReachesThe
             EXPECT_EQ(d.avisos, QStringList{kPhInvalido});
             EXPECT_EQ(d.gravado(id, "valor_ph"), antes);
             EXPECT_EQ(d.item(d.linhaDo(id), "VALOR_PH").isNull(), antes.isNull());
-            if (!antes.isNull()) EXPECT_DOUBLE_EQ(d.item(d.linhaDo(id), "VALOR_PH").toDouble(), antes.toDouble());
+            if (!antes.isNull()) {
+                EXPECT_DOUBLE_EQ(d.item(d.linhaDo(id), "VALOR_PH").toDouble(), antes.toDouble());
+            }
             continue;
         }
         EXPECT_TRUE(d.avisos.isEmpty());
         const QVariant g = d.gravado(id, "valor_ph");
         EXPECT_EQ(g.isNull(), v.gravado.isNull());
-        if (!v.gravado.isNull()) EXPECT_DOUBLE_EQ(g.toDouble(), v.gravado.toDouble());
+        if (!v.gravado.isNull()) {
+            EXPECT_DOUBLE_EQ(g.toDouble(), v.gravado.toDouble());
+        }
     }
 }
 

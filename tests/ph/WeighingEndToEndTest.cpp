@@ -88,13 +88,14 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
 
     SimulatedStation sim(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")));
     SimulatedStation::Timing t;
-    t.frameIntervalMs = 25;
-    t.emptyFrames = 6;
-    t.tagFrames = 6;
-    t.phFrames = 6;
-    t.risingFrames = 4;
-    t.plateauFrames = 16;
-    t.fallingFrames = 4;
+    // The shift run's pace: about 0.4 s a half, which the station keeps up with under load.
+    t.frameIntervalMs = 15;
+    t.emptyFrames = 4;
+    t.tagFrames = 4;
+    t.phFrames = 4;
+    t.risingFrames = 3;
+    t.plateauFrames = 10;
+    t.fallingFrames = 3;
     sim.setTiming(t);
     sim.setPaused(true);
     sim.setHalves(simulators::DemoStation::pendingHalves(metades));
