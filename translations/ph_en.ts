@@ -490,5 +490,17 @@
         <source>Deseja Excluir esta Anomalia para todos os resgistros selecionados ?</source>
         <translation>Remove this anomaly from every selected record?</translation>
     </message>
+    <message>
+        <source>Gravando as anomalias das meias marcadas...</source>
+        <translation>Recording the anomalies of the marked halves...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Operação cancelada: %1 de %2 meias marcadas foram tratadas.</source>
+        <translation>Operation cancelled: %1 of %2 marked halves were done.</translation>
+    </message>
 </context>
 </TS>

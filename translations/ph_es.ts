@@ -490,5 +490,17 @@
         <source>Deseja Excluir esta Anomalia para todos os resgistros selecionados ?</source>
         <translation>¿Desea excluir esta anomalía de todos los registros seleccionados?</translation>
     </message>
+    <message>
+        <source>Gravando as anomalias das meias marcadas...</source>
+        <translation>Grabando las anomalías de las medias marcadas...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Operação cancelada: %1 de %2 meias marcadas foram tratadas.</source>
+        <translation>Operación cancelada: %1 de %2 medias marcadas fueron tratadas.</translation>
+    </message>
 </context>
 </TS>

@@ -22,6 +22,11 @@
  * after the screen that asked for it was closed), to show them in the host's main window. The
  * module also writes them to the station's log ("estacao.log" beside the station settings file),
  * and shows them in a message box of its own when no host object takes them.
+ *
+ * Weighing status: the host may store in the application property
+ * ZANTO_WEIGHING_STATUS_PROPERTY an object with a slot "weighingStatus(bool)". The module calls
+ * it, on the GUI thread, each time the station's weighing opens (true) or closes (false; also
+ * when the entry form closes with it open). The demo station holds its tags while it is closed.
  */
 #ifndef ZANTO_HOST_API_H
 #define ZANTO_HOST_API_H
@@ -33,6 +38,7 @@ extern "C" {
 #define ZANTO_HOST_API_VERSION 1u
 #define ZANTO_EXCEPTION_HANDLER_PROPERTY "zanto.exceptionHandler"
 #define ZANTO_STATION_MESSAGES_PROPERTY "zanto.stationMessages"
+#define ZANTO_WEIGHING_STATUS_PROPERTY "zanto.weighingStatus"
 
 /* The host's database handle: a Qt SQL connection the host opened (QSqlDatabase connection
  * name). The module uses it and never closes it. */

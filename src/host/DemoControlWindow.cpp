@@ -1,6 +1,6 @@
 #include "host/DemoControlWindow.h"
 
-#include "host/DemoSession.h"
+#include "host/DemoStationService.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -17,21 +17,16 @@ namespace zanto::host {
 
 using simulators::SimulatedStation;
 
-DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QWidget(parent, Qt::Window), m_session(session)
+DemoControlWindow::DemoControlWindow(DemoStationService* session, QWidget* parent) : QWidget(parent, Qt::Window), m_session(session)
 {
     setObjectName(QStringLiteral("DemoControlWindow"));
     setWindowTitle(tr("Estação simulada"));
-    m_dispositivos = new QLabel(session->describe(), this);
+    m_dispositivos = new QLabel(this);
     m_dispositivos->setObjectName(QStringLiteral("lblDispositivos"));
     m_dispositivos->setWordWrap(true);
     m_dispositivos->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_abertura = new QComboBox(this);
     m_abertura->setObjectName(QStringLiteral("cbxAbertura"));
-    for (const simulators::DemoStation::Opening& a : session->openings()) {
-        m_abertura->addItem(tr("%1 — abate de %2").arg(a.chamber, QLocale().toString(a.day, QLocale::ShortFormat)), a.id);
-        if (a.id == session->opening())
-            m_abertura->setCurrentIndex(m_abertura->count() - 1);
-    }
     m_status = new QLabel(session->statusText(), this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setWordWrap(true);
@@ -48,11 +43,7 @@ DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QW
     m_recarregar->setToolTip(tr("Lê de novo as meias da abertura e recomeça pela primeira ainda não pesada"));
 
     // Where labels printed to PRN go, so that a new user can open their drawings.
-    m_etiquetas = new QLabel(tr("Etiquetas impressas na porta PRN vão para a impressora de captura %1; "
-                                "os arquivos ficam em %2 e as imagens em %3.")
-                                 .arg(session->labelPrinter(), QDir::toNativeSeparators(session->labelFolder()),
-                                      QDir::toNativeSeparators(session->labelImageFolder())),
-                             this);
+    m_etiquetas = new QLabel(this);
     m_etiquetas->setObjectName(QStringLiteral("lblEtiquetas"));
     m_etiquetas->setWordWrap(true);
     m_etiquetas->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -83,19 +74,37 @@ DemoControlWindow::DemoControlWindow(DemoSession* session, QWidget* parent) : QW
     connect(m_avancar, &QPushButton::clicked, s, &SimulatedStation::step);
     connect(m_pausar, &QPushButton::clicked, s, [s] { s->setPaused(!s->paused()); });
     connect(m_quadroRuim, &QPushButton::clicked, s, &SimulatedStation::sendBadFrame);
-    connect(m_recarregar, &QPushButton::clicked, session, &DemoSession::reloadHalves);
+    connect(m_recarregar, &QPushButton::clicked, session, &DemoStationService::reloadHalves);
     connect(m_abertura, &QComboBox::activated, this, [this](int i) { m_session->setOpening(m_abertura->itemData(i).toDouble()); });
     connect(s, &SimulatedStation::pausedChanged, this, &DemoControlWindow::mostrarPausa);
-    connect(session, &DemoSession::statusChanged, this, [this](const QString& texto) {
-        m_status->setText(texto);
-        m_dispositivos->setText(m_session->describe()); // the opening and its count may have changed
-    });
+    connect(session, &DemoStationService::statusChanged, this, [this](const QString& texto) { m_status->setText(texto); });
+    connect(session, &DemoStationService::informationChanged, this, &DemoControlWindow::mostrarInformacao);
     mostrarPausa(s->paused());
+    mostrarInformacao();
 }
 
 void DemoControlWindow::mostrarPausa(bool pausado)
 {
     m_pausar->setText(pausado ? tr("&Continuar") : tr("&Pausar"));
+}
+
+void DemoControlWindow::mostrarInformacao()
+{
+    m_dispositivos->setText(m_session->describe());
+    // The opening followed comes back with its halves, after the operator's pick.
+    m_abertura->clear();
+    for (const simulators::DemoStation::Opening& a : m_session->openings()) {
+        m_abertura->addItem(tr("%1 — abate de %2").arg(a.chamber, QLocale().toString(a.day, QLocale::ShortFormat)), a.id);
+        if (a.id == m_session->opening())
+            m_abertura->setCurrentIndex(m_abertura->count() - 1);
+    }
+    m_etiquetas->setText(m_session->labelPrinter().isEmpty()
+                             ? QString()
+                             : tr("Etiquetas impressas na porta PRN vão para a impressora de captura %1; "
+                                  "os arquivos ficam em %2 e as imagens em %3.")
+                                   .arg(m_session->labelPrinter(), QDir::toNativeSeparators(m_session->labelFolder()),
+                                        QDir::toNativeSeparators(m_session->labelImageFolder())));
+    m_abrirEtiquetas->setEnabled(!m_session->labelFolder().isEmpty());
 }
 
 } // namespace zanto::host

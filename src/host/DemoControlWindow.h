@@ -7,20 +7,22 @@ class QPushButton;
 
 namespace zanto::host {
 
-class DemoSession;
+class DemoStationService;
 
-// The small window of `zanto-client --demo`: step, pause or resume the simulated station, send
-// it a bad frame, reload the halves, see where the walk is, and find the printed labels.
+// The small window of the demo station: step, pause or resume the simulated station, send it a
+// bad frame, reload the halves, see where the walk is, and find the printed labels. It lives in
+// the demo station's process, where the client's modal screens do not reach.
 class DemoControlWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DemoControlWindow(DemoSession* session, QWidget* parent = nullptr);
+    explicit DemoControlWindow(DemoStationService* session, QWidget* parent = nullptr);
 
 private:
     void mostrarPausa(bool pausado);
+    void mostrarInformacao();
 
-    DemoSession* m_session;
+    DemoStationService* m_session;
     QLabel* m_dispositivos;
     QComboBox* m_abertura;
     QLabel* m_status;

@@ -1,5 +1,8 @@
 #include "host/DemoSession.h"
 
+#include "host/DemoLink.h"
+#include "zanto/host_api.h"
+
 #include "db/ModuleDatabaseName.h"
 #include "db/Database.h"
 #include "simulators/DemoStation.h"
@@ -9,6 +12,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,14 +22,27 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace zanto::host {
 
 namespace {
 
-using simulators::SimulatedStation;
-using Phase = SimulatedStation::Phase;
+// How long a helper process may take to start and say where it listens.
+constexpr int kEsperaMs = 10000;
+
+// The first line a helper process prints, without an event loop; empty when it ends or says
+// nothing in time.
+QString primeiraLinha(QProcess& p)
+{
+    QDeadlineTimer limite(kEsperaMs);
+    if (!p.waitForStarted(int(limite.remainingTime())))
+        return {};
+    while (!p.canReadLine() && p.state() == QProcess::Running && !limite.hasExpired())
+        p.waitForReadyRead(int(qMax<qint64>(1, limite.remainingTime())));
+    return QString::fromUtf8(p.readLine()).trimmed();
+}
 
 // The device routines name the module's database; here it is the host's connection, seen
 // only by this thread while the work runs.
@@ -51,7 +70,20 @@ const QString kChavePrn = QStringLiteral("ports/PRN");
 
 DemoSession::~DemoSession()
 {
-    m_station.reset();
+    if (QCoreApplication::instance() && QCoreApplication::instance()->property(ZANTO_WEIGHING_STATUS_PROPERTY).value<QObject*>() == this)
+        QCoreApplication::instance()->setProperty(ZANTO_WEIGHING_STATUS_PROPERTY, QVariant());
+    // The station's process ends once its link is gone.
+    if (m_link)
+        m_link->disconnect(this);
+    delete m_link.data();
+    if (m_processoEstacao) {
+        if (!m_processoEstacao->waitForFinished(3000)) {
+            m_processoEstacao->terminate();
+            if (!m_processoEstacao->waitForFinished(3000))
+                m_processoEstacao->kill();
+        }
+        m_processoEstacao->waitForFinished(1000);
+    }
     devolverPortaEtiquetas();
     if (m_captura) {
         m_captura->terminate();
@@ -71,30 +103,104 @@ DemoSession::~DemoSession()
 
 void DemoSession::start()
 {
-    if (m_station)
+    if (m_link)
         return; // a second start would save the pointed columns as the ones to put back
     BancoLocal banco(m_connection);
     const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(m_empresa, m_estacao);
     if (!p.Parametrizado)
         throw std::runtime_error(tr("A estação \"%1\" não tem parâmetros de balança na empresa %2.")
                                      .arg(m_estacao).arg(m_empresa).toStdString());
-    m_station = std::make_unique<SimulatedStation>(p);
-    m_station->setPaused(true);
-    if (!m_station->start())
-        throw std::runtime_error(tr("Não foi possível iniciar os dispositivos simulados: %1").arg(m_station->errorString()).toStdString());
+    const QString formatos = QString::fromUtf8(QJsonDocument(DemoLink::framesToJson(p)).toJson(QJsonDocument::Compact));
+    const QString servidor = m_servidorEstacao.isEmpty() ? iniciarEstacao(formatos) : m_servidorEstacao;
+
+    QDeadlineTimer limite(kEsperaMs);
+    auto* socket = new QLocalSocket;
+    socket->connectToServer(servidor);
+    if (!socket->waitForConnected(int(qMax<qint64>(1, limite.remainingTime())))) {
+        const QString motivo = socket->errorString();
+        delete socket;
+        throw std::runtime_error(tr("Não foi possível falar com a estação simulada: %1").arg(motivo).toStdString());
+    }
+    auto* link = new DemoLink(socket, this);
+    const auto ola = link->waitFor(QStringLiteral("hello"), int(qMax<qint64>(1, limite.remainingTime())));
+    if (!ola) {
+        delete link;
+        throw std::runtime_error(tr("A estação simulada não respondeu.").toStdString());
+    }
+    m_link = link;
+    m_dispositivos = DemoLink::endpointsFromJson(ola->value(QStringLiteral("devices")).toObject());
+    connect(link, &DemoLink::received, this, &DemoSession::receber);
+    connect(link, &DemoLink::closed, this, [this] { Q_EMIT stationLost(tr("A estação simulada terminou.")); });
+
     m_salvo = simulators::DemoStation::saveStation(m_estacao);
-    simulators::DemoStation::pointStationAt(m_estacao, simulators::DemoStation::endpointsOf(*m_station));
+    simulators::DemoStation::pointStationAt(m_estacao, m_dispositivos);
     m_apontada = true;
     iniciarImpressora();
+    link->send({{QStringLiteral("type"), QStringLiteral("labels")},
+                {QStringLiteral("printer"), m_impressoraEtiquetas},
+                {QStringLiteral("folder"), m_pastaEtiquetas},
+                {QStringLiteral("images"), labelImageFolder()}});
     m_aberturas = simulators::DemoStation::prepareOpenings(m_empresa);
     if (!m_aberturas.isEmpty()) {
         m_opening = m_aberturas.first().id;
         simulators::DemoStation::prepareOpening(m_opening);
     }
+    enviarAberturas();
     carregarMeias();
-    connect(m_station.get(), &SimulatedStation::progress, this, &DemoSession::anunciar);
-    connect(m_station.get(), &SimulatedStation::pausedChanged, this, &DemoSession::anunciar);
-    anunciar();
+    // From now on the module tells this session when the weighing opens.
+    QCoreApplication::instance()->setProperty(ZANTO_WEIGHING_STATUS_PROPERTY, QVariant::fromValue<QObject*>(this));
+}
+
+QString DemoSession::iniciarEstacao(const QString& formatos)
+{
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("zanto-demo-station"), {QCoreApplication::applicationDirPath()});
+    if (programa.isEmpty())
+        throw std::runtime_error(tr("A estação simulada (zanto-demo-station) não está na pasta %1.")
+                                     .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())).toStdString());
+    m_processoEstacao = std::make_unique<QProcess>();
+    QStringList args = {QStringLiteral("--frames"), formatos};
+    if (!m_janela) {
+        args << QStringLiteral("--no-window");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_processoEstacao->setProcessEnvironment(env);
+    }
+    m_processoEstacao->start(programa, args);
+    // Its first line names its socket: "listening on <socket>".
+    const QString linha = primeiraLinha(*m_processoEstacao);
+    if (!linha.startsWith(QLatin1String("listening on "))) {
+        const QString motivo = QString::fromUtf8(m_processoEstacao->readAllStandardError()).trimmed();
+        throw std::runtime_error(tr("Não foi possível iniciar a estação simulada: %1")
+                                     .arg(motivo.isEmpty() ? m_processoEstacao->errorString() : motivo)
+                                     .toStdString());
+    }
+    QProcess* p = m_processoEstacao.get();
+    connect(p, &QProcess::readyReadStandardOutput, this, [p] {
+        while (p->canReadLine()) std::fprintf(stdout, "zanto-demo-station: %s", p->readLine().constData());
+        std::fflush(stdout);
+    });
+    connect(p, &QProcess::readyReadStandardError, this, [p] { std::fputs(p->readAllStandardError().constData(), stderr); });
+    return linha.mid(int(std::strlen("listening on ")));
+}
+
+void DemoSession::receber(const QJsonObject& m)
+{
+    const QString tipo = m.value(QStringLiteral("type")).toString();
+    try {
+        if (tipo == QLatin1String("reload"))
+            reloadHalves();
+        else if (tipo == QLatin1String("opening"))
+            setOpening(m.value(QStringLiteral("id")).toDouble());
+    } catch (const std::exception& e) {
+        // The operator's pick in the station's window cannot reach the client's screens.
+        qWarning("zanto-client: demo station: %s", e.what());
+    }
+}
+
+void DemoSession::weighingStatus(bool open)
+{
+    if (m_link)
+        m_link->send({{QStringLiteral("type"), QStringLiteral("weighing")}, {QStringLiteral("open"), open}});
 }
 
 void DemoSession::iniciarImpressora()
@@ -113,13 +219,7 @@ void DemoSession::iniciarImpressora()
     m_captura->start(programa, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--dir"), m_pastaEtiquetas});
     // Its first line names the port it took: "listening on 127.0.0.1:<port>, jobs in <folder>".
     const QRegularExpression escuta(QStringLiteral("^listening on (127\\.0\\.0\\.1:\\d+),"));
-    QDeadlineTimer limite(10000);
-    QString linha;
-    if (m_captura->waitForStarted(int(limite.remainingTime()))) {
-        while (!m_captura->canReadLine() && m_captura->state() == QProcess::Running && !limite.hasExpired())
-            m_captura->waitForReadyRead(int(qMax<qint64>(1, limite.remainingTime())));
-        linha = QString::fromUtf8(m_captura->readLine()).trimmed();
-    }
+    const QString linha = primeiraLinha(*m_captura);
     const auto m = escuta.match(linha);
     if (!m.hasMatch()) {
         const QString motivo = QString::fromUtf8(m_captura->readAllStandardError()).trimmed();
@@ -162,81 +262,45 @@ QString DemoSession::labelImageFolder() const
 
 void DemoSession::reloadHalves()
 {
-    if (!m_station)
+    if (!m_link)
         return;
     BancoLocal banco(m_connection);
     carregarMeias();
-    anunciar();
 }
 
 void DemoSession::setOpening(double id)
 {
-    if (!m_station)
+    if (!m_link)
         return;
     BancoLocal banco(m_connection);
     simulators::DemoStation::prepareOpening(id);
     m_opening = id;
     carregarMeias();
-    anunciar();
 }
 
 void DemoSession::carregarMeias()
 {
     const auto meias = m_opening > 0 ? simulators::DemoStation::halvesOfOpening(m_opening) : QList<simulators::DemoStation::Half>();
-    m_station->setHalves(simulators::DemoStation::pendingHalves(meias));
+    m_meias = simulators::DemoStation::pendingHalves(meias);
+    QJsonArray lista;
+    for (const simulators::SimulatedHalf& h : std::as_const(m_meias))
+        lista.append(QJsonObject{{QStringLiteral("tag"), h.tagCode}, {QStringLiteral("ph"), h.ph}, {QStringLiteral("kg"), h.weightKg}});
+    m_link->send({{QStringLiteral("type"), QStringLiteral("halves")}, {QStringLiteral("opening"), m_opening}, {QStringLiteral("halves"), lista}});
 }
 
-void DemoSession::anunciar()
+void DemoSession::enviarAberturas()
 {
-    Q_EMIT statusChanged(statusText());
+    QJsonArray lista;
+    for (const simulators::DemoStation::Opening& a : std::as_const(m_aberturas))
+        lista.append(QJsonObject{{QStringLiteral("id"), a.id}, {QStringLiteral("day"), a.day.toString(Qt::ISODate)}, {QStringLiteral("chamber"), a.chamber}});
+    m_link->send({{QStringLiteral("type"), QStringLiteral("openings")}, {QStringLiteral("openings"), lista}});
 }
 
 QString DemoSession::describe() const
 {
-    if (!m_station)
+    if (!m_link)
         return {};
-    return tr("Leitor de etiquetas %1, medidor de pH %2, balança %3:%4, abertura %5, %6 meias a pesar")
-        .arg(m_station->tagReaderPath(), m_station->phMeterPath(), m_station->scaleAddress())
-        .arg(m_station->scalePort())
-        .arg(m_opening, 0, 'f', 0)
-        .arg(m_station->halves().size())
-        + tr(", etiquetas (porta PRN) em %1, guardadas em %2").arg(m_impressoraEtiquetas, QDir::toNativeSeparators(m_pastaEtiquetas));
-}
-
-QString DemoSession::phaseText(Phase f)
-{
-    switch (f) {
-    case Phase::Idle: return tr("nenhuma meia a pesar");
-    case Phase::Empty: return tr("balança vazia");
-    case Phase::Tag: return tr("etiqueta lida");
-    case Phase::Ph: return tr("pH medido");
-    case Phase::Rising: return tr("pendurando a meia");
-    case Phase::Plateau: return tr("peso estável");
-    case Phase::Falling: return tr("retirando a meia");
-    case Phase::Finished: return tr("todas as meias passaram");
-    }
-    return {};
-}
-
-QString DemoSession::statusText() const
-{
-    if (!m_station)
-        return {};
-    const SimulatedStation& s = *m_station;
-    QString t;
-    const int i = s.currentHalf();
-    if (i >= 0 && i < s.halves().size()) {
-        const simulators::SimulatedHalf& h = s.halves()[i];
-        t = tr("Meia %1 de %2 (%3, pH %4, %5 kg): %6")
-                .arg(i + 1)
-                .arg(s.halves().size())
-                .arg(h.tagCode, QLocale().toString(h.ph, 'f', 2), QLocale().toString(h.weightKg, 'f', 2), phaseText(s.phase()));
-    } else {
-        t = phaseText(s.phase());
-    }
-    if (s.paused())
-        t += tr(" — pausado");
-    return t;
+    return DemoLink::describe(m_dispositivos, m_opening, m_meias.size(), m_impressoraEtiquetas, m_pastaEtiquetas);
 }
 
 } // namespace zanto::host

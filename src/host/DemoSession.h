@@ -1,8 +1,10 @@
 #pragma once
+#include "host/DemoLink.h"
 #include "simulators/DemoStation.h"
 #include "simulators/SimulatedStation.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -12,12 +14,15 @@ class QProcess;
 
 namespace zanto::host {
 
-// What `zanto-client --demo` runs besides the client: the simulated devices of this station,
-// the station's parameters pointed at them, and the halves they walk: those still to weigh of
-// one opening of the demo line's latest slaughter day (the first at start; the operator may pick
-// another), read when the opening is chosen and on reload. The walk starts paused, so that the
-// operator can open the weighing first. Labels printed to the station's PRN port go to a capture printer
-// (zanto-labelcap, next to the client) that keeps each job and its drawing in a folder.
+// What `zanto-client --demo` runs besides the client: a demo station process of its own
+// (zanto-demo-station, next to the client) with the simulated devices and their control window,
+// which the client's modal screens do not block; the station's parameters pointed at those
+// devices; and the halves they walk: those still to weigh of one opening of the demo line's
+// latest slaughter day (the first at start; the operator may pick another in the station's
+// window), read here, where the database is, and handed over. The station learns from here when
+// the weighing opens and closes, and sends no tag while it is closed. Labels printed to the
+// station's PRN port go to a capture printer (zanto-labelcap, next to the client) that keeps
+// each job and its drawing in a folder.
 class DemoSession : public QObject
 {
     Q_OBJECT
@@ -26,7 +31,7 @@ public:
     DemoSession(const QString& connectionName, int codigoEmpresa, const QString& stationName, QObject* parent = nullptr);
     // Puts the station's device parameters and its PRN port back as they were before start(), so
     // that the client started without --demo does not look for simulators that are gone, and
-    // stops the capture printer.
+    // stops the capture printer and the demo station.
     ~DemoSession() override;
 
     // Where the capture printer keeps the labels (default: the user's cache folder); set before start().
@@ -36,40 +41,57 @@ public:
     QString labelPrinter() const { return m_impressoraEtiquetas; }
     // The capture printer's drawings (png/ in the label folder).
     QString labelImageFolder() const;
+    // Whether the demo station shows its window (not for --check); set before start().
+    void setStationWindow(bool shown) { m_janela = shown; }
+    // Talks to a demo station already listening on that socket instead of starting one; set
+    // before start().
+    void useRunningStation(const QString& serverName) { m_servidorEstacao = serverName; }
 
-    // Starts the simulators, points the station at them and loads the halves (once; a second
-    // call does nothing). Throws std::exception with a message for the operator when the demo
-    // cannot run.
+    // Starts the demo station and the capture printer, points the station at them and hands the
+    // halves over (once; a second call does nothing). Throws std::exception with a message for
+    // the operator when the demo cannot run.
     void start();
     // Reads the opening's halves again; the walk restarts at the first half still to weigh.
     void reloadHalves();
     // Follows another opening of the demo day (one of openings()), from its first half to weigh.
     void setOpening(double idHistoricoAberturaCamara);
 
-    simulators::SimulatedStation* station() const { return m_station.get(); }
+    bool started() const { return m_link != nullptr; }
+    simulators::DemoStation::Endpoints devices() const { return m_dispositivos; }
     double opening() const { return m_opening; }
     QList<simulators::DemoStation::Opening> openings() const { return m_aberturas; }
-    // One line naming the devices, for the console and the window.
+    // The halves handed to the station, in the order it walks them.
+    QList<simulators::SimulatedHalf> halves() const { return m_meias; }
+    // One line naming the devices, for the console.
     QString describe() const;
-    // The walk as the status line shows it.
-    QString statusText() const;
-    static QString phaseText(simulators::SimulatedStation::Phase phase);
+
+public Q_SLOTS:
+    // The module's word on the station's weighing (ZANTO_WEIGHING_STATUS_PROPERTY of the host API).
+    void weighingStatus(bool open);
 
 Q_SIGNALS:
-    void statusChanged(const QString& text);
+    // The demo station's process ended, or its link broke.
+    void stationLost(const QString& reason);
 
 private:
+    QString iniciarEstacao(const QString& formatos);
+    void receber(const QJsonObject& m);
     void carregarMeias();
-    void anunciar();
+    void enviarAberturas();
     void iniciarImpressora();
     void devolverPortaEtiquetas();
 
     QString m_connection;
     int m_empresa;
     QString m_estacao;
-    std::unique_ptr<simulators::SimulatedStation> m_station;
+    bool m_janela = true;
+    QString m_servidorEstacao;
+    std::unique_ptr<QProcess> m_processoEstacao;
+    QPointer<DemoLink> m_link;
+    simulators::DemoStation::Endpoints m_dispositivos;
     double m_opening = 0;
     QList<simulators::DemoStation::Opening> m_aberturas;
+    QList<simulators::SimulatedHalf> m_meias;
     simulators::DemoStation::SavedStation m_salvo;
     bool m_apontada = false;
     std::unique_ptr<QProcess> m_captura;

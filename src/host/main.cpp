@@ -6,7 +6,6 @@
 #include "devices/NomePorta.h"
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
-#include "host/DemoControlWindow.h"
 #include "host/DemoSession.h"
 #include "host/HostApplication.h"
 #include "host/LoginDialog.h"
@@ -257,6 +256,8 @@ int main(int argc, char** argv)
         std::unique_ptr<host::DemoSession> demo;
         if (p.isSet(QStringLiteral("demo"))) {
             demo = std::make_unique<host::DemoSession>(connection, company.toInt(), platform::NomeComputador::nomeTerminal());
+            // The station's window lives in a process of its own, out of reach of the modal screens.
+            demo->setStationWindow(!check);
             demo->start();
         }
         if (check) {
@@ -281,16 +282,8 @@ int main(int argc, char** argv)
         // screen was closed) are listed here.
         new host::StationNotices(&window);
         window.show();
-        std::unique_ptr<host::DemoControlWindow> demoWindow;
-        if (demo) {
-            demoWindow = std::make_unique<host::DemoControlWindow>(demo.get());
-            // Closing the client's window ends the client, with this window open or not.
-            demoWindow->setAttribute(Qt::WA_QuitOnClose, false);
-            demoWindow->show();
-        }
         if (p.isSet(QStringLiteral("open-ph"))) QTimer::singleShot(0, &window, [&] { module.open(true); });
         const int rc = app.exec();
-        demoWindow.reset();
         demo.reset();
         module.unload();
         hostDb.close();

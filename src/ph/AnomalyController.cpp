@@ -5,6 +5,8 @@
 #include "db/Transaction.h"
 #include "ph/CarcassEntryController.h"
 
+#include <QTimer>
+
 namespace zanto::ph {
 
 namespace {
@@ -127,6 +129,99 @@ bool AnomalyController::variosSelecionados() const { return m_itens->selecionado
 
 QList<double> AnomalyController::marcadosEmOrdem() const { return m_itens->selecionados(); }
 
+void AnomalyController::adicionarNaMeia(double idItem, const QStringList& motivos)
+{
+    db::Query& itens = *m_itens->Q_Historico_Abertura_Camara_Item;
+    if (!itens.locate(kIdItem, {idItem})) return;
+    const double banda = itens.fieldByName(QStringLiteral("BANDA")).asFloat();
+    // Without anomalies per band the carcass takes one, through its half A.
+    if ((m_utilizaBanda == 0 && banda == 1) || m_utilizaBanda == 1)
+        inserirAnomalias(motivos, banda, itens.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).asFloat());
+}
+
+void AnomalyController::excluirDaMeia(double idItem, const QString& motivo)
+{
+    db::Query& itens = *m_itens->Q_Historico_Abertura_Camara_Item;
+    db::Query& lista = *Q_HistoricoAnomalia;
+    if (!itens.locate(kIdItem, {idItem})) return;
+    abrirAnomalias(itens.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).asFloat(),
+                   textoBanda(itens.fieldByName(QStringLiteral("BANDA")).value(), m_utilizaBanda));
+    if (lista.locate(kMotivo, {motivo}))
+        removerAnomalia(lista.fieldByName(QStringLiteral("ID_HISTORICO_ANOMALIA")).asFloat(),
+                        lista.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).asFloat(), lista.fieldByName(QStringLiteral("BANDA")).asString());
+}
+
+// --- bulk operations with progress and cancel -------------------------------------------------------
+
+bool AnomalyController::iniciarAdicionarEmLote(const QStringList& motivos)
+{
+    if (motivos.isEmpty()) return false;
+    return iniciarLote(true, motivos);
+}
+
+bool AnomalyController::iniciarExcluirEmLote()
+{
+    db::Query& lista = *Q_HistoricoAnomalia;
+    if (!lista.active() || lista.isEmpty()) return false;
+    return iniciarLote(false, {lista.fieldByName(kMotivo).asString()});
+}
+
+bool AnomalyController::iniciarLote(bool adicionar, const QStringList& motivos)
+{
+    db::Query& itens = *m_itens->Q_Historico_Abertura_Camara_Item;
+    if (m_lote.ativo || !itens.active() || itens.isEmpty()) return false;
+    if (itens.state() == db::Query::State::Edit) itens.post();
+    const QList<double> marcados = marcadosEmOrdem();
+    if (marcados.isEmpty()) return false;
+    m_lote = Lote{true, adicionar, false, motivos, marcados, 0, itens.fieldByName(kIdItem).value()};
+    Q_EMIT progressoIniciado(int(marcados.size()));
+    QTimer::singleShot(0, this, &AnomalyController::passoLote);
+    return true;
+}
+
+void AnomalyController::cancelarLote()
+{
+    if (m_lote.ativo) m_lote.cancelar = true;
+}
+
+void AnomalyController::passoLote()
+{
+    if (!m_lote.ativo) return;
+    if (m_lote.cancelar || m_lote.feitos >= m_lote.marcados.size()) {
+        encerrarLote({});
+        return;
+    }
+    try {
+        const double id = m_lote.marcados.at(m_lote.feitos);
+        if (m_lote.adicionar) adicionarNaMeia(id, m_lote.motivos);
+        else excluirDaMeia(id, m_lote.motivos.value(0));
+    } catch (const std::exception& e) {
+        if (Q_HistoricoAnomalia->state() != db::Query::State::Browse && Q_HistoricoAnomalia->active()) Q_HistoricoAnomalia->cancel();
+        encerrarLote(QString::fromUtf8(e.what()));
+        return;
+    }
+    Q_EMIT progresso(++m_lote.feitos);
+    QTimer::singleShot(0, this, &AnomalyController::passoLote);
+}
+
+void AnomalyController::encerrarLote(const QString& falha)
+{
+    const Lote lote = m_lote;
+    m_lote = Lote{};
+    Q_EMIT progressoTerminado();
+    if (!falha.isEmpty()) Q_EMIT erro((lote.adicionar ? s("Erro ") : s("Erro: ")) + falha);
+    // What was done before a stop or a failure stays done: show it (as adicionar does, not
+    // after a failure to add).
+    if (falha.isEmpty() || !lote.adicionar) {
+        try {
+            recarregarItens(lote.lembrado);
+        } catch (const std::exception& e) {
+            Q_EMIT erro(s("Erro: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    Q_EMIT loteTerminado(lote.feitos, int(lote.marcados.size()), lote.cancelar && lote.feitos < lote.marcados.size());
+}
+
 // --- adding ----------------------------------------------------------------------------------------------
 
 void AnomalyController::inserirAnomalias(const QStringList& motivos, double banda, double idRegistroAbate)
@@ -199,12 +294,7 @@ bool AnomalyController::adicionar(const QStringList& motivos, bool paraSeleciona
             if (progressoVisivel) Q_EMIT progressoIniciado(int(marcados.size()));
             int feitos = 0;
             for (double id : marcados) {
-                if (itens.locate(kIdItem, {id})) {
-                    const double banda = itens.fieldByName(QStringLiteral("BANDA")).asFloat();
-                    // Without anomalies per band the carcass takes one, through its half A.
-                    if ((m_utilizaBanda == 0 && banda == 1) || m_utilizaBanda == 1)
-                        inserirAnomalias(motivos, banda, itens.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).asFloat());
-                }
+                adicionarNaMeia(id, motivos);
                 if (progressoVisivel) Q_EMIT progresso(++feitos);
             }
         } else {
@@ -251,14 +341,7 @@ bool AnomalyController::excluir(bool paraSelecionados)
             if (progressoVisivel) Q_EMIT progressoIniciado(int(marcados.size()));
             int feitos = 0;
             for (double id : marcados) {
-                if (itens.locate(kIdItem, {id})) {
-                    abrirAnomalias(itens.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).asFloat(),
-                                   textoBanda(itens.fieldByName(QStringLiteral("BANDA")).value(), m_utilizaBanda));
-                    if (lista.locate(kMotivo, {motivo}))
-                        removerAnomalia(lista.fieldByName(QStringLiteral("ID_HISTORICO_ANOMALIA")).asFloat(),
-                                        lista.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).asFloat(),
-                                        lista.fieldByName(QStringLiteral("BANDA")).asString());
-                }
+                excluirDaMeia(id, motivo);
                 if (progressoVisivel) Q_EMIT progresso(++feitos);
             }
         } else {

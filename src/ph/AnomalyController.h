@@ -59,12 +59,26 @@ public:
     // Marked halves above this many show the progress of a bulk operation.
     static constexpr int kMarcadosSemProgresso = 5;
 
+    // adicionar and excluir for every marked half, one half a turn of the event loop, so that
+    // the screen shows the progress and takes a cancel. Each half is stored whole on its own, so
+    // a cancel stops between two halves: those done stay done, and the rows are reloaded.
+    // Ends with loteTerminado; false when no bulk operation could start (nothing marked, one
+    // already running, or no current anomaly to remove).
+    bool iniciarAdicionarEmLote(const QStringList& motivos);
+    bool iniciarExcluirEmLote();
+    // Stops a running bulk operation after the half in hand.
+    void cancelarLote();
+    bool loteEmAndamento() const { return m_lote.ativo; }
+
 Q_SIGNALS:
     void aviso(const QString& texto);
     void erro(const QString& texto);
     void progressoIniciado(int maximo);
     void progresso(int valor);
     void progressoTerminado();
+    // A bulk operation ended: the halves done of the total, and whether it was cancelled. A
+    // failure stops it too, after `erro`.
+    void loteTerminado(int feitos, int total, bool cancelado);
 
 private:
     void beforePost(db::Query& q);
@@ -72,6 +86,22 @@ private:
     void removerAnomalia(double idAnomalia, double idRegistroAbate, const QString& banda);
     void recarregarItens(const QVariant& idItem);
     QList<double> marcadosEmOrdem() const;
+    // One marked half of a bulk operation.
+    void adicionarNaMeia(double idItem, const QStringList& motivos);
+    void excluirDaMeia(double idItem, const QString& motivo);
+    bool iniciarLote(bool adicionar, const QStringList& motivos);
+    void passoLote();
+    void encerrarLote(const QString& falha);
+
+    struct Lote {
+        bool ativo = false;
+        bool adicionar = true;
+        bool cancelar = false;
+        QStringList motivos; // adding: the motives; removing: the one motive
+        QList<double> marcados;
+        int feitos = 0;
+        QVariant lembrado;
+    } m_lote;
 
     CarcassEntryController* m_itens;
     QString m_pontoControle = QStringLiteral("CAM");

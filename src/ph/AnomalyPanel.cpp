@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -110,6 +111,10 @@ void AnomalyPanel::btnAdicionaAnomaliaClick()
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                    != QMessageBox::Yes)
             return;
+        if (todos && emLote()) {
+            if (m_controle->iniciarAdicionarEmLote(*motivos)) acompanharLote();
+            return;
+        }
         m_controle->adicionar(*motivos, todos);
     });
 }
@@ -124,7 +129,39 @@ void AnomalyPanel::btnExcluiAnomaliaClick()
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    TratadorErros::executar(this, [this, todos] { m_controle->excluir(todos); });
+    TratadorErros::executar(this, [this, todos] {
+        if (todos && emLote()) {
+            if (m_controle->iniciarExcluirEmLote()) acompanharLote();
+            return;
+        }
+        m_controle->excluir(todos);
+    });
+}
+
+bool AnomalyPanel::emLote() const
+{
+    return m_itens->selecionados().size() > AnomalyController::kMarcadosSemProgresso;
+}
+
+void AnomalyPanel::acompanharLote()
+{
+    const int total = int(m_itens->selecionados().size());
+    auto* progresso = new QProgressDialog(tr("Gravando as anomalias das meias marcadas..."), tr("Cancelar"), 0, total, this);
+    progresso->setObjectName(QStringLiteral("ProgressoAnomalias"));
+    progresso->setWindowTitle(window()->windowTitle());
+    progresso->setAttribute(Qt::WA_DeleteOnClose);
+    progresso->setAutoClose(false);
+    progresso->setAutoReset(false);
+    progresso->setMinimumDuration(0);
+    progresso->setValue(0);
+    connect(m_controle, &AnomalyController::progresso, progresso, &QProgressDialog::setValue);
+    connect(progresso, &QProgressDialog::canceled, m_controle, &AnomalyController::cancelarLote);
+    connect(m_controle, &AnomalyController::loteTerminado, progresso, [this, progresso](int feitos, int total, bool cancelado) {
+        disconnect(progresso, &QProgressDialog::canceled, m_controle, nullptr);
+        progresso->close();
+        if (cancelado) aviso(tr("Operação cancelada: %1 de %2 meias marcadas foram tratadas.").arg(feitos).arg(total));
+    });
+    progresso->open();
 }
 
 void AnomalyPanel::changeEvent(QEvent* e)

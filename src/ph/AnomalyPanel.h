@@ -44,6 +44,9 @@ protected:
 private:
     void traduzir();
     void aviso(const QString& texto);
+    // Many marked halves: the work goes one half at a time behind a progress dialog with a cancel.
+    bool emLote() const;
+    void acompanharLote();
 
     AnomalyController* m_controle;
     CarcassEntryController* m_itens;

@@ -11,6 +11,7 @@
 #include "devices/ScaleItems.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/GravaPesagem.h"
+#include "zanto/host_api.h"
 
 #include <QCoreApplication>
 
@@ -115,8 +116,19 @@ WeighingController::WeighingController(CarcassEntryController* itens, QObject* p
     });
 }
 
+namespace {
+// The host may follow the station's weighing (the demo station holds its tags while it is closed).
+void anunciarPesagem(bool aberta)
+{
+    QObject* host = QCoreApplication::instance() ? QCoreApplication::instance()->property(ZANTO_WEIGHING_STATUS_PROPERTY).value<QObject*>()
+                                                 : nullptr;
+    if (host) QMetaObject::invokeMethod(host, "weighingStatus", Qt::DirectConnection, Q_ARG(bool, aberta));
+}
+} // namespace
+
 WeighingController::~WeighingController()
 {
+    if (maquina.aberta()) anunciarPesagem(false);
     fecharDispositivos();
 }
 
@@ -313,6 +325,7 @@ void WeighingController::btnAbrirPesagemClick()
     } else {
         maquina.fechar();
     }
+    anunciarPesagem(maquina.aberta());
     Q_EMIT leitorLimpo();
     Q_EMIT pesagemAlterada();
 }

@@ -243,7 +243,10 @@ void SimulatedStation::quadro()
 void SimulatedStation::avancar()
 {
     switch (m_fase) {
-    case Phase::Empty: entrar(Phase::Tag); break;
+    case Phase::Empty:
+        // A tag read with the weighing closed only earns the station a message.
+        if (!waitingForWeighing()) entrar(Phase::Tag);
+        break;
     case Phase::Tag: entrar(Phase::Ph); break;
     case Phase::Ph: entrar(Phase::Rising); break;
     case Phase::Rising: entrar(Phase::Plateau); break;
@@ -289,6 +292,19 @@ void SimulatedStation::setPaused(bool pausado)
         return;
     m_pausado = pausado;
     Q_EMIT pausedChanged(pausado);
+}
+
+void SimulatedStation::setHoldTagsUntilWeighingOpen(bool segurar)
+{
+    m_segurarEtiquetas = segurar;
+}
+
+void SimulatedStation::setWeighingOpen(bool aberta)
+{
+    if (aberta == m_pesagemAberta)
+        return;
+    m_pesagemAberta = aberta;
+    Q_EMIT weighingOpenChanged(aberta);
 }
 
 void SimulatedStation::repeatHalf()

@@ -95,6 +95,13 @@ public:
     int currentHalf() const { return m_indice; }
     Phase phase() const { return m_fase; }
     bool paused() const { return m_pausado; }
+    // With the hold on, no tag is sent while the station's weighing is closed: the walk waits on
+    // the empty scale (also a step) until setWeighingOpen(true). Off by default.
+    void setHoldTagsUntilWeighingOpen(bool segurar);
+    bool holdsTagsUntilWeighingOpen() const { return m_segurarEtiquetas; }
+    bool weighingOpen() const { return m_pesagemAberta; }
+    // The next tag is held back because the weighing is closed.
+    bool waitingForWeighing() const { return m_segurarEtiquetas && !m_pesagemAberta && m_fase == Phase::Empty; }
     // Weight of the last scale frame sent, and whether it was sent as stable.
     double currentWeight() const { return m_peso; }
     bool currentStable() const { return m_estavel; }
@@ -126,6 +133,8 @@ public Q_SLOTS:
     void resume() { setPaused(false); }
     // While paused the scale keeps streaming the current weight and no phase ends by itself.
     void setPaused(bool pausado);
+    // What the station said of its weighing (F1); a held tag goes out with the next frame.
+    void setWeighingOpen(bool aberta);
     // Goes back to the empty scale of the current half, so its tag is sent again.
     void repeatHalf();
     // One damaged scale frame now (the streaming goes on) and one bad pH packet.
@@ -137,6 +146,7 @@ Q_SIGNALS:
     // Every phase change: the half index (as currentHalf()) and the phase entered.
     void progress(int half, zanto::simulators::SimulatedStation::Phase phase);
     void pausedChanged(bool paused);
+    void weighingOpenChanged(bool open);
     void tagSent(const QString& code);
     void phSent(double ph);
     void finished();
@@ -163,6 +173,8 @@ private:
     Phase m_fase = Phase::Idle;
     int m_quadroNaFase = 0;
     bool m_pausado = false;
+    bool m_segurarEtiquetas = false;
+    bool m_pesagemAberta = false;
     double m_peso = 0;
     bool m_estavel = true;
     qint64 m_quadros = 0;

@@ -1,18 +1,19 @@
-// The --demo session: the simulated station started on the demo plant, this station pointed at
-// it, the halves of the first opening loaded; and its control window, on SQLite and PostgreSQL.
+// The --demo session, the client's side: the demo station's process started, this station
+// pointed at its devices, the halves of the first opening read and handed over, on SQLite and
+// PostgreSQL.
 #include "db/Database.h"
 #include "simulators/DemoStation.h"
 #include "devices/NomePorta.h"
 #include "devices/RotinasBanco.h"
 #include "erp/ErpRoutines.h"
-#include "host/DemoControlWindow.h"
 #include "host/DemoSession.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "support/TestDb.h"
+#include "zanto/host_api.h"
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -68,42 +69,57 @@ protected:
     QByteArray cacheAntes;
 };
 
-TEST_P(DemoSessionDb, StartsPausedWithTheStationPointedAtTheSimulators)
+TEST_P(DemoSessionDb, StartsTheStationProcessAndPointsTheStationAtIt)
 {
     host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
+    demo.setStationWindow(false);
     demo.start();
-    SimulatedStation* s = demo.station();
-    ASSERT_TRUE(s && s->pronto());
-    EXPECT_TRUE(s->paused());
+    ASSERT_TRUE(demo.started());
+    const simulators::DemoStation::Endpoints d = demo.devices();
     ASSERT_GT(demo.opening(), 0);
+    EXPECT_TRUE(QFile::exists(d.tagReaderPath)) << d.tagReaderPath.toStdString();
+    EXPECT_TRUE(QFile::exists(d.phMeterPath)) << d.phMeterPath.toStdString();
 
     comoModulo([&](db::Database&) {
         const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE"));
-        EXPECT_EQ(p.PortaComunicacaoLeitor, s->tagReaderPath());
-        EXPECT_EQ(p.PortaComunicacaoLeitorPH, s->phMeterPath());
-        EXPECT_EQ(p.balancaIpPorta, int(s->scalePort()));
-        // The simulator speaks the station's own frames.
-        EXPECT_EQ(s->parametros().CaracterInicio, p.CaracterInicio);
-        EXPECT_EQ(s->parametros().PosicoesInicioPeso, p.PosicoesInicioPeso);
+        EXPECT_EQ(p.PortaComunicacaoLeitor, d.tagReaderPath);
+        EXPECT_EQ(p.PortaComunicacaoLeitorPH, d.phMeterPath);
+        EXPECT_EQ(p.balancaIpPorta, d.scalePort);
         const auto meias = simulators::DemoStation::halvesOfOpening(demo.opening());
         ASSERT_FALSE(meias.isEmpty());
-        ASSERT_EQ(s->halves().size(), meias.size());
-        EXPECT_EQ(s->halves().first().tagCode, meias.first().simulated.tagCode);
+        ASSERT_EQ(demo.halves().size(), meias.size());
+        EXPECT_EQ(demo.halves().first().tagCode, meias.first().simulated.tagCode);
     });
-    EXPECT_EQ(s->phase(), Phase::Empty);
-    EXPECT_TRUE(demo.statusText().contains(s->halves().first().tagCode)) << demo.statusText().toStdString();
-    EXPECT_TRUE(demo.describe().contains(s->tagReaderPath()));
+    // The station's process speaks the station's own frames on its scale: zero while paused.
+    comoModulo([&](db::Database&) {
+        const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE"));
+        QTcpSocket balanca;
+        balanca.connectToHost(QStringLiteral("127.0.0.1"), quint16(d.scalePort));
+        ASSERT_TRUE(balanca.waitForConnected(5000));
+        const QByteArray zero = SimulatedStation::scaleFrame(p, 0, true);
+        QByteArray recebido;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            recebido += balanca.readAll();
+            return recebido.contains(zero);
+        }, 5000)) << recebido.toStdString();
+    });
+    // The module's word on the weighing reaches this session.
+    EXPECT_EQ(qApp->property(ZANTO_WEIGHING_STATUS_PROPERTY).value<QObject*>(), &demo);
+    EXPECT_TRUE(demo.describe().contains(d.tagReaderPath));
+    EXPECT_TRUE(demo.describe().contains(QStringLiteral("%1 meias").arg(demo.halves().size()))) << demo.describe().toStdString();
 }
 
 TEST_P(DemoSessionDb, EndingTheSessionPutsTheStationBack)
 {
     {
         host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
+        demo.setStationWindow(false);
         demo.start();
         comoModulo([&](db::Database&) {
             EXPECT_EQ(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).TipoLeitor, QStringLiteral("S"));
         });
     }
+    EXPECT_FALSE(qApp->property(ZANTO_WEIGHING_STATUS_PROPERTY).value<QObject*>());
     comoModulo([&](db::Database&) {
         const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE"));
         EXPECT_EQ(p.TipoLeitor, QStringLiteral("T"));
@@ -116,10 +132,11 @@ TEST_P(DemoSessionDb, StartingTwiceStillPutsTheStationBack)
 {
     {
         host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
+        demo.setStationWindow(false);
         demo.start();
-        const QString caminho = demo.station()->tagReaderPath();
+        const QString caminho = demo.devices().tagReaderPath;
         demo.start();
-        EXPECT_EQ(demo.station()->tagReaderPath(), caminho);
+        EXPECT_EQ(demo.devices().tagReaderPath, caminho);
     }
     comoModulo([&](db::Database&) {
         EXPECT_EQ(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).TipoLeitor, QStringLiteral("T"));
@@ -151,15 +168,11 @@ TEST_P(DemoSessionDb, LabelsPrintedToPrnGoToTheCapturePrinter)
         {
             host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
             demo.setLabelFolder(etiquetas.filePath(QStringLiteral("demo")));
+            demo.setStationWindow(false);
             demo.start();
             ASSERT_TRUE(demo.labelPrinter().startsWith(QLatin1String("127.0.0.1:"))) << demo.labelPrinter().toStdString();
             EXPECT_EQ(QSettings(arquivo, QSettings::IniFormat).value(prn).toString(), demo.labelPrinter());
             EXPECT_TRUE(demo.describe().contains(demo.labelPrinter())) << demo.describe().toStdString();
-            // The window tells a new user where the drawings are.
-            host::DemoControlWindow janela(&demo);
-            auto* onde = janela.findChild<QLabel*>(QStringLiteral("lblEtiquetas"));
-            ASSERT_TRUE(onde && janela.findChild<QPushButton*>(QStringLiteral("btnAbrirEtiquetas")));
-            EXPECT_TRUE(onde->text().contains(QDir::toNativeSeparators(demo.labelImageFolder()))) << onde->text().toStdString();
 
             // A hock label of the demo layout, to the port the quarter dialog offers first.
             comoModulo([&](db::Database& banco) {
@@ -201,86 +214,39 @@ TEST_P(DemoSessionDb, AStationWithoutParametersCannotStart)
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("OUTRA"))) << e.what();
     }
-    EXPECT_EQ(demo.station(), nullptr);
+    EXPECT_FALSE(demo.started());
 }
 
-TEST_P(DemoSessionDb, ControlWindowDrivesTheStation)
+// What the station's window asks for is done here, where the database is: a half weighed
+// meanwhile drops out on reload; another opening is followed from its first half to weigh.
+TEST_P(DemoSessionDb, ReloadAndAnotherOpeningReadTheHalvesAgain)
 {
     host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
+    demo.setStationWindow(false);
     demo.start();
-    SimulatedStation* s = demo.station();
-    host::DemoControlWindow janela(&demo);
-    janela.show();
-    auto* avancar = janela.findChild<QPushButton*>(QStringLiteral("btnAvancar"));
-    auto* pausar = janela.findChild<QPushButton*>(QStringLiteral("btnPausar"));
-    auto* ruim = janela.findChild<QPushButton*>(QStringLiteral("btnQuadroInvalido"));
-    auto* recarregar = janela.findChild<QPushButton*>(QStringLiteral("btnRecarregar"));
-    auto* status = janela.findChild<QLabel*>(QStringLiteral("lblStatus"));
-    ASSERT_TRUE(avancar && pausar && ruim && recarregar && status);
-
-    QTest::mouseClick(avancar, Qt::LeftButton);
-    EXPECT_EQ(s->phase(), Phase::Tag);
-    EXPECT_TRUE(status->text().contains(host::DemoSession::phaseText(Phase::Tag))) << status->text().toStdString();
-
-    EXPECT_EQ(pausar->text(), QStringLiteral("&Continuar"));
-    QTest::mouseClick(pausar, Qt::LeftButton);
-    EXPECT_FALSE(s->paused());
-    EXPECT_EQ(pausar->text(), QStringLiteral("&Pausar"));
-    QTest::mouseClick(pausar, Qt::LeftButton);
-    EXPECT_TRUE(s->paused());
-
-    QTcpSocket cliente;
-    QSignalSpy conectou(&cliente, &QTcpSocket::connected);
-    cliente.connectToHost(QStringLiteral("127.0.0.1"), s->scalePort());
-    ASSERT_TRUE(conectou.wait(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s->scaleClients() == 1; }, 5000));
-    QByteArray recebido;
-    QObject::connect(&cliente, &QTcpSocket::readyRead, [&] { recebido += cliente.readAll(); });
-    QTest::mouseClick(ruim, Qt::LeftButton);
-    const QByteArray danificado = SimulatedStation::damagedScaleFrame(s->parametros());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return recebido.contains(danificado); }, 5000));
-
-    // A half weighed meanwhile drops out of the walk on reload, which starts over.
-    const QString primeira = s->halves().first().tagCode;
-    const int antes = int(s->halves().size());
+    const QString primeira = demo.halves().first().tagCode;
+    const int antes = int(demo.halves().size());
     comoModulo([&](db::Database& banco) {
         const auto meias = simulators::DemoStation::halvesOfOpening(demo.opening());
         banco.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET peso_liquido = 118.5 "
                                   "WHERE id_hist_abertura_camara_item = :i"),
                    {db::Param(QStringLiteral("i"), db::FieldType::Float, meias.first().idItem)});
     });
-    QTest::mouseClick(recarregar, Qt::LeftButton);
-    EXPECT_EQ(s->halves().size(), antes - 1);
-    EXPECT_NE(s->halves().first().tagCode, primeira);
-    EXPECT_EQ(s->phase(), Phase::Empty);
-    EXPECT_EQ(s->currentHalf(), 0);
-}
+    demo.reloadHalves();
+    EXPECT_EQ(demo.halves().size(), antes - 1);
+    EXPECT_NE(demo.halves().first().tagCode, primeira);
 
-TEST_P(DemoSessionDb, TheOperatorPicksTheOpeningToFollow)
-{
-    host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
-    demo.start();
     const auto aberturas = demo.openings();
     ASSERT_GE(aberturas.size(), 2);
-    host::DemoControlWindow janela(&demo);
-    janela.show();
-    auto* combo = janela.findChild<QComboBox*>(QStringLiteral("cbxAbertura"));
-    ASSERT_TRUE(combo);
-    ASSERT_EQ(combo->count(), aberturas.size());
-    EXPECT_EQ(combo->currentIndex(), 0);
-
-    QTest::keyClick(combo, Qt::Key_Down);
+    demo.setOpening(aberturas[1].id);
     EXPECT_EQ(demo.opening(), aberturas[1].id);
-    auto* dispositivos = janela.findChild<QLabel*>(QStringLiteral("lblDispositivos"));
-    ASSERT_TRUE(dispositivos);
-    EXPECT_EQ(dispositivos->text(), demo.describe());
     comoModulo([&](db::Database&) {
         const auto meias = simulators::DemoStation::halvesOfOpening(aberturas[1].id);
         ASSERT_FALSE(meias.isEmpty());
-        ASSERT_EQ(demo.station()->halves().size(), meias.size());
-        EXPECT_EQ(demo.station()->halves().first().tagCode, meias.first().simulated.tagCode);
+        ASSERT_EQ(demo.halves().size(), meias.size());
+        EXPECT_EQ(demo.halves().first().tagCode, meias.first().simulated.tagCode);
     });
-    EXPECT_EQ(demo.station()->currentHalf(), 0);
+    EXPECT_TRUE(demo.describe().contains(QStringLiteral("abertura %1,").arg(qint64(aberturas[1].id)))) << demo.describe().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoSessionDb, ZANTO_BACKENDS);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <tuple>
+
 using namespace zanto;
 using zanto::ph::AnomalyController;
 using zanto::ph::CarcassEntryController;
@@ -352,3 +355,82 @@ TEST_P(AnomalyControllerTest, ShippedOrDebonedHalfRefusesAdditionButNotRemoval)
 INSTANTIATE_TEST_SUITE_P(Backends, AnomalyControllerTest, ZANTO_BACKENDS);
 
 } // namespace
+
+// The bulk operations of the screen go one marked half a turn, with their progress; a cancel
+// stops between two halves: each half has all the chosen motives or none, the halves done stay
+// done, and the rows are read again.
+TEST_P(AnomalyControllerTest, BulkOperationsReportProgressAndACancelStopsBetweenHalves)
+{
+    struct Caso {
+        const char* nome;
+        bool excluir;
+        int cancelarApos; // progress signals before the cancel; -1: none
+    };
+    const Caso casos[] = {{"adding to every half", false, -1},
+                          {"adding cancelled after three halves", false, 3},
+                          {"removing from every half", true, -1},
+                          {"removing cancelled after two halves", true, 2}};
+    const QStringList motivos = {QStringLiteral("FRAT"), QStringLiteral("HEM")};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Anomalias a;
+        a.abrir(GetParam(), 1);
+        ZANTO_REQUIRE_DB(a.base);
+        const QList<int> todas = {0, 1, 2, 3, 4, 5, 6, 7};
+        // Each half's anomalies: the motives it has of the chosen ones.
+        auto daMeia = [&](int row) {
+            const QString banda = AnomalyController::textoBanda(a.item(row, "BANDA"), 1) + QLatin1Char(':');
+            QStringList m;
+            for (const QString& g : a.gravadas(a.item(row, "ID_REGISTRO_ABATE").toDouble()))
+                if (g.startsWith(banda)) m << g.section(u':', 1, 1);
+            return m;
+        };
+        QList<double> ordem;
+        for (int r : todas) ordem << a.idItem(r);
+        if (caso.excluir) {
+            a.marcar(todas);
+            ASSERT_TRUE(a.c->adicionar(motivos, true));
+        }
+        a.marcar(todas);
+        ASSERT_EQ(a.itens->selecionados().size(), 8);
+        a.irPara(5);
+        const double lembrado = a.idItem(5);
+        // The anomaly removed is the current one of the current half.
+        if (caso.excluir) ASSERT_TRUE(a.c->Q_HistoricoAnomalia->locate(QStringLiteral("MOTIVO_DESCLASSIFICACAO"), {QStringLiteral("HEM")}));
+        a.progresso.clear();
+        a.progressoMaximo = -1;
+        QList<std::tuple<int, int, bool>> fins;
+        QObject::connect(a.c.get(), &AnomalyController::loteTerminado, [&](int f, int t, bool c) { fins << std::make_tuple(f, t, c); });
+        QObject::connect(a.c.get(), &AnomalyController::progresso, [&](int v) {
+            if (v == caso.cancelarApos) a.c->cancelarLote();
+        });
+        ASSERT_TRUE(caso.excluir ? a.c->iniciarExcluirEmLote() : a.c->iniciarAdicionarEmLote(motivos));
+        EXPECT_TRUE(a.c->loteEmAndamento());
+        // Nothing is done before the event loop turns: the screen shows its dialog first.
+        EXPECT_TRUE(a.progresso.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fins.isEmpty(); }, 30000));
+        EXPECT_FALSE(a.c->loteEmAndamento());
+        const int feitos = caso.cancelarApos < 0 ? 8 : caso.cancelarApos;
+        EXPECT_EQ(fins, (QList<std::tuple<int, int, bool>>{std::make_tuple(feitos, 8, caso.cancelarApos >= 0)}));
+        EXPECT_EQ(a.progressoMaximo, 8);
+        QList<int> esperado;
+        for (int i = 1; i <= feitos; ++i) esperado << i;
+        EXPECT_EQ(a.progresso, esperado);
+        EXPECT_TRUE(a.erros.isEmpty()) << a.erros.join(u'\n').toStdString();
+        // The rows were read again and the current half is the one before the operation.
+        EXPECT_TRUE(a.itens->selecionados().isEmpty());
+        EXPECT_EQ(a.q().fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).asFloat(), lembrado);
+        for (int i = 0; i < ordem.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QStringList tem = daMeia(a.linhaDo(ordem[i]));
+            const bool tratada = i < feitos;
+            QStringList esperadas;
+            if (caso.excluir) esperadas = tratada ? QStringList{QStringLiteral("FRAT")} : motivos;
+            else if (tratada) esperadas = motivos;
+            EXPECT_EQ(tem, esperadas);
+        }
+        // One bulk operation at a time; a cancel with none running does nothing.
+        a.c->cancelarLote();
+        EXPECT_FALSE(a.c->loteEmAndamento());
+    }
+}

@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -753,6 +755,67 @@ TEST_P(DetalheTelaTest, HalvesTakeTheFreeRoomAndColumnsFitCaptionsAndValues)
             d->B_Sair->click();
         });
     }
+}
+
+// Many marked halves: the anomaly goes one half at a time behind a progress dialog whose Cancel
+// stops between two halves, says how far it went and leaves the rows read again.
+TEST_P(DetalheTelaTest, ManyMarkedHalvesShowProgressAndCanBeCancelled)
+{
+    abrir(4);
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        ph::AnomalyPanel* p = d->anomalias;
+        auto* g = d->cxGrid1DBTableView1;
+        // The marks are not what this case is about: set through the rows' controller.
+        auto marcarTodas = [&] {
+            for (int linha = 0; linha < g->model()->rowCount(); ++linha) d->controle()->alternarSelecionado(linha);
+        };
+        marcarTodas();
+        ASSERT_EQ(d->controle()->selecionados().size(), 8);
+        auto escolherHem = [] {
+            test::quandoModal<framework::TF_PesquisaMultiplaSelecao>([](framework::TF_PesquisaMultiplaSelecao* m) {
+                auto* modelo = m->cxGrid1DBTableView1->model();
+                for (int r = 0; r < modelo->rowCount(); ++r)
+                    if (modelo->index(r, 1).data().toString() == QLatin1String("HEM")) modelo->setData(modelo->index(r, 0), Qt::Checked, Qt::CheckStateRole);
+                QTest::mouseClick(m->B_OK, Qt::LeftButton);
+            });
+        };
+        // Cancel pressed once the third half is done.
+        QPointer<QProgressDialog> dialogo;
+        auto conexao = QObject::connect(p->controle(), &ph::AnomalyController::progresso, d, [&](int v) {
+            if (v != 3 || !dialogo) return;
+            QTest::mouseClick(dialogo->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        escolherHem();
+        test::responderMensagem(QMessageBox::Yes);
+        QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
+        dialogo = d->findChild<QProgressDialog*>(QStringLiteral("ProgressoAnomalias"));
+        ASSERT_TRUE(dialogo);
+        // Opened, not run: the work goes on behind it.
+        EXPECT_TRUE(dialogo->isVisible());
+        EXPECT_EQ(dialogo->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(dialogo->maximum(), 8);
+        EXPECT_TRUE(p->controle()->loteEmAndamento());
+        QString aviso;
+        test::responderMensagem(QMessageBox::Ok, &aviso);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.isNull(); }, 30000));
+        QObject::disconnect(conexao);
+        EXPECT_EQ(aviso, QStringLiteral("Operação cancelada: 3 de 8 meias marcadas foram tratadas."));
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia"), QStringLiteral("motivo_desclassificacao = 'HEM'")), 3);
+        EXPECT_TRUE(d->controle()->selecionados().isEmpty());
+        EXPECT_FALSE(p->Gauge1->isVisible());
+
+        // Run to its end, the dialog closes by itself; the halves done before keep one anomaly each.
+        marcarTodas();
+        escolherHem();
+        test::responderMensagem(QMessageBox::Yes);
+        QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
+        dialogo = d->findChild<QProgressDialog*>(QStringLiteral("ProgressoAnomalias"));
+        ASSERT_TRUE(dialogo);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.isNull(); }, 30000));
+        EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia"), QStringLiteral("motivo_desclassificacao = 'HEM'")), 8);
+        EXPECT_FALSE(p->controle()->loteEmAndamento());
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetalheTelaTest, ZANTO_BACKENDS);

@@ -367,6 +367,40 @@ TEST_F(Estacao, PausedHoldsThePhaseAndStepAdvancesIt)
     EXPECT_EQ(m_sim->currentHalf(), 2);
 }
 
+// With the hold on, neither the walk nor a step sends a tag while the weighing is closed; it
+// goes with the next frame once the weighing opens. Closed again, the next half waits again.
+TEST_F(Estacao, TagsWaitForTheWeighingToOpen)
+{
+    iniciar(DuasMeias, true);
+    m_sim->setHoldTagsUntilWeighingOpen(true);
+    QSignalSpy aberta(m_sim.get(), &SimulatedStation::weighingOpenChanged);
+    m_sim->resume();
+    ASSERT_TRUE(maisLeituras(10)); // far beyond the three frames of an empty scale
+    m_sim->step();
+    ASSERT_TRUE(maisLeituras(3));
+    EXPECT_EQ(m_sim->phase(), Phase::Empty);
+    EXPECT_TRUE(m_sim->waitingForWeighing());
+    EXPECT_TRUE(m_tags.isEmpty());
+
+    m_sim->setWeighingOpen(true);
+    ASSERT_EQ(aberta.size(), 1);
+    EXPECT_TRUE(aberta.first().first().toBool());
+    ASSERT_TRUE(ate([&] { return !m_tags.isEmpty(); }));
+    EXPECT_EQ(m_tags, QStringList{DuasMeias[0].tagCode});
+    EXPECT_FALSE(m_sim->waitingForWeighing());
+
+    // The first half goes on to its end; the second waits on the empty scale.
+    m_sim->setWeighingOpen(false);
+    ASSERT_TRUE(ate([&] { return m_sim->currentHalf() == 1; }, 30000));
+    ASSERT_TRUE(maisLeituras(10));
+    EXPECT_EQ(m_sim->phase(), Phase::Empty);
+    EXPECT_EQ(m_tags.size(), 1);
+    // Without the hold the tag goes regardless.
+    m_sim->setHoldTagsUntilWeighingOpen(false);
+    ASSERT_TRUE(ate([&] { return m_tags.size() == 2; }));
+    EXPECT_EQ(m_tags.last(), DuasMeias[1].tagCode);
+}
+
 TEST_F(Estacao, BadFramesKeepThePreviousWeightAndGiveNoPh)
 {
     iniciar(DuasMeias, true);
