@@ -50,7 +50,7 @@ platform::CommandHelp makeHelp()
              {{QStringLiteral("company")}, QStringLiteral("N"), QStringLiteral("the session's company (default: the station's, else 1)"), {}},
              {{QStringLiteral("settings")}, QStringLiteral("FILE"), QStringLiteral("station settings file"), {}},
              {{QStringLiteral("module")}, QStringLiteral("FILE"),
-              QStringLiteral("the pH entry module's library (default: found beside the client, in ../lib or ../lib/zanto)"), {}},
+              QStringLiteral("the pH entry module's library (default: the one installed with the client, or beside it in a build)"), {}},
              {{QStringLiteral("open-ph")}, {}, QStringLiteral("open \"Digitação de PH\" at start"), {}},
              {{QStringLiteral("demo")}, {},
               QStringLiteral("start a simulated tag reader, pH meter and scale, point this station at them while the client "
