@@ -268,8 +268,7 @@ TEST(ClientStart, StationFileOpenToOthersIsMadePrivateAndSaidOnce)
     const QString station = dir.filePath(QStringLiteral("estacao.ini"));
     const QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
                                      {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
-                                     {QStringLiteral("QT_QPA_PLATFORM"), QString()},
-                                     {QStringLiteral("DISPLAY"), QString()}};
+                                     {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
     const QStringList args{QStringLiteral("--check"), QStringLiteral("--settings"), station, QStringLiteral("--user"), QStringLiteral("zanto"),
                            QStringLiteral("--password-file"), pw.fileName()};
     for (const auto& c : cases) {
