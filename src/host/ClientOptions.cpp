@@ -98,6 +98,34 @@ platform::CommandHelp makeHelp()
     return h;
 }
 
+// The arguments Qt's application object takes for itself (-platform offscreen, -style fusion,
+// with one dash or two), which it removes before the program sees the rest.
+QStringList withoutQtArguments(const QStringList& args)
+{
+    static const QStringList valued{QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+                                    QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+                                    QStringLiteral("qwindowtitle"), QStringLiteral("style"),         QStringLiteral("stylesheet"),
+                                    QStringLiteral("session"),  QStringLiteral("display"),            QStringLiteral("geometry")};
+    static const QStringList flags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"), QStringLiteral("dograb")};
+    QStringList rest;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--")) {
+            rest += args.mid(i);
+            break;
+        }
+        const QString name = a.startsWith(QLatin1String("--")) ? a.mid(2) : a.startsWith(QLatin1Char('-')) ? a.mid(1) : QString();
+        if (flags.contains(name)) continue;
+        if (valued.contains(name)) {
+            ++i;
+            continue;
+        }
+        if (valued.contains(name.section(QLatin1Char('='), 0, 0)) && name.contains(QLatin1Char('='))) continue;
+        rest << a;
+    }
+    return rest;
+}
+
 } // namespace
 
 const platform::CommandHelp& ClientOptions::help()
@@ -106,8 +134,9 @@ const platform::CommandHelp& ClientOptions::help()
     return h;
 }
 
-std::optional<ClientOptions> ClientOptions::parse(const QStringList& args, QString* problem)
+std::optional<ClientOptions> ClientOptions::parse(const QStringList& all, QString* problem)
 {
+    const QStringList args = withoutQtArguments(all);
     ClientOptions o;
     o.request = platform::CommandHelp::request(args);
     if (o.request != platform::CommandHelp::Request::None) return o;

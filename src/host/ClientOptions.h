@@ -36,8 +36,9 @@ struct ClientOptions {
     bool headless() const { return check || printSheet() || printDay(); }
 
     static const platform::CommandHelp& help();
-    // The arguments without the program's name. Nothing when they are wrong, with the problem in
-    // one line in *problem.
+    // The arguments without the program's name; those of Qt's application object (-platform,
+    // -style, ...) are left to it. Nothing when they are wrong, with the problem in one line in
+    // *problem.
     static std::optional<ClientOptions> parse(const QStringList& args, QString* problem);
 };
 

@@ -46,6 +46,11 @@ TEST(ClientOptions, GoodCommandLines)
     EXPECT_EQ(o->line, 1.0);
     EXPECT_EQ(o->date, QDate(2026, 12, 14));
 
+    // Qt's own arguments are the application object's.
+    o = ClientOptions::parse(words("-platform offscreen --style fusion -stylesheet=a.qss -reverse --open-ph"), &problem);
+    ASSERT_TRUE(o) << problem.toStdString();
+    EXPECT_TRUE(o->openPh);
+
     o = ClientOptions::parse(words("--print-day=14/12/2026 --out=/tmp/arq --user=inspetor"), &problem);
     ASSERT_TRUE(o) << problem.toStdString();
     EXPECT_TRUE(o->printDay() && o->headless());
