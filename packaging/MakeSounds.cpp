@@ -29,8 +29,10 @@ std::vector<int16_t> render(const std::vector<Note>& notes, double volume)
             double v = std::sin(2 * M_PI * n.hz * t);
             if (n.square) v = v >= 0 ? 0.6 : -0.6;
             double envelope = 1.0;
-            if (i < fade) envelope = double(i) / fade;
-            else if (i > count - fade) envelope = double(count - i) / fade;
+            if (i < fade)
+                envelope = double(i) / fade;
+            else if (i > count - fade)
+                envelope = double(count - i) / fade;
             if (n.hz == 0) v = 0;
             samples.push_back(int16_t(v * envelope * volume * 32767));
         }
@@ -40,13 +42,13 @@ std::vector<int16_t> render(const std::vector<Note>& notes, double volume)
 
 void put32(std::FILE* f, uint32_t v)
 {
-    const unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    const unsigned char b[4] = { uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24) };
     std::fwrite(b, 1, 4, f);
 }
 
 void put16(std::FILE* f, uint16_t v)
 {
-    const unsigned char b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    const unsigned char b[2] = { uint8_t(v), uint8_t(v >> 8) };
     std::fwrite(b, 1, 2, f);
 }
 
@@ -80,9 +82,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string dir = argv[1];
-    const bool ok = write(dir + "/Ok.wav", render({{880, 0.12, false}}, 0.5))
-                    && write(dir + "/chimes.wav", render({{660, 0.12, false}, {0, 0.03, false}, {990, 0.18, false}}, 0.45))
-                    && write(dir + "/Erro.wav", render({{220, 0.18, true}, {0, 0.06, false}, {220, 0.18, true}}, 0.5));
+    const bool ok = write(dir + "/Ok.wav", render({ { 880, 0.12, false } }, 0.5))
+        && write(dir + "/chimes.wav", render({ { 660, 0.12, false }, { 0, 0.03, false }, { 990, 0.18, false } }, 0.45))
+        && write(dir + "/Erro.wav", render({ { 220, 0.18, true }, { 0, 0.06, false }, { 220, 0.18, true } }, 0.5));
     if (!ok) {
         std::perror(dir.c_str());
         return 1;

@@ -36,65 +36,66 @@ platform::CommandHelp makeHelp()
                        "and exit with status 1; a URL that carries a password exits with status 2."),
     };
     h.sections = {
-        {kOptions,
-         {},
-         {
-             {{QStringLiteral("db")}, QStringLiteral("URL"),
-              QStringLiteral("database URL: sqlite:FOLDER or postgresql://user@host:port/dbname (default: the station's, "
-                             "else the embedded demo database)"),
-              {}},
-             {{QStringLiteral("user")}, QStringLiteral("USER"), QStringLiteral("log in as USER without the login window"), {}},
-             {{QStringLiteral("password-file")}, QStringLiteral("FILE"),
-              QStringLiteral("file whose first line is the password of --user (readable by its owner only)"), {}},
-             {{QStringLiteral("lang")}, QStringLiteral("N"), QStringLiteral("language: 1 Portuguese, 2 Spanish, 3 English"), {}},
-             {{QStringLiteral("company")}, QStringLiteral("N"), QStringLiteral("the session's company (default: the station's, else 1)"), {}},
-             {{QStringLiteral("settings")}, QStringLiteral("FILE"), QStringLiteral("station settings file"), {}},
-             {{QStringLiteral("module")}, QStringLiteral("FILE"),
-              QStringLiteral("the pH entry module's library (default: the one installed with the client, or beside it in a build)"), {}},
-             {{QStringLiteral("open-ph")}, {}, QStringLiteral("open \"Digitação de PH\" at start"), {}},
-             {{QStringLiteral("demo")}, {},
-              QStringLiteral("start a simulated tag reader, pH meter and scale, point this station at them while the client "
-                             "runs and show their control window (with --check: print where they are and exit)"),
-              {}},
-         }},
-        {kHeadless,
-         {},
-         {
-             {{QStringLiteral("check")}, {},
-              QStringLiteral("log in, set up the session, load the module and exit: 0 when this station can start; needs --user"),
-              {}},
-             {{QStringLiteral("print-sheet")}, QStringLiteral("KIND"),
-              QStringLiteral("write one sheet of --line and --date to the PDF file --out and exit; KIND is filled, collection "
-                             "or checking"),
-              {}},
-             {{QStringLiteral("line")}, QStringLiteral("N"), QStringLiteral("production line id for --print-sheet"), {}},
-             {{QStringLiteral("date")}, QStringLiteral("DD/MM/YYYY"), QStringLiteral("slaughter date for --print-sheet"), {}},
-             {{QStringLiteral("print-day")}, QStringLiteral("DD/MM/YYYY"),
-              QStringLiteral("write the filled pH map, the collection sheet and the checking report of every line with chamber "
-                             "openings that day to the folder --out and exit; needs --user"),
-              {}},
-             {{QStringLiteral("out")}, QStringLiteral("PATH"), QStringLiteral("PDF file for --print-sheet, folder for --print-day"), {}},
-         }},
-        {QStringLiteral("Other options"),
-         {},
-         {
-             {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
-             {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
-         }},
+        { kOptions, {},
+            {
+                { { QStringLiteral("db") }, QStringLiteral("URL"),
+                    QStringLiteral("database URL: sqlite:FOLDER or postgresql://user@host:port/dbname (default: the station's, "
+                                   "else the embedded demo database)"),
+                    {} },
+                { { QStringLiteral("user") }, QStringLiteral("USER"), QStringLiteral("log in as USER without the login window"), {} },
+                { { QStringLiteral("password-file") }, QStringLiteral("FILE"),
+                    QStringLiteral("file whose first line is the password of --user (readable by its owner only)"), {} },
+                { { QStringLiteral("lang") }, QStringLiteral("N"), QStringLiteral("language: 1 Portuguese, 2 Spanish, 3 English"), {} },
+                { { QStringLiteral("company") }, QStringLiteral("N"),
+                    QStringLiteral("the session's company (default: the station's, else 1)"), {} },
+                { { QStringLiteral("settings") }, QStringLiteral("FILE"), QStringLiteral("station settings file"), {} },
+                { { QStringLiteral("module") }, QStringLiteral("FILE"),
+                    QStringLiteral("the pH entry module's library (default: the one installed with the client, or beside it in a build)"),
+                    {} },
+                { { QStringLiteral("open-ph") }, {}, QStringLiteral("open \"Digitação de PH\" at start"), {} },
+                { { QStringLiteral("demo") }, {},
+                    QStringLiteral("start a simulated tag reader, pH meter and scale, point this station at them while the client "
+                                   "runs and show their control window (with --check: print where they are and exit)"),
+                    {} },
+            } },
+        { kHeadless, {},
+            {
+                { { QStringLiteral("check") }, {},
+                    QStringLiteral("log in, set up the session, load the module and exit: 0 when this station can start; needs --user"),
+                    {} },
+                { { QStringLiteral("print-sheet") }, QStringLiteral("KIND"),
+                    QStringLiteral("write one sheet of --line and --date to the PDF file --out and exit; KIND is filled, collection "
+                                   "or checking"),
+                    {} },
+                { { QStringLiteral("line") }, QStringLiteral("N"), QStringLiteral("production line id for --print-sheet"), {} },
+                { { QStringLiteral("date") }, QStringLiteral("DD/MM/YYYY"), QStringLiteral("slaughter date for --print-sheet"), {} },
+                { { QStringLiteral("print-day") }, QStringLiteral("DD/MM/YYYY"),
+                    QStringLiteral("write the filled pH map, the collection sheet and the checking report of every line with chamber "
+                                   "openings that day to the folder --out and exit; needs --user"),
+                    {} },
+                { { QStringLiteral("out") }, QStringLiteral("PATH"), QStringLiteral("PDF file for --print-sheet, folder for --print-day"),
+                    {} },
+            } },
+        { QStringLiteral("Other options"), {},
+            {
+                { { QStringLiteral("h"), QStringLiteral("help") }, {}, QStringLiteral("print this help and exit"), {} },
+                { { QStringLiteral("version") }, {}, QStringLiteral("print the version and exit"), {} },
+            } },
     };
     h.examples = {
-        {QStringLiteral("zanto-client --open-ph --lang 3"),
-         QStringLiteral("Starts on the station's database with the pH entry screen open, in English.")},
-        {QStringLiteral("zanto-client --demo"),
-         QStringLiteral("Starts with simulated devices: open a chamber, open the weighing (F1), then press Continuar in the "
-                        "window \"Estação simulada\".")},
-        {QStringLiteral("zanto-client --check --user inspetor --password-file ~/.config/zanto/senha"),
-         QStringLiteral("Tells whether this station can start, without opening a window.")},
-        {QStringLiteral("zanto-client --print-day 14/12/2026 --out /srv/zanto/archive --user inspetor --password-file "
-                        "~/.config/zanto/archive-password"),
-         QStringLiteral("Writes the day's sheets of every line as PDF files, for a timer to run every morning.")},
+        { QStringLiteral("zanto-client --open-ph --lang 3"),
+            QStringLiteral("Starts on the station's database with the pH entry screen open, in English.") },
+        { QStringLiteral("zanto-client --demo"),
+            QStringLiteral("Starts with simulated devices: open a chamber, open the weighing (F1), then press Continuar in the "
+                           "window \"Estação simulada\".") },
+        { QStringLiteral("zanto-client --check --user inspetor --password-file ~/.config/zanto/senha"),
+            QStringLiteral("Tells whether this station can start, without opening a window.") },
+        { QStringLiteral("zanto-client --print-day 14/12/2026 --out /srv/zanto/archive --user inspetor --password-file "
+                         "~/.config/zanto/archive-password"),
+            QStringLiteral("Writes the day's sheets of every line as PDF files, for a timer to run every morning.") },
     };
-    h.seeAlso = {QStringLiteral("zanto-db"), QStringLiteral("zanto-devices"), QStringLiteral("zanto-devsim"), QStringLiteral("zanto-labelcap")};
+    h.seeAlso
+        = { QStringLiteral("zanto-db"), QStringLiteral("zanto-devices"), QStringLiteral("zanto-devsim"), QStringLiteral("zanto-labelcap") };
     return h;
 }
 
@@ -102,11 +103,12 @@ platform::CommandHelp makeHelp()
 // with one dash or two), which it removes before the program sees the rest.
 QStringList withoutQtArguments(const QStringList& args)
 {
-    static const QStringList valued{QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-                                    QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-                                    QStringLiteral("qwindowtitle"), QStringLiteral("style"),         QStringLiteral("stylesheet"),
-                                    QStringLiteral("session"),  QStringLiteral("display"),            QStringLiteral("geometry")};
-    static const QStringList flags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"), QStringLiteral("dograb")};
+    static const QStringList valued { QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),
+        QStringLiteral("style"), QStringLiteral("stylesheet"), QStringLiteral("session"), QStringLiteral("display"),
+        QStringLiteral("geometry") };
+    static const QStringList flags { QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+        QStringLiteral("dograb") };
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -148,7 +150,7 @@ std::optional<ClientOptions> ClientOptions::parse(const QStringList& all, QStrin
         *problem = text;
         return std::nullopt;
     };
-    const QString error = platform::CommandHelp::parse(p, QStringList{help().program} + args);
+    const QString error = platform::CommandHelp::parse(p, QStringList { help().program } + args);
     if (!error.isEmpty()) return fail(error);
     auto value = [&p](const char* name) { return p.value(QString::fromLatin1(name)); };
     auto isSet = [&p](const char* name) { return p.isSet(QString::fromLatin1(name)); };
@@ -174,7 +176,7 @@ std::optional<ClientOptions> ClientOptions::parse(const QStringList& all, QStrin
         if (!ok || n < 1) return fail(QStringLiteral("--company takes a company number"));
         o.company = QString::number(n);
     }
-    for (const char* name : {"settings", "module", "password-file", "user", "db"})
+    for (const char* name : { "settings", "module", "password-file", "user", "db" })
         if (isSet(name) && value(name).isEmpty()) return fail(QStringLiteral("--%1 needs a value").arg(QLatin1String(name)));
 
     const bool printSheet = isSet("print-sheet");
@@ -197,11 +199,12 @@ std::optional<ClientOptions> ClientOptions::parse(const QStringList& all, QStrin
         if (!day.isValid()) return fail(QStringLiteral("--print-day needs a date as dd/mm/yyyy"));
         if (o.out.isEmpty()) return fail(QStringLiteral("--out needs the folder to write the day's sheets to"));
         // The archive logs in like any user: who it is must be said, never assumed.
-        if (o.user.isEmpty()) return fail(QStringLiteral("--print-day needs --user (with --password-file, or PGPASSWORD for a server database)"));
+        if (o.user.isEmpty())
+            return fail(QStringLiteral("--print-day needs --user (with --password-file, or PGPASSWORD for a server database)"));
         o.archiveDate = day;
     }
     if (!printSheet) {
-        for (const char* name : {"line", "date"})
+        for (const char* name : { "line", "date" })
             if (isSet(name)) return fail(QStringLiteral("--%1 goes with --print-sheet").arg(QLatin1String(name)));
     }
     if (!printSheet && !printDay && isSet("out")) return fail(QStringLiteral("--out goes with --print-sheet or --print-day"));

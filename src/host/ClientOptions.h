@@ -17,17 +17,17 @@ struct ClientOptions {
     QString user;
     QString passwordFile;
     bool passwordFileSet = false;
-    int language = 0;     // 0: the station's
-    QString company;      // empty: the station's
+    int language = 0; // 0: the station's
+    QString company; // empty: the station's
     bool openPh = false;
     bool demo = false;
     QString settings;
     QString module;
     bool check = false;
-    QString sheetKind;    // --print-sheet
+    QString sheetKind; // --print-sheet
     double line = 0;
     QDate date;
-    QDate archiveDate;    // --print-day
+    QDate archiveDate; // --print-day
     QString out;
 
     bool printSheet() const { return !sheetKind.isEmpty(); }

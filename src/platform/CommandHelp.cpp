@@ -45,10 +45,7 @@ QString optionNames(const CommandHelp::Option& o)
     return s;
 }
 
-bool preformatted(const QString& paragraph)
-{
-    return paragraph.startsWith(QLatin1String("  "));
-}
+bool preformatted(const QString& paragraph) { return paragraph.startsWith(QLatin1String("  ")); }
 
 // troff: a backslash prints as \e, a minus as \-, and a line may not start with a control
 // character.
@@ -56,9 +53,12 @@ QString roff(const QString& s)
 {
     QString r;
     for (const QChar c : s) {
-        if (c == QLatin1Char('\\')) r += QStringLiteral("\\e");
-        else if (c == QLatin1Char('-')) r += QStringLiteral("\\-");
-        else r += c;
+        if (c == QLatin1Char('\\'))
+            r += QStringLiteral("\\e");
+        else if (c == QLatin1Char('-'))
+            r += QStringLiteral("\\-");
+        else
+            r += c;
     }
     return r;
 }
@@ -81,15 +81,9 @@ QString roffOption(const CommandHelp::Option& o)
 
 } // namespace
 
-QString CommandHelp::version()
-{
-    return QStringLiteral(ZANTO_VERSION);
-}
+QString CommandHelp::version() { return QStringLiteral(ZANTO_VERSION); }
 
-QString CommandHelp::versionLine() const
-{
-    return program + QLatin1Char(' ') + version();
-}
+QString CommandHelp::versionLine() const { return program + QLatin1Char(' ') + version(); }
 
 QString CommandHelp::text() const
 {
@@ -111,8 +105,10 @@ QString CommandHelp::text() const
         if (!s.text.isEmpty()) out += QStringLiteral("  ") + wrap(s.text, kWidth - 2, kWidth, 2) + QLatin1Char('\n');
         for (const Option& o : s.options) {
             QString left = QStringLiteral("  ") + optionNames(o);
-            if (left.size() + 2 > kOptionColumn) left += QLatin1Char('\n') + QString(kOptionColumn, QLatin1Char(' '));
-            else left = left.leftJustified(kOptionColumn, QLatin1Char(' '));
+            if (left.size() + 2 > kOptionColumn)
+                left += QLatin1Char('\n') + QString(kOptionColumn, QLatin1Char(' '));
+            else
+                left = left.leftJustified(kOptionColumn, QLatin1Char(' '));
             out += left + wrap(o.text, kWidth - kOptionColumn, kWidth, kOptionColumn) + QLatin1Char('\n');
         }
     }
@@ -121,7 +117,7 @@ QString CommandHelp::text() const
         for (const Example& e : examples) {
             // A long command goes on over lines as a shell would take it.
             out += QStringLiteral("  ") + wrap(e.command, kWidth - 4, kWidth - 2, 4).replace(QLatin1Char('\n'), QStringLiteral(" \\\n"))
-                   + QLatin1Char('\n');
+                + QLatin1Char('\n');
             out += QStringLiteral("      ") + wrap(e.text, kWidth - 6, kWidth, 6) + QLatin1Char('\n');
         }
     }
@@ -189,10 +185,17 @@ bool CommandHelp::answer(Request r) const
 {
     QString out;
     switch (r) {
-    case Request::None: return false;
-    case Request::Help: out = text(); break;
-    case Request::Version: out = versionLine() + QLatin1Char('\n'); break;
-    case Request::Manual: out = manPage(); break;
+    case Request::None:
+        return false;
+    case Request::Help:
+        out = text();
+        break;
+    case Request::Version:
+        out = versionLine() + QLatin1Char('\n');
+        break;
+    case Request::Manual:
+        out = manPage();
+        break;
     }
     std::fputs(out.toUtf8().constData(), stdout);
     std::fflush(stdout);
@@ -224,9 +227,6 @@ QString CommandHelp::parse(QCommandLineParser& parser, const QStringList& args, 
     return {};
 }
 
-QString CommandHelp::usageError(const QString& problem) const
-{
-    return QStringLiteral("%1: %2; see %1 --help").arg(program, problem);
-}
+QString CommandHelp::usageError(const QString& problem) const { return QStringLiteral("%1: %2; see %1 --help").arg(program, problem); }
 
 } // namespace zanto::platform

@@ -11,32 +11,31 @@ namespace zanto::platform {
 // the system's tools (synopsis, description, options, examples), --man as a manual page (troff)
 // that the build installs, --version the program's version. None of them needs a display or an
 // application object.
-class CommandHelp
-{
+class CommandHelp {
 public:
     struct Option {
-        QStringList names;    // "o", "output": one letter takes one dash, a word two
-        QString value;        // the value's name; empty for a flag
+        QStringList names; // "o", "output": one letter takes one dash, a word two
+        QString value; // the value's name; empty for a flag
         QString text;
         QString defaultValue; // only what the parser fills in when the option is missing
     };
     struct Section {
-        QString title;        // "Options", "Options of seed"
-        QString text;         // a paragraph before the options; may be empty
+        QString title; // "Options", "Options of seed"
+        QString text; // a paragraph before the options; may be empty
         QList<Option> options;
     };
     struct Example {
-        QString command;      // the whole command line
+        QString command; // the whole command line
         QString text;
     };
 
     QString program;
-    QString summary;          // one line, lower case, no full stop: "creates, seeds and queries ..."
-    QStringList synopsis;     // one usage per line, without the program's name
-    QStringList description;  // paragraphs; one that starts with two spaces is kept as written
+    QString summary; // one line, lower case, no full stop: "creates, seeds and queries ..."
+    QStringList synopsis; // one usage per line, without the program's name
+    QStringList description; // paragraphs; one that starts with two spaces is kept as written
     QList<Section> sections;
     QList<Example> examples;
-    QStringList seeAlso;      // other programs' names
+    QStringList seeAlso; // other programs' names
 
     // The help text, wrapped to 79 columns.
     QString text() const;

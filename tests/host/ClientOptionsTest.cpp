@@ -9,10 +9,7 @@ using R = zanto::platform::CommandHelp::Request;
 
 namespace {
 
-QStringList words(const char* text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
+QStringList words(const char* text) { return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
 TEST(ClientOptions, GoodCommandLines)
 {
@@ -63,8 +60,8 @@ TEST(ClientOptions, HelpVersionAndManualWinOverEverythingElse)
     const struct {
         const char* args;
         R request;
-    } cases[] = {{"--help", R::Help}, {"-h", R::Help}, {"--check --help", R::Help}, {"--version", R::Version},
-                 {"--bogus --version", R::Version}, {"--man", R::Manual}};
+    } cases[] = { { "--help", R::Help }, { "-h", R::Help }, { "--check --help", R::Help }, { "--version", R::Version },
+        { "--bogus --version", R::Version }, { "--man", R::Manual } };
     for (const auto& c : cases) {
         QString problem;
         const auto o = ClientOptions::parse(words(c.args), &problem);
@@ -79,28 +76,28 @@ TEST(ClientOptions, BadCommandLinesSayWhatIsWrongInOneLine)
         const char* args;
         const char* problem;
     } cases[] = {
-        {"--bogus", "unknown option 'bogus'"},
-        {"--open-ph extra", "unexpected argument 'extra'"},
-        {"--db", "missing value after '--db'"},
-        {"--lang 4", "--lang takes 1 (Portuguese), 2 (Spanish) or 3 (English)"},
-        {"--lang pt", "--lang takes 1 (Portuguese), 2 (Spanish) or 3 (English)"},
-        {"--company 0", "--company takes a company number"},
-        {"--company x", "--company takes a company number"},
-        {"--settings=", "--settings needs a value"},
-        {"--check", "--check needs --user (with --password-file, or PGPASSWORD for a server database)"},
-        {"--check --password-file /tmp/pw", "--check needs --user (with --password-file, or PGPASSWORD for a server database)"},
-        {"--print-sheet other --line 1 --date 14/12/2026 --out x.pdf", "--print-sheet takes filled, collection or checking"},
-        {"--print-sheet filled --date 14/12/2026 --out x.pdf", "--line needs a production line id"},
-        {"--print-sheet filled --line 1 --date 31/02/2026 --out x.pdf", "--date needs a date as dd/mm/yyyy"},
-        {"--print-sheet filled --line 1 --date 14/12/2026", "--out needs a file name"},
-        {"--print-day 14/12/2026 --print-sheet filled --line 1 --date 14/12/2026 --out x --user u",
-         "--print-day and --print-sheet do not go together"},
-        {"--print-day 2026-12-14 --out x --user u", "--print-day needs a date as dd/mm/yyyy"},
-        {"--print-day 14/12/2026 --user u", "--out needs the folder to write the day's sheets to"},
-        {"--print-day 14/12/2026 --out x", "--print-day needs --user (with --password-file, or PGPASSWORD for a server database)"},
-        {"--line 1", "--line goes with --print-sheet"},
-        {"--date 14/12/2026", "--date goes with --print-sheet"},
-        {"--out x", "--out goes with --print-sheet or --print-day"},
+        { "--bogus", "unknown option 'bogus'" },
+        { "--open-ph extra", "unexpected argument 'extra'" },
+        { "--db", "missing value after '--db'" },
+        { "--lang 4", "--lang takes 1 (Portuguese), 2 (Spanish) or 3 (English)" },
+        { "--lang pt", "--lang takes 1 (Portuguese), 2 (Spanish) or 3 (English)" },
+        { "--company 0", "--company takes a company number" },
+        { "--company x", "--company takes a company number" },
+        { "--settings=", "--settings needs a value" },
+        { "--check", "--check needs --user (with --password-file, or PGPASSWORD for a server database)" },
+        { "--check --password-file /tmp/pw", "--check needs --user (with --password-file, or PGPASSWORD for a server database)" },
+        { "--print-sheet other --line 1 --date 14/12/2026 --out x.pdf", "--print-sheet takes filled, collection or checking" },
+        { "--print-sheet filled --date 14/12/2026 --out x.pdf", "--line needs a production line id" },
+        { "--print-sheet filled --line 1 --date 31/02/2026 --out x.pdf", "--date needs a date as dd/mm/yyyy" },
+        { "--print-sheet filled --line 1 --date 14/12/2026", "--out needs a file name" },
+        { "--print-day 14/12/2026 --print-sheet filled --line 1 --date 14/12/2026 --out x --user u",
+            "--print-day and --print-sheet do not go together" },
+        { "--print-day 2026-12-14 --out x --user u", "--print-day needs a date as dd/mm/yyyy" },
+        { "--print-day 14/12/2026 --user u", "--out needs the folder to write the day's sheets to" },
+        { "--print-day 14/12/2026 --out x", "--print-day needs --user (with --password-file, or PGPASSWORD for a server database)" },
+        { "--line 1", "--line goes with --print-sheet" },
+        { "--date 14/12/2026", "--date goes with --print-sheet" },
+        { "--out x", "--out goes with --print-sheet or --print-day" },
     };
     for (const auto& c : cases) {
         QString problem;
