@@ -21,6 +21,8 @@ export QT_QPA_PLATFORM=offscreen
 
 # The fuzz run first, so that ctest's summary closes the output.
 [ -x scripts/fuzz.sh ] && ./scripts/fuzz.sh
+# The Debian package: built from build/, installed into a temporary root, run and removed.
+./scripts/package-check.sh
 # The label generator's threads under ThreadSanitizer, from a small build of their own.
 ./scripts/tsan.sh
 # Parsing, the database layer, the controllers and the label generator under AddressSanitizer

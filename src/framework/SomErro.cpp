@@ -1,6 +1,7 @@
 #include "framework/SomErro.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -17,7 +18,8 @@ QString& pastaSons()
 #ifdef Q_OS_WIN
     static QString p = QStringLiteral("C:/Work");
 #else
-    static QString p = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/sons");
+    static QString p = SomErro::pastaPadrao(QCoreApplication::applicationDirPath(),
+                                            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/sons"));
 #endif
     return p;
 }
@@ -36,6 +38,13 @@ void bipeSistema()
 void SomErro::liberar()
 {
     delete g_player.data();
+}
+
+QString SomErro::pastaPadrao(const QString& pastaPrograma, const QString& pastaUsuario)
+{
+    // The user's own sounds win; without them, those installed with the client.
+    const QString instalada = QDir::cleanPath(pastaPrograma + QStringLiteral("/../share/zanto/sons"));
+    return !QFileInfo(pastaUsuario).isDir() && QFileInfo(instalada).isDir() ? instalada : pastaUsuario;
 }
 
 void SomErro::setPasta(const QString& pasta) { pastaSons() = pasta; }

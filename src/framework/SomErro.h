@@ -14,6 +14,10 @@ public:
     // Folder of the sound files (station setting; "C:\Work" on Windows by default).
     static void setPasta(const QString& pasta);
     static QString pasta();
+    // The folder used when none was set: the user's (pastaUsuario) when it exists, else the one
+    // installed with the program, <prefix>/share/zanto/sons beside its <prefix>/bin, when that
+    // exists, else the user's.
+    static QString pastaPadrao(const QString& pastaPrograma, const QString& pastaUsuario);
     // "Erro.wav" in the sound folder.
     static QString arquivoErro();
 

@@ -6,12 +6,18 @@
 #include <QDir>
 #include <QFile>
 
+#ifndef ZANTO_MODULE_DIR
+#define ZANTO_MODULE_DIR "lib/zanto"
+#endif
+
 namespace zanto::host {
 
 QString ModuleLoader::defaultPath()
 {
     const QDir bin(QCoreApplication::applicationDirPath());
-    for (const QString& rel : {QStringLiteral("../lib/libdigitacaoph.so"), QStringLiteral("libdigitacaoph.so"),
+    // The build's tree, then an installed tree (the package's library folder beside <prefix>/bin).
+    for (const QString& rel : {QStringLiteral("../lib/libdigitacaoph.so"), QStringLiteral("../" ZANTO_MODULE_DIR "/libdigitacaoph.so"),
+                               QStringLiteral("libdigitacaoph.so"),
                                QStringLiteral("digitacaoph.dll"), QStringLiteral("../lib/digitacaoph.dll")}) {
         const QString p = bin.filePath(rel);
         if (QFile::exists(p)) return QDir::cleanPath(p);

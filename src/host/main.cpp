@@ -6,6 +6,7 @@
 #include "devices/NomePorta.h"
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
+#include "host/ClientOptions.h"
 #include "host/DemoSession.h"
 #include "host/HostApplication.h"
 #include "host/LoginDialog.h"
@@ -15,7 +16,6 @@
 #include "platform/PrivateFiles.h"
 #include "zanto/host_api.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace zanto;
@@ -87,96 +88,59 @@ void ensureEmbeddedDatabase(const QString& dir, QSettings& station)
     db::Database::closeConnection(c);
 }
 
-// The sheets print without any window: a timer may run them where there is no display.
-bool printsWithoutWindow(int argc, char** argv)
+// What the user is told when the station settings file was readable by others; empty when it
+// was not.
+QString tightenStationFile(const QString& path)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        for (const char* o : {"--print-day", "--print-sheet"})
-            if (a == o || a.startsWith(QByteArray(o) + '=')) return true;
-    }
-    return false;
+    const platform::PrivateFiles::Tightening t = platform::PrivateFiles::makeOwnerOnly(path);
+    if (!t.wasLoose) return {};
+    const QString mode = QStringLiteral("%1").arg(t.oldMode, 4, 8, QLatin1Char('0'));
+    if (t.done)
+        return QStringLiteral("%1 was open to other users (mode %2) and holds a password: it is now readable by its owner only (0600)")
+            .arg(QDir::toNativeSeparators(path), mode);
+    return QStringLiteral("%1 is open to other users (mode %2) and holds a password, but could not be made private: %3")
+        .arg(QDir::toNativeSeparators(path), mode, t.error);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (printsWithoutWindow(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The command line first: help, version and a bad option need no display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    QString problem;
+    const std::optional<host::ClientOptions> parsed = host::ClientOptions::parse(args, &problem);
+    if (!parsed) {
+        std::fprintf(stderr, "%s\n", host::ClientOptions::help().usageError(problem).toUtf8().constData());
+        return 1;
+    }
+    const host::ClientOptions& o = *parsed;
+    if (host::ClientOptions::help().answer(o.request)) return 0;
+    // The modes without a window run where there is no display, from a timer or a terminal.
+    if (o.headless() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     host::HostApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zanto-client"));
     erp::registerRoutines();
 
-    QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("ERP client shell with the pH entry module"));
-    p.addHelpOption();
-    p.addOption({QStringLiteral("db"), QStringLiteral("database URL (default: the embedded demo database)"), QStringLiteral("URL")});
-    p.addOption({QStringLiteral("user"), QStringLiteral("log in as USER without the login window"), QStringLiteral("USER")});
-    p.addOption({QStringLiteral("password-file"), QStringLiteral("file holding the password for --user"), QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("lang"), QStringLiteral("language: 1 Portuguese, 2 Spanish, 3 English"), QStringLiteral("N")});
-    p.addOption({QStringLiteral("company"), QStringLiteral("default company"), QStringLiteral("N")});
-    p.addOption({QStringLiteral("open-ph"), QStringLiteral("open \"Digitação de PH\" at start")});
-    p.addOption({QStringLiteral("demo"), QStringLiteral("start the simulated tag reader, pH meter and scale, point this station at them "
-                                                        "and show their control window (with --check: print where they are and exit)")});
-    p.addOption({QStringLiteral("settings"), QStringLiteral("station settings file"), QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("module"), QStringLiteral("path of the pH entry module library"), QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("check"), QStringLiteral("log in, set up the session, load the module and exit: 0 when this station can start")});
-    p.addOption({QStringLiteral("print-sheet"), QStringLiteral("write the sheets of --line and --date to --out as PDF and exit: filled, collection or checking"),
-                 QStringLiteral("KIND")});
-    p.addOption({QStringLiteral("line"), QStringLiteral("production line id for --print-sheet"), QStringLiteral("N")});
-    p.addOption({QStringLiteral("date"), QStringLiteral("slaughter date for --print-sheet (dd/mm/yyyy)"), QStringLiteral("DATE")});
-    p.addOption({QStringLiteral("print-day"), QStringLiteral("write the filled pH map, the collection sheet and the checking report of every line "
-                                                             "with chamber openings on DATE (dd/mm/yyyy) to the folder --out as PDF and exit; "
-                                                             "needs --user"),
-                 QStringLiteral("DATE")});
-    p.addOption({QStringLiteral("out"), QStringLiteral("PDF file for --print-sheet, folder for --print-day"), QStringLiteral("PATH")});
-    p.process(app);
-    const bool printSheet = p.isSet(QStringLiteral("print-sheet"));
-    const bool printDay = p.isSet(QStringLiteral("print-day"));
+    const bool printSheet = o.printSheet();
+    const bool printDay = o.printDay();
     // Printing the sheets runs without any window: errors go to stderr as for --check.
-    const bool check = p.isSet(QStringLiteral("check")) || printSheet || printDay;
-    bool lineOk = false;
-    const double sheetLine = p.value(QStringLiteral("line")).toDouble(&lineOk);
-    const QDate sheetDate = QDate::fromString(p.value(QStringLiteral("date")), QStringLiteral("dd/MM/yyyy"));
-    if (printSheet) {
-        const QString kind = p.value(QStringLiteral("print-sheet"));
-        const char* problem = nullptr;
-        if (kind != QLatin1String("filled") && kind != QLatin1String("collection") && kind != QLatin1String("checking"))
-            problem = "--print-sheet takes filled, collection or checking";
-        else if (!lineOk) problem = "--line needs a production line id";
-        else if (!sheetDate.isValid()) problem = "--date needs a date as dd/mm/yyyy";
-        else if (p.value(QStringLiteral("out")).isEmpty()) problem = "--out needs a file name";
-        if (problem) {
-            std::fprintf(stderr, "zanto-client: %s\n", problem);
-            return 1;
-        }
-    }
-    const QDate archiveDate = QDate::fromString(p.value(QStringLiteral("print-day")), QStringLiteral("dd/MM/yyyy"));
-    if (printDay) {
-        const char* problem = nullptr;
-        if (printSheet) problem = "--print-day and --print-sheet do not go together";
-        else if (!archiveDate.isValid()) problem = "--print-day needs a date as dd/mm/yyyy";
-        else if (p.value(QStringLiteral("out")).isEmpty()) problem = "--out needs the folder to write the day's sheets to";
-        // The archive logs in like any user: who it is must be said, never assumed.
-        else if (p.value(QStringLiteral("user")).isEmpty())
-            problem = "--print-day needs --user (with --password-file, or PGPASSWORD for a server database)";
-        if (problem) {
-            std::fprintf(stderr, "zanto-client: %s\n", problem);
-            return 1;
-        }
-    }
+    const bool check = o.headless();
 
-    if (p.isSet(QStringLiteral("settings"))) devices::NomePorta::definirArquivoEstacao(p.value(QStringLiteral("settings")));
+    if (!o.settings.isEmpty()) devices::NomePorta::definirArquivoEstacao(o.settings);
+    // A settings file written by hand keeps the mode it was given: it holds the role password.
+    const QString stationNotice = tightenStationFile(devices::NomePorta::arquivoEstacao());
+    if (!stationNotice.isEmpty()) std::fprintf(stderr, "zanto-client: %s\n", stationNotice.toUtf8().constData());
     QSettings station(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
-    const int language = p.isSet(QStringLiteral("lang")) ? p.value(QStringLiteral("lang")).toInt()
-                                                         : station.value(QStringLiteral("language"), 1).toInt();
+    const int language = o.language ? o.language : station.value(QStringLiteral("language"), 1).toInt();
     // The client's own windows (login, messages) show Qt's standard texts in that language too.
     QTranslator qtTexts;
     if (language != 3 && qtTexts.load(language == 2 ? QStringLiteral("qtbase_es") : QStringLiteral("qtbase_pt_BR"),
                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
 
-    QString url = p.value(QStringLiteral("db"));
+    QString url = o.db;
     if (url.isEmpty()) url = station.value(QStringLiteral("database/url")).toString();
     const bool embedded = url.isEmpty();
     // A password on the command line or in a plain settings value is readable by others.
@@ -193,10 +157,10 @@ int main(int argc, char** argv)
         const db::ConnectionUrl dbUrl = db::ConnectionUrl::parse(url);
 
         // Login: the embedded database presets the demo user.
-        QString user = p.value(QStringLiteral("user"));
+        QString user = o.user;
         QString password;
         if (!user.isEmpty()) {
-            password = p.isSet(QStringLiteral("password-file")) ? readSecretFile(p.value(QStringLiteral("password-file"))) : QString();
+            password = o.passwordFileSet ? readSecretFile(o.passwordFile) : QString();
         } else if (printSheet) {
             if (!embedded) throw std::runtime_error("--print-sheet on a server database needs --user and --password-file");
             user = QStringLiteral("ZANTO");
@@ -214,8 +178,7 @@ int main(int argc, char** argv)
         password.fill(QLatin1Char('\0'));
 
         // The host's own session set-up: role, regional parameters, company.
-        const QString company = p.isSet(QStringLiteral("company")) ? p.value(QStringLiteral("company"))
-                                                                   : station.value(QStringLiteral("company"), QStringLiteral("1")).toString();
+        const QString company = !o.company.isEmpty() ? o.company : station.value(QStringLiteral("company"), QStringLiteral("1")).toString();
         db::Database hostDb(QStringLiteral("Host"));
         hostDb.attach(connection);
         hostDb.exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha"),
@@ -225,7 +188,7 @@ int main(int argc, char** argv)
         hostDb.exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
                     {db::Param(QStringLiteral("empresa"), db::FieldType::Float, company.toDouble())});
 
-        host::ModuleLoader module(p.value(QStringLiteral("module")));
+        host::ModuleLoader module(o.module);
         module.load();
         auto syncParams = [&] {
             host::ModuleLoader::writeSessionParameters(hostDb, {{QStringLiteral("LANGUAGE"), QString::number(language)},
@@ -236,13 +199,12 @@ int main(int argc, char** argv)
         };
         syncParams();
         if (printDay || printSheet) {
-            const QString erro = printDay ? module.printDay(archiveDate, p.value(QStringLiteral("out")),
+            const QString erro = printDay ? module.printDay(o.archiveDate, o.out,
                                                             [](const QString& linha) {
                                                                 std::printf("zanto-client: %s\n", linha.simplified().toUtf8().constData());
                                                                 std::fflush(stdout);
                                                             })
-                                          : module.printSheet(p.value(QStringLiteral("print-sheet")), sheetLine, sheetDate,
-                                                              p.value(QStringLiteral("out")));
+                                          : module.printSheet(o.sheetKind, o.line, o.date, o.out);
             module.unload();
             hostDb.close();
             db::Database::closeConnection(connection);
@@ -254,7 +216,7 @@ int main(int argc, char** argv)
         }
         // The simulated station walks the first opening of the demo line's latest slaughter day.
         std::unique_ptr<host::DemoSession> demo;
-        if (p.isSet(QStringLiteral("demo"))) {
+        if (o.demo) {
             demo = std::make_unique<host::DemoSession>(connection, company.toInt(), platform::NomeComputador::nomeTerminal());
             // The station's window lives in a process of its own, out of reach of the modal screens.
             demo->setStationWindow(!check);
@@ -280,9 +242,10 @@ int main(int argc, char** argv)
         window.statusBar()->showMessage(QStringLiteral("Conectado: %1").arg(dbUrl.redacted()));
         // Messages of the module that belong to no open screen (labels that failed after their
         // screen was closed) are listed here.
-        new host::StationNotices(&window);
+        auto* notices = new host::StationNotices(&window);
+        if (!stationNotice.isEmpty()) notices->stationMessage(stationNotice);
         window.show();
-        if (p.isSet(QStringLiteral("open-ph"))) QTimer::singleShot(0, &window, [&] { module.open(true); });
+        if (o.openPh) QTimer::singleShot(0, &window, [&] { module.open(true); });
         const int rc = app.exec();
         demo.reset();
         module.unload();

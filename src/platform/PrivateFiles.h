@@ -15,6 +15,17 @@ public:
     static bool makeFile(const QString& path);
     // Makes an existing file owner-only (0600); false when it does not exist.
     static bool tighten(const QString& path);
+
+    // What makeOwnerOnly found and did.
+    struct Tightening {
+        bool wasLoose = false; // group or others had any right on it
+        bool done = false;     // it is owner-only now
+        int oldMode = 0;       // the rights it had, as in chmod (0644)
+        QString error;         // why it could not be changed
+    };
+    // Makes an existing file that its group or others may use owner-only (0600), and says what
+    // it had, so that the caller can tell the user once: the next time there is nothing to do.
+    static Tightening makeOwnerOnly(const QString& path);
 };
 
 } // namespace zanto::platform

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,22 @@ TEST_P(MensagemPadraoTest, ShowsTrimmedTextWithTheRightSound)
     EXPECT_TRUE(somenteOk);
     EXPECT_EQ(som.tipos, c.esperado);
     SomErro::setPasta(anterior);
+}
+
+// Without a folder of the station's own, the sounds come from the user's folder when it exists,
+// else from the one installed beside the program (<prefix>/share/zanto/sons for <prefix>/bin).
+TEST(SomErroPasta, TheUsersFolderThenTheInstalledOne)
+{
+    QTemporaryDir raiz;
+    const QString programa = raiz.filePath(QStringLiteral("usr/bin"));
+    const QString instalada = raiz.filePath(QStringLiteral("usr/share/zanto/sons"));
+    const QString usuario = raiz.filePath(QStringLiteral("home/sons"));
+    ASSERT_TRUE(QDir().mkpath(programa));
+    EXPECT_EQ(SomErro::pastaPadrao(programa, usuario), usuario) << "neither";
+    ASSERT_TRUE(QDir().mkpath(instalada));
+    EXPECT_EQ(SomErro::pastaPadrao(programa, usuario), instalada) << "installed only";
+    ASSERT_TRUE(QDir().mkpath(usuario));
+    EXPECT_EQ(SomErro::pastaPadrao(programa, usuario), usuario) << "both";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sons, MensagemPadraoTest,

@@ -248,6 +248,52 @@ TEST(ClientStart, PrintsADaysArchiveWithoutAScreen)
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
 }
 
+// A station settings file written by hand with a loose mode holds the role password: the client
+// makes it owner-only and says so once, in one line; the next start finds nothing to say.
+TEST(ClientStart, StationFileOpenToOthersIsMadePrivateAndSaidOnce)
+{
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const struct {
+        const char* mode;
+        QFile::Permissions permissions;
+    } cases[] = {{"0644", owner | QFile::ReadGroup | QFile::ReadOther},
+                 {"0640", owner | QFile::ReadGroup},
+                 {"0606", owner | QFile::ReadOther | QFile::WriteOther}};
+    QTemporaryDir dir;
+    QFile pw(dir.filePath(QStringLiteral("senha")));
+    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+    pw.write("demo-senha\n");
+    pw.close();
+    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
+    const QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
+                                     {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
+                                     {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    const QStringList args{QStringLiteral("--check"), QStringLiteral("--settings"), station, QStringLiteral("--user"), QStringLiteral("zanto"),
+                           QStringLiteral("--password-file"), pw.fileName()};
+    for (const auto& c : cases) {
+        QFile f(station);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[database]\nrole_password=9ROLE\n[demo]\npassword=demo-senha\n");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(c.permissions));
+        Start s = run(QStringLiteral("zanto-client"), args, env);
+        ASSERT_EQ(s.exitCode, 0) << c.mode << ": " << s.err.toStdString();
+        EXPECT_TRUE(s.out.contains(QLatin1String("ready"))) << c.mode;
+        const QStringList said = linhasDoCliente(s.err);
+        ASSERT_EQ(said.size(), 1) << c.mode << ": " << s.err.toStdString();
+        EXPECT_TRUE(said[0].contains(station) && said[0].contains(QString::fromLatin1(c.mode)) && said[0].contains(QLatin1String("0600")))
+            << said[0].toStdString();
+        EXPECT_EQ(QFile::permissions(station) & (owner | others), owner) << c.mode;
+        EXPECT_FALSE(s.err.contains(QLatin1String("9ROLE")) || s.out.contains(QLatin1String("9ROLE")));
+
+        s = run(QStringLiteral("zanto-client"), args, env);
+        ASSERT_EQ(s.exitCode, 0) << c.mode << ": " << s.err.toStdString();
+        EXPECT_TRUE(linhasDoCliente(s.err).isEmpty()) << c.mode << ", second start: " << s.err.toStdString();
+        EXPECT_EQ(QFile::permissions(station) & (owner | others), owner) << c.mode;
+    }
+}
+
 // --demo with --check: the simulated devices start, the station is pointed at them and the
 // halves of the demo opening are loaded; the client says where they are and exits.
 TEST(ClientStart, DemoStartsTheSimulatedStation)

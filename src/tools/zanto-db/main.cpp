@@ -6,6 +6,7 @@
 #include "devices/NomePorta.h"
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
+#include "platform/CommandHelp.h"
 #include "platform/NomeComputador.h"
 #include "platform/PrivateFiles.h"
 
@@ -31,20 +32,94 @@ struct UsageError : std::runtime_error {
 
 [[noreturn]] void usage(const QString& msg) { throw UsageError(msg.toStdString()); }
 
-const char* kHelp =
-    "usage:\n"
-    "  zanto-db create [--db URL] [--force]\n"
-    "  zanto-db seed [--db URL] --demo [--carcasses N] [--date YYYY-MM-DD] [--password-file F]\n"
-    "                [--role-password-file F] [--station NAME] [--scale-port P] [--slaughter-line-weights]\n"
-    "                [--no-cold-weighing] [--no-previous-day]\n"
-    "  zanto-db exec [--db URL] [--user U] [--password-file F] [-p NAME=VALUE[:TYPE]]... 'STATEMENT'\n"
-    "                TYPE: string (default), integer, float, date\n"
-    "  zanto-db users add NAME --password-file F [--db URL] [--no-insert] [--no-update] [--no-delete]\n"
-    "                [--write-off] [--second-copy] [--companies 1,2]\n"
-    "--db defaults to the embedded demo database (sqlite:<data folder>/zanto/demo).\n"
-    "A database URL never carries a password: PostgreSQL takes it from PGPASSWORD (or ~/.pgpass),\n"
-    "exec from --password-file. seed --demo on PostgreSQL without --password-file writes a random\n"
-    "password per demo user to a file readable only by you and prints its path.\n";
+platform::CommandHelp help()
+{
+    platform::CommandHelp h;
+    h.program = QStringLiteral("zanto-db");
+    h.summary = QStringLiteral("creates, seeds and queries the reference ERP database");
+    h.synopsis = {
+        QStringLiteral("create [--db URL] [--force]"),
+        QStringLiteral("seed [--db URL] --demo [--carcasses N] [--date YYYY-MM-DD] [--password-file FILE] [--role-password-file FILE] "
+                       "[--station NAME] [--scale-port PORT] [--slaughter-line-weights] [--no-cold-weighing] [--no-previous-day]"),
+        QStringLiteral("exec [--db URL] [--user USER --password-file FILE] [-p NAME=VALUE[:TYPE]]... STATEMENT"),
+        QStringLiteral("users add NAME --password-file FILE [--db URL] [--no-insert] [--no-update] [--no-delete] [--write-off] "
+                       "[--second-copy] [--companies LIST]"),
+    };
+    h.description = {
+        QStringLiteral("zanto-db sets up the reference ERP database the client and the pH entry module run on: the embedded "
+                       "database (sqlite:FOLDER, one file per ERP schema) or a PostgreSQL database."),
+        QStringLiteral("create makes the schemas, tables, sequences and roles. seed --demo fills in the demo plant: companies, "
+                       "lines, chambers, a slaughter day with its carcasses, label layouts, users and this station's devices. "
+                       "exec runs one statement or anonymous block written in the ERP's Oracle form and prints a header and "
+                       "tab-separated rows. users add adds a login with its rights; it runs as the database's owner."),
+        QStringLiteral("--db defaults to ZANTO_DB_URL, else the embedded demo database (sqlite:~/.local/share/zanto/demo). A "
+                       "database URL never carries a password: PostgreSQL takes it from PGPASSWORD or ~/.pgpass, exec from "
+                       "--password-file. On PostgreSQL, seed --demo without --password-file gives each demo user a random "
+                       "password, written to demo-passwords.txt beside the station settings file (readable by you only); it "
+                       "prints that file's path, never the passwords."),
+        QStringLiteral("Exit status: 0 on success, 1 when the database refuses or fails, 2 on a usage error."),
+    };
+    h.sections = {
+        {QStringLiteral("Options of every command"), {}, {{{QStringLiteral("db")}, QStringLiteral("URL"),
+            QStringLiteral("sqlite:FOLDER or postgresql://user@host:port/dbname"), {}}}},
+        {QStringLiteral("Options of create"), {}, {{{QStringLiteral("force")}, {},
+            QStringLiteral("drop an existing reference database and create it again"), {}}}},
+        {QStringLiteral("Options of seed"),
+         {},
+         {
+             {{QStringLiteral("demo")}, {}, QStringLiteral("seed the demo plant (required)"), {}},
+             {{QStringLiteral("carcasses")}, QStringLiteral("N"), QStringLiteral("carcasses per chamber, 1 to 5000 (default 12)"), {}},
+             {{QStringLiteral("date")}, QStringLiteral("YYYY-MM-DD"), QStringLiteral("the slaughter day (default: today)"), {}},
+             {{QStringLiteral("password-file")}, QStringLiteral("FILE"), QStringLiteral("the password of every demo user"), {}},
+             {{QStringLiteral("role-password-file")}, QStringLiteral("FILE"),
+              QStringLiteral("the role password (default: the station's, generated and saved there when it has none)"), {}},
+             {{QStringLiteral("station")}, QStringLiteral("NAME"), QStringLiteral("the station whose devices are set up (default: this computer's name)"), {}},
+             {{QStringLiteral("scale-port")}, QStringLiteral("PORT"), QStringLiteral("TCP port of the station's network scale, 1 to 65535 (default 9101)"), {}},
+             {{QStringLiteral("slaughter-line-weights")}, {}, QStringLiteral("a half's weight comes from the slaughter line instead of the scale"), {}},
+             {{QStringLiteral("no-cold-weighing")}, {}, QStringLiteral("the halves are not weighed at the chamber opening"), {}},
+             {{QStringLiteral("no-previous-day")}, {}, QStringLiteral("leave out the day before the slaughter day, already worked"), {}},
+         }},
+        {QStringLiteral("Options of exec"),
+         {},
+         {
+             {{QStringLiteral("user")}, QStringLiteral("USER"), QStringLiteral("log in as USER (needs --password-file)"), {}},
+             {{QStringLiteral("password-file")}, QStringLiteral("FILE"), QStringLiteral("file whose first line is the password"), {}},
+             {{QStringLiteral("p")}, QStringLiteral("NAME=VALUE[:TYPE]"),
+              QStringLiteral("a parameter of the statement; TYPE is string (default), integer, float or date; null is a "
+                             "null value of a number or date"),
+              {}},
+         }},
+        {QStringLiteral("Options of users add"),
+         {},
+         {
+             {{QStringLiteral("password-file")}, QStringLiteral("FILE"), QStringLiteral("file whose first line is the new user's password"), {}},
+             {{QStringLiteral("no-insert")}, {}, QStringLiteral("the user may not insert"), {}},
+             {{QStringLiteral("no-update")}, {}, QStringLiteral("the user may not update"), {}},
+             {{QStringLiteral("no-delete")}, {}, QStringLiteral("the user may not delete"), {}},
+             {{QStringLiteral("write-off")}, {}, QStringLiteral("the user may write off cold weights by hand"), {}},
+             {{QStringLiteral("second-copy")}, {}, QStringLiteral("the user may reprint labels"), {}},
+             {{QStringLiteral("companies")}, QStringLiteral("LIST"), QStringLiteral("the companies the user may work for, as 1,2 (default)"), {}},
+         }},
+        {QStringLiteral("Other options"),
+         {},
+         {
+             {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
+             {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
+         }},
+    };
+    h.examples = {
+        {QStringLiteral("zanto-db create && zanto-db seed --demo --carcasses 20"),
+         QStringLiteral("Creates the embedded demo database and seeds it with 20 carcasses per chamber.")},
+        {QStringLiteral("PGPASSWORD=... zanto-db create --db postgresql://admin@127.0.0.1:5432/plant"),
+         QStringLiteral("Creates the reference database on a PostgreSQL server, as its owner.")},
+        {QStringLiteral("zanto-db exec -p e=1:integer 'select razao_social from zanto_fis.empresa where codigo_empresa = :e'"),
+         QStringLiteral("Prints the name of company 1.")},
+        {QStringLiteral("zanto-db users add balanceiro --password-file pw --no-delete --companies 1"),
+         QStringLiteral("Adds a login that may not delete, for company 1.")},
+    };
+    h.seeAlso = {QStringLiteral("zanto-client"), QStringLiteral("zanto-devices")};
+    return h;
+}
 
 QString defaultUrl()
 {
@@ -357,13 +432,16 @@ int cmdUsers(const QStringList& argv)
 
 int main(int argc, char** argv)
 {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const platform::CommandHelp h = help();
+    if (h.answer(platform::CommandHelp::request(args))) return 0;
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(h.usageError(QStringLiteral("a command is needed: create, seed, exec or users"))));
+        return 2;
+    }
     QCoreApplication app(argc, argv);
     erp::registerRoutines();
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        std::fputs(kHelp, args.isEmpty() ? stderr : stdout);
-        return args.isEmpty() ? 2 : 0;
-    }
     const QString cmd = args.takeFirst();
     try {
         if (cmd == QLatin1String("create")) return cmdCreate(args);
@@ -372,7 +450,7 @@ int main(int argc, char** argv)
         if (cmd == QLatin1String("users")) return cmdUsers(args);
         usage(QStringLiteral("unknown command %1").arg(cmd));
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "zanto-db: %s\n", e.what());
+        std::fprintf(stderr, "%s\n", qPrintable(h.usageError(QString::fromStdString(e.what()))));
         return 2;
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "zanto-db: %s\n", e.what());

@@ -10,6 +10,7 @@
 #include "devices/Rotinas.h"
 #include "devices/RotinasBanco.h"
 #include "devices/TBalanca.h"
+#include "platform/CommandHelp.h"
 #include "platform/NomeComputador.h"
 #include "erp/ErpRoutines.h"
 
@@ -28,6 +29,7 @@
 #include <string>
 
 using namespace zanto::devices;
+using zanto::platform::CommandHelp;
 
 namespace {
 
@@ -41,6 +43,116 @@ int falhar(const QString& msg)
 {
     std::fprintf(stderr, "zanto-devices: %s\n", qPrintable(msg));
     return 2;
+}
+
+const QString kDecode = QStringLiteral("Options of decode");
+const QString kPh = QStringLiteral("Options of ph");
+const QString kListen = QStringLiteral("Options of listen");
+
+const CommandHelp& ajuda()
+{
+    static const CommandHelp h = [] {
+        CommandHelp h;
+        h.program = QStringLiteral("zanto-devices");
+        h.summary = QStringLiteral("a technician's tool for the scale, tag reader and pH meter of a station");
+        h.synopsis = {
+            QStringLiteral("[--settings FILE] decode [--pos-estab N] [--pos-peso N] [--tam-peso N] [--decimais N] [--char-estab C] "
+                           "[--prt1] [--decimal-separator C] [...] < FRAMES"),
+            QStringLiteral("[--settings FILE] ph [--inicio N] [--tamanho N] [--decimais N] [--decimal-separator C] < LINES"),
+            QStringLiteral("[--settings FILE] probe"),
+            QStringLiteral("[--settings FILE] listen --db URL [--password-file FILE] [--station NAME] [--company N] [--item N] "
+                           "[--count N] [--seconds N]"),
+        };
+        h.description = {
+            QStringLiteral("decode feeds one scale frame per input line to the scale interpreter the station uses, with the "
+                           "station's scale parameters given as options, and prints WEIGHT<TAB>STABLE<TAB>PROCESSED for each. "
+                           "ph prints the pH value the station would take from each input line. In both, a line is the frame "
+                           "as text with the escapes \\r \\n \\t \\\\ and \\xHH for other bytes; a line that cannot be "
+                           "decoded is reported and skipped, and the exit status is then 1."),
+            QStringLiteral("probe lists which of COM1 to COM20 (as the station resolves them) exist and answer. listen loads a "
+                           "station's device parameters from the database and prints each reading of its scale, tag reader "
+                           "and pH meter (scale<TAB>GROSS<TAB>STABLE, tag<TAB>CODE, ph<TAB>VALUE) until interrupted."),
+            QStringLiteral("--settings names the station settings file whose [ports] section maps COMn and LPTn to devices "
+                           "(default: ZANTO_STATION_FILE, else ~/.config/zanto/estacao.ini). A database URL never carries a "
+                           "password: it comes from --password-file, PGPASSWORD or ~/.pgpass."),
+            QStringLiteral("Exit status: 0 on success, 1 when a line or a device failed, 2 on a usage error."),
+        };
+        auto numero = [](const char* nome, const char* texto) {
+            return CommandHelp::Option{{QString::fromLatin1(nome)}, QStringLiteral("N"), QString::fromUtf8(texto), {}};
+        };
+        h.sections = {
+            {QStringLiteral("Options of every command"), {}, {{{QStringLiteral("settings")}, QStringLiteral("FILE"),
+                QStringLiteral("station settings file; it goes before the command"), {}}}},
+            {kDecode,
+             QStringLiteral("The station's scale parameters; each is 0 when not given."),
+             {
+                 numero("pos-estab", "position of the stability character in the frame"),
+                 numero("pos-peso", "position where the weight starts"),
+                 numero("tam-peso", "length of the weight"),
+                 numero("decimais", "decimal places of the weight"),
+                 numero("estabilizacao", "1: use the scale's stability character"),
+                 numero("verificacoes", "equal readings that make a weight stable"),
+                 numero("buffer", "frame length the reader cuts from the stream"),
+                 numero("forma-envio", "how the scale sends its weight"),
+                 numero("pos-indicador", "position of the weighing indicator"),
+                 numero("protocolo", "weight capture protocol"),
+                 {{QStringLiteral("char-estab")}, QStringLiteral("C"), QStringLiteral("the character of a stable weight"), {}},
+                 {{QStringLiteral("prt1")}, {}, QStringLiteral("every reading counts as stable"), {}},
+                 {{QStringLiteral("decimal-separator")}, QStringLiteral("C"),
+                  QStringLiteral("decimal separator of the weight (default: the locale's)"), {}},
+             }},
+            {kPh,
+             {},
+             {
+                 numero("inicio", "position where the reading starts (default 1)"),
+                 numero("tamanho", "length of the reading"),
+                 numero("decimais", "implied decimal places (default 0)"),
+                 {{QStringLiteral("decimal-separator")}, QStringLiteral("C"), QStringLiteral("decimal separator of the reading (default .)"), {}},
+             }},
+            {kListen,
+             {},
+             {
+                 {{QStringLiteral("db")}, QStringLiteral("URL"),
+                  QStringLiteral("database URL: sqlite:FOLDER or postgresql://user@host:port/dbname (required)"), {}},
+                 {{QStringLiteral("password-file")}, QStringLiteral("FILE"), QStringLiteral("file whose first line is the database password"), {}},
+                 {{QStringLiteral("station")}, QStringLiteral("NAME"), QStringLiteral("station name (default: this terminal's name)"), {}},
+                 numero("company", "company code (default 1)"),
+                 numero("item", "scale item key (default 0: the station's default scale)"),
+                 numero("count", "stop after N readings"),
+                 numero("seconds", "stop after N seconds"),
+             }},
+            {QStringLiteral("Other options"),
+             {},
+             {
+                 {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
+                 {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
+             }},
+        };
+        h.examples = {
+            {QStringLiteral("echo '\\x02S012500\\r' | zanto-devices decode --pos-estab 2 --pos-peso 3 --tam-peso 6 --decimais 3 --char-estab S --estabilizacao 1"),
+             QStringLiteral("Prints the weight and stability of one frame.")},
+            {QStringLiteral("echo 'PH 0654' | zanto-devices ph --inicio 4 --tamanho 4 --decimais 2"),
+             QStringLiteral("Prints 6.54.")},
+            {QStringLiteral("zanto-devices --settings /etc/zanto/estacao.ini probe"),
+             QStringLiteral("Lists the serial ports that answer.")},
+            {QStringLiteral("zanto-devices listen --db sqlite:$HOME/.local/share/zanto/demo --seconds 30"),
+             QStringLiteral("Prints what this station's devices read for 30 seconds.")},
+        };
+        h.seeAlso = {QStringLiteral("zanto-devsim"), QStringLiteral("zanto-client")};
+        return h;
+    }();
+    return h;
+}
+
+// The options of one command; a usage error in one line.
+bool lerOpcoes(QCommandLineParser& p, const QString& secao, const QStringList& args)
+{
+    ajuda().addOptions(p, secao);
+    const QString erro = CommandHelp::parse(p, args);
+    if (erro.isEmpty())
+        return true;
+    std::fprintf(stderr, "%s\n", qPrintable(ajuda().usageError(erro)));
+    return false;
 }
 
 // Runs `tratar` on every decoded line of standard input; bad lines are reported and skipped.
@@ -102,17 +214,8 @@ int decode(const QStringList& args)
 {
     Opcoes o;
     auto& p = o.parser;
-    p.setApplicationDescription(QStringLiteral("Feeds one scale frame per input line to a TBalanca and prints "
-                                               "WEIGHT<TAB>STABLE<TAB>PROCESSED."));
-    p.addHelpOption();
-    for (const char* nome : {"pos-estab", "pos-peso", "tam-peso", "decimais", "estabilizacao", "verificacoes",
-                             "buffer", "forma-envio", "pos-indicador", "protocolo"})
-        p.addOption({QString::fromLatin1(nome), QStringLiteral("number"), QStringLiteral("N")});
-    p.addOption({QStringLiteral("char-estab"), QStringLiteral("stable-weight character"), QStringLiteral("C")});
-    p.addOption({QStringLiteral("prt1"), QStringLiteral("every reading counts as stable")});
-    p.addOption({QStringLiteral("decimal-separator"), QStringLiteral("decimal separator (default: locale)"),
-                 QStringLiteral("C")});
-    p.process(args);
+    if (!lerOpcoes(p, kDecode, args))
+        return 2;
 
     TBalanca b;
     b.setPosicaoCaracterEstabilizacao(qint16(o.inteiro(QStringLiteral("pos-estab"), 0)));
@@ -143,13 +246,8 @@ int ph(const QStringList& args)
 {
     Opcoes o;
     auto& p = o.parser;
-    p.setApplicationDescription(QStringLiteral("Prints the pH value of each input line."));
-    p.addHelpOption();
-    for (const char* nome : {"inicio", "tamanho", "decimais"})
-        p.addOption({QString::fromLatin1(nome), QStringLiteral("number"), QStringLiteral("N")});
-    p.addOption({QStringLiteral("decimal-separator"), QStringLiteral("decimal separator (default: locale)"),
-                 QStringLiteral("C")});
-    p.process(args);
+    if (!lerOpcoes(p, kPh, args))
+        return 2;
     TParametrizacaoPeriferico parametro;
     parametro.PosicaoInicioMedicaoPH = o.inteiro(QStringLiteral("inicio"), 1, -1000000, 1000000);
     parametro.TamanhoMedicaoPH = o.inteiro(QStringLiteral("tamanho"), 0, -1000000, 1000000);
@@ -165,9 +263,8 @@ int ph(const QStringList& args)
 int probe(const QStringList& args)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Lists which of COM1 to COM20 (as resolved) exist and answer."));
-    p.addHelpOption();
-    p.process(args);
+    if (!lerOpcoes(p, QStringLiteral("Options of probe"), args))
+        return 2;
     QSerialPort porta;
     for (int n = 1; n <= 20; ++n) {
         const QString nome = QStringLiteral("COM%1").arg(n);
@@ -199,22 +296,8 @@ int listen(const QStringList& args)
 {
     Opcoes o;
     auto& p = o.parser;
-    p.setApplicationDescription(QStringLiteral(
-        "Loads a station's device parameters and prints each reading of its scale, tag reader and pH meter: "
-        "scale<TAB>GROSS<TAB>STABLE, tag<TAB>CODE, ph<TAB>VALUE. Runs until interrupted."));
-    p.addHelpOption();
-    p.addOption({QStringLiteral("db"), QStringLiteral("database URL: sqlite:DIR or postgresql://user@host:port/db"),
-                 QStringLiteral("URL")});
-    p.addOption({QStringLiteral("password-file"), QStringLiteral("file whose first line is the database password"),
-                 QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("station"), QStringLiteral("station name (default: this terminal's name)"),
-                 QStringLiteral("NAME")});
-    p.addOption({QStringLiteral("company"), QStringLiteral("company code (default 1)"), QStringLiteral("N")});
-    p.addOption({QStringLiteral("item"), QStringLiteral("scale item key (default 0: the station's default scale)"),
-                 QStringLiteral("N")});
-    p.addOption({QStringLiteral("count"), QStringLiteral("stop after N readings"), QStringLiteral("N")});
-    p.addOption({QStringLiteral("seconds"), QStringLiteral("stop after N seconds"), QStringLiteral("N")});
-    p.process(args);
+    if (!lerOpcoes(p, kListen, args))
+        return 2;
 
     const int empresa = o.inteiro(QStringLiteral("company"), 1, 0, 2147483647);
     const int item = o.inteiro(QStringLiteral("item"), 0, 0, 2147483647);
@@ -282,6 +365,11 @@ int listen(const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    QStringList palavras;
+    for (int i = 1; i < argc; ++i)
+        palavras << QString::fromLocal8Bit(argv[i]);
+    if (ajuda().answer(CommandHelp::request(palavras)))
+        return 0;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zanto-devices"));
     NotificadorTexto avisos;
@@ -291,14 +379,17 @@ int main(int argc, char** argv)
     // A station settings file given on the command line decides the COMn names.
     const qsizetype iSettings = args.indexOf(QStringLiteral("--settings"));
     if (iSettings > 0) {
-        if (iSettings + 1 >= args.size())
-            return falhar(QStringLiteral("--settings needs a file"));
+        if (iSettings + 1 >= args.size()) {
+            std::fprintf(stderr, "%s\n", qPrintable(ajuda().usageError(QStringLiteral("--settings needs a file"))));
+            return 2;
+        }
         NomePorta::definirArquivoEstacao(args.at(iSettings + 1));
         args.remove(iSettings, 2);
     }
-    const QString uso = QStringLiteral("usage: zanto-devices [--settings FILE] decode|ph|probe|listen [options] (--help)");
-    if (args.size() < 2)
-        return falhar(uso);
+    if (args.size() < 2) {
+        std::fprintf(stderr, "%s\n", qPrintable(ajuda().usageError(QStringLiteral("a command is needed: decode, ph, probe or listen"))));
+        return 2;
+    }
     const QString comando = args.takeAt(1);
     args[0] = QStringLiteral("zanto-devices ") + comando;
     if (comando == u"decode")
@@ -309,5 +400,6 @@ int main(int argc, char** argv)
         return probe(args);
     if (comando == u"listen")
         return listen(args);
-    return falhar(QStringLiteral("unknown command \"%1\"\n%2").arg(comando, uso));
+    std::fprintf(stderr, "%s\n", qPrintable(ajuda().usageError(QStringLiteral("unknown command '%1'").arg(comando))));
+    return 2;
 }

@@ -2,6 +2,7 @@
 #include "simulators/SimulatedStation.h"
 #include "RoteiroPesos.h"
 #include "devices/Escapes.h"
+#include "platform/CommandHelp.h"
 #include "platform/PseudoTerminal.h"
 
 #include <QCommandLineParser>
@@ -22,9 +23,108 @@
 #include <thread>
 
 using zanto::devices::Escapes;
+using zanto::platform::CommandHelp;
 using zanto::platform::PseudoTerminal;
 
 namespace {
+
+const QString kTodos = QStringLiteral("Options of every device");
+const QString kBalanca = QStringLiteral("Options of scale");
+const QString kLeitor = QStringLiteral("Options of tag");
+const QString kMedidor = QStringLiteral("Options of ph");
+
+const CommandHelp& ajuda()
+{
+    static const CommandHelp h = [] {
+        CommandHelp h;
+        h.program = QStringLiteral("zanto-devsim");
+        h.summary = QStringLiteral("simulated scale, tag reader and pH meter for the demo and the tests");
+        h.synopsis = {
+            QStringLiteral("scale (--pty | --tcp PORT [--bind ADDR]) [--frame TEMPLATE] [--width N] [--decimals N] "
+                           "[--stable-char C] [--unstable-char C] [--rate HZ] [--script FILE | --interactive] [--count N]"),
+            QStringLiteral("tag --pty [--start STR] [--interval MS] [--codes LIST | --interactive] [--count N]"),
+            QStringLiteral("ph --pty [--start STR] [--interval MS] [--values LIST | --interactive] [--width N] [--decimals N] [--count N]"),
+        };
+        h.description = {
+            QStringLiteral("zanto-devsim plays a device of a station: a scale indicator on a pseudo-terminal or a loopback TCP "
+                           "port, a tag reader or a pH meter on a pseudo-terminal. It prints where it serves (the "
+                           "pseudo-terminal's path, or address:port) on the first line of its output; point the station's "
+                           "device parameters or its [ports] section at it."),
+            QStringLiteral("The scale sends frames at a steady rate, following a script: ramp FROM TO SECONDS, hold WEIGHT "
+                           "SECONDS, noise WEIGHT AMPLITUDE SECONDS, damaged COUNT, loop, or a bare weight, one per line. "
+                           "Without a script it ramps to 250 kg, holds, goes back to zero and starts over. A frame "
+                           "template holds {W}, the weight field, and {S}, the stability character; \\r \\n \\t \\\\ "
+                           "and \\xHH are bytes. The tag reader and the pH meter send the start string, the code or reading "
+                           "and CR LF, in turn at every interval."),
+            QStringLiteral("With --interactive each line of standard input is a script command (scale), a code (tag) or a "
+                           "reading (ph), sent at once; the simulator ends with its input."),
+            QStringLiteral("Exit status: 0 when it ends normally, 2 on a usage error or when it cannot serve."),
+        };
+        h.sections = {
+            {kTodos,
+             {},
+             {
+                 {{QStringLiteral("pty")}, {}, QStringLiteral("serve on a new pseudo-terminal; prints its path"), {}},
+                 {{QStringLiteral("interactive")}, {}, QStringLiteral("take the input lines from standard input"), {}},
+                 {{QStringLiteral("count")}, QStringLiteral("N"), QStringLiteral("stop after N packets"), {}},
+             }},
+            {kBalanca,
+             {},
+             {
+                 {{QStringLiteral("tcp")}, QStringLiteral("PORT"), QStringLiteral("serve on a TCP port (0: any free one); prints address:port"), {}},
+                 {{QStringLiteral("bind")}, QStringLiteral("ADDR"), QStringLiteral("address to listen on (default 127.0.0.1)"),
+                  QStringLiteral("127.0.0.1")},
+                 {{QStringLiteral("frame")}, QStringLiteral("TEMPLATE"), QStringLiteral("frame template (default \\x02{S}{W}\\r)"),
+                  QStringLiteral("\\x02{S}{W}\\r")},
+                 {{QStringLiteral("width")}, QStringLiteral("N"), QStringLiteral("digits of the weight field, 1 to 30 (default 6)"), {}},
+                 {{QStringLiteral("decimals")}, QStringLiteral("N"), QStringLiteral("implied decimals, 0 to 9 (default 3)"), {}},
+                 {{QStringLiteral("stable-char")}, QStringLiteral("C"), QStringLiteral("stability character of a stable weight (default S)"),
+                  QStringLiteral("S")},
+                 {{QStringLiteral("unstable-char")}, QStringLiteral("C"), QStringLiteral("stability character of a moving weight (default M)"),
+                  QStringLiteral("M")},
+                 {{QStringLiteral("rate")}, QStringLiteral("HZ"), QStringLiteral("frames per second, 1 to 1000 (default 10)"), {}},
+                 {{QStringLiteral("script")}, QStringLiteral("FILE"), QStringLiteral("file of script commands"), {}},
+             }},
+            {kLeitor,
+             {},
+             {
+                 {{QStringLiteral("start")}, QStringLiteral("STR"), QStringLiteral("start string of each packet (escapes as in a frame)"), {}},
+                 {{QStringLiteral("interval")}, QStringLiteral("MS"), QStringLiteral("milliseconds between packets (default 2000)"), {}},
+                 {{QStringLiteral("codes")}, QStringLiteral("LIST"), QStringLiteral("comma-separated tag codes"),
+                  QStringLiteral("R000000000000111,R000000000000121")},
+             }},
+            {kMedidor,
+             {},
+             {
+                 {{QStringLiteral("start")}, QStringLiteral("STR"), QStringLiteral("start string of each packet (escapes as in a frame)"), {}},
+                 {{QStringLiteral("interval")}, QStringLiteral("MS"), QStringLiteral("milliseconds between packets (default 2000)"), {}},
+                 {{QStringLiteral("values")}, QStringLiteral("LIST"), QStringLiteral("comma-separated readings (default 6.54,5.80)"),
+                  QStringLiteral("6.54,5.80")},
+                 {{QStringLiteral("width")}, QStringLiteral("N"), QStringLiteral("digits of a reading, 1 to 30 (default 4)"), {}},
+                 {{QStringLiteral("decimals")}, QStringLiteral("N"), QStringLiteral("implied decimals, 0 to 9 (default 2)"), {}},
+             }},
+            {QStringLiteral("Other options"),
+             {},
+             {
+                 {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
+                 {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
+             }},
+        };
+        h.examples = {
+            {QStringLiteral("zanto-devsim scale --tcp 9101"),
+             QStringLiteral("A network scale on 127.0.0.1:9101 that weighs 250 kg over and over.")},
+            {QStringLiteral("zanto-devsim scale --pty --interactive"),
+             QStringLiteral("A serial scale; type hold 120.5 5 to show 120.5 kg for five seconds.")},
+            {QStringLiteral("zanto-devsim tag --pty --codes R000000000000111 --interval 5000"),
+             QStringLiteral("A tag reader that reads the same half every five seconds.")},
+            {QStringLiteral("zanto-devsim ph --pty --values 5.62,6.10 --count 2"),
+             QStringLiteral("A pH meter that sends two readings and ends.")},
+        };
+        h.seeAlso = {QStringLiteral("zanto-devices"), QStringLiteral("zanto-client")};
+        return h;
+    }();
+    return h;
+}
 
 int falhar(const QString& msg)
 {
@@ -134,19 +234,17 @@ struct Comum
     long enviados = 0;
     bool aceitaTcp = false;
 
-    void opcoes(bool tcp)
+    // The device's options and the common ones; false after a usage error said in one line.
+    bool opcoes(const QString& secao, const QStringList& args)
     {
-        aceitaTcp = tcp;
-        parser.addHelpOption();
-        parser.addOption({QStringLiteral("pty"), QStringLiteral("serve on a pseudo-terminal; prints its path")});
-        if (tcp) {
-            parser.addOption({QStringLiteral("tcp"), QStringLiteral("serve on a TCP port; prints address:port"),
-                              QStringLiteral("PORT")});
-            parser.addOption({QStringLiteral("bind"), QStringLiteral("address to listen on (default 127.0.0.1)"),
-                              QStringLiteral("ADDR"), QStringLiteral("127.0.0.1")});
-        }
-        parser.addOption({QStringLiteral("interactive"), QStringLiteral("take input lines from standard input")});
-        parser.addOption({QStringLiteral("count"), QStringLiteral("stop after N packets"), QStringLiteral("N")});
+        aceitaTcp = secao == kBalanca;
+        ajuda().addOptions(parser, kTodos);
+        ajuda().addOptions(parser, secao);
+        const QString erro = CommandHelp::parse(parser, args);
+        if (erro.isEmpty())
+            return true;
+        std::fprintf(stderr, "%s\n", qPrintable(ajuda().usageError(erro)));
+        return false;
     }
     bool abrir(QString* erro)
     {
@@ -198,22 +296,8 @@ int balanca(QCoreApplication& app, const QStringList& args)
 {
     Comum c;
     auto& p = c.parser;
-    p.setApplicationDescription(QStringLiteral(
-        "Simulated scale. Frame template: {W} is the weight field, {S} the stability character; "
-        "\\r \\n \\t \\\\ \\xHH are bytes. Script commands: ramp FROM TO SECONDS, hold WEIGHT SECONDS, "
-        "noise WEIGHT AMPLITUDE SECONDS, damaged COUNT, loop, or a bare weight."));
-    c.opcoes(true);
-    p.addOption({QStringLiteral("frame"), QStringLiteral("frame template (default \\x02{S}{W}\\r)"),
-                 QStringLiteral("TEMPLATE"), QStringLiteral("\\x02{S}{W}\\r")});
-    p.addOption({QStringLiteral("width"), QStringLiteral("digits of the weight field (default 6)"),
-                 QStringLiteral("N")});
-    p.addOption({QStringLiteral("decimals"), QStringLiteral("implied decimals (default 3)"), QStringLiteral("N")});
-    p.addOption({QStringLiteral("stable-char"), QStringLiteral("default S"), QStringLiteral("C"), QStringLiteral("S")});
-    p.addOption({QStringLiteral("unstable-char"), QStringLiteral("default M"), QStringLiteral("C"),
-                 QStringLiteral("M")});
-    p.addOption({QStringLiteral("rate"), QStringLiteral("frames per second (default 10)"), QStringLiteral("HZ")});
-    p.addOption({QStringLiteral("script"), QStringLiteral("file of script commands"), QStringLiteral("FILE")});
-    p.process(args);
+    if (!c.opcoes(kBalanca, args))
+        return 2;
 
     QString erro;
     const int largura = inteiroOpcao(p, QStringLiteral("width"), 6, 1, 30, &erro);
@@ -271,22 +355,8 @@ int leitor(QCoreApplication& app, const QStringList& args, bool medidorPH)
 {
     Comum c;
     auto& p = c.parser;
-    p.setApplicationDescription(medidorPH ? QStringLiteral("Simulated pH meter on a pseudo-terminal.")
-                                          : QStringLiteral("Simulated tag reader on a pseudo-terminal."));
-    c.opcoes(false);
-    p.addOption({QStringLiteral("start"), QStringLiteral("start string of each packet"), QStringLiteral("STR")});
-    p.addOption({QStringLiteral("interval"), QStringLiteral("milliseconds between packets (default 2000)"),
-                 QStringLiteral("MS")});
-    if (medidorPH) {
-        p.addOption({QStringLiteral("values"), QStringLiteral("comma-separated readings (default 6.54,5.80)"),
-                     QStringLiteral("LIST"), QStringLiteral("6.54,5.80")});
-        p.addOption({QStringLiteral("width"), QStringLiteral("digits (default 4)"), QStringLiteral("N")});
-        p.addOption({QStringLiteral("decimals"), QStringLiteral("implied decimals (default 2)"), QStringLiteral("N")});
-    } else {
-        p.addOption({QStringLiteral("codes"), QStringLiteral("comma-separated tag codes"), QStringLiteral("LIST"),
-                     QStringLiteral("R000000000000111,R000000000000121")});
-    }
-    p.process(args);
+    if (!c.opcoes(medidorPH ? kMedidor : kLeitor, args))
+        return 2;
 
     QString erro;
     const int intervalo = inteiroOpcao(p, QStringLiteral("interval"), 2000, 1, 3600000, &erro);
@@ -339,12 +409,18 @@ int leitor(QCoreApplication& app, const QStringList& args, bool medidorPH)
 
 int main(int argc, char** argv)
 {
+    QStringList palavras;
+    for (int i = 1; i < argc; ++i)
+        palavras << QString::fromLocal8Bit(argv[i]);
+    if (ajuda().answer(CommandHelp::request(palavras)))
+        return 0;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zanto-devsim"));
     QStringList args = app.arguments();
-    const QString uso = QStringLiteral("usage: zanto-devsim scale|tag|ph [options] (--help)");
-    if (args.size() < 2)
-        return falhar(uso);
+    if (args.size() < 2) {
+        std::fprintf(stderr, "%s\n", qPrintable(ajuda().usageError(QStringLiteral("a device is needed: scale, tag or ph"))));
+        return 2;
+    }
     const QString comando = args.takeAt(1);
     args[0] = QStringLiteral("zanto-devsim ") + comando;
     if (comando == u"scale")
@@ -353,5 +429,6 @@ int main(int argc, char** argv)
         return leitor(app, args, false);
     if (comando == u"ph")
         return leitor(app, args, true);
-    return falhar(QStringLiteral("unknown command \"%1\"\n%2").arg(comando, uso));
+    std::fprintf(stderr, "%s\n", qPrintable(ajuda().usageError(QStringLiteral("unknown device '%1'").arg(comando))));
+    return 2;
 }

@@ -2,6 +2,7 @@
 // draws each one as a PNG; "render FILE.zpl -o FILE.png" draws one file.
 #include "zanto-labelcap/LabelCapture.h"
 #include "labels/ZplRenderer.h"
+#include "platform/CommandHelp.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -12,38 +13,99 @@
 
 using zanto::tools::LabelCapture;
 using zanto::labels::ZplRenderer;
+using zanto::platform::CommandHelp;
 
 namespace {
+
+const QString kCapture = QStringLiteral("Options");
+const QString kRender = QStringLiteral("Options of render");
+
+const CommandHelp& help()
+{
+    static const CommandHelp h = [] {
+        CommandHelp h;
+        h.program = QStringLiteral("zanto-labelcap");
+        h.summary = QStringLiteral("a raw label printer on the loopback that keeps and draws every job");
+        h.synopsis = {
+            QStringLiteral("[--port PORT] [--dir FOLDER] [--dpi DPI] [--no-render]"),
+            QStringLiteral("render FILE.zpl [-o FILE.png] [--dpi DPI]"),
+        };
+        h.description = {
+            QStringLiteral("zanto-labelcap listens on 127.0.0.1 like a network label printer. Every connection is one job, "
+                           "stored byte for byte as job-NNNN.zpl in the folder (an existing file is never overwritten) and "
+                           "drawn as png/job-NNNN.png at the given resolution; it prints one line per job. Point a station's "
+                           "printer port at it in the [ports] section of its settings, e.g. ZEBRA=127.0.0.1:9100."),
+            QStringLiteral("render draws the labels of one ZPL file: the first to FILE.png, further ones to FILE-2.png and so "
+                           "on, and prints the names written. Bar codes are drawn with libzint; commands it does not draw "
+                           "are named on standard error."),
+            QStringLiteral("Exit status: 0 on success, 1 when a file cannot be read or drawn, 2 on a usage error or when the "
+                           "port cannot be opened."),
+        };
+        h.sections = {
+            {kCapture,
+             {},
+             {
+                 {{QStringLiteral("port")}, QStringLiteral("PORT"), QStringLiteral("TCP port on 127.0.0.1, 0 to 65535 (0: any free port, printed; default 9100)"),
+                  QStringLiteral("9100")},
+                 {{QStringLiteral("dir")}, QStringLiteral("FOLDER"), QStringLiteral("folder for the captured jobs (default: the current one)"),
+                  QStringLiteral(".")},
+                 {{QStringLiteral("dpi")}, QStringLiteral("DPI"), QStringLiteral("resolution the jobs are drawn at: 152, 203 (default), 300 or 600"),
+                  QStringLiteral("203")},
+                 {{QStringLiteral("no-render")}, {}, QStringLiteral("keep the jobs only, without drawing them"), {}},
+             }},
+            {kRender,
+             {},
+             {
+                 {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("FILE.png"),
+                  QStringLiteral("the PNG file (default: the ZPL file's name with .png)"), {}},
+                 {{QStringLiteral("dpi")}, QStringLiteral("DPI"), QStringLiteral("printer resolution: 152, 203 (default), 300 or 600"),
+                  QStringLiteral("203")},
+             }},
+            {QStringLiteral("Other options"),
+             {},
+             {
+                 {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
+                 {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
+             }},
+        };
+        h.examples = {
+            {QStringLiteral("zanto-labelcap --port 9100 --dir ~/labels"),
+             QStringLiteral("Captures the jobs sent to 127.0.0.1:9100 in ~/labels and draws them in ~/labels/png.")},
+            {QStringLiteral("zanto-labelcap --port 0 --no-render"),
+             QStringLiteral("Captures on any free port, printed on the first line, without drawing.")},
+            {QStringLiteral("zanto-labelcap render job-0001.zpl -o label.png --dpi 300"),
+             QStringLiteral("Draws one captured job as a 300 dpi printer would.")},
+        };
+        h.seeAlso = {QStringLiteral("zanto-client")};
+        return h;
+    }();
+    return h;
+}
+
+// The options of the mode; false after a usage error said in one line.
+bool readOptions(QCommandLineParser& p, const QString& section, const QStringList& args, int positional)
+{
+    help().addOptions(p, section);
+    const QString error = CommandHelp::parse(p, args, positional);
+    if (error.isEmpty()) return true;
+    std::fprintf(stderr, "%s\n", qPrintable(help().usageError(error)));
+    return false;
+}
 
 bool dpiValue(const QString& text, int* dpi)
 {
     bool ok = false;
     const int v = text.toInt(&ok);
     if (!ok || (v != 152 && v != 203 && v != 300 && v != 600)) {
-        std::fprintf(stderr, "zanto-labelcap: invalid resolution %s (152, 203, 300 or 600)\n", qPrintable(text));
+        std::fprintf(stderr, "%s\n", qPrintable(help().usageError(QStringLiteral("invalid resolution %1 (152, 203, 300 or 600)").arg(text))));
         return false;
     }
     *dpi = v;
     return true;
 }
 
-int render(const QStringList& args, int dpiDefault)
+int render(const QCommandLineParser& p, int dpi)
 {
-    QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Draws the labels of a ZPL file as PNG images."));
-    p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The ZPL file."));
-    p.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The PNG file (default: the ZPL file's name with .png)."),
-                 QStringLiteral("png")});
-    p.addOption({QStringLiteral("dpi"), QStringLiteral("Printer resolution: 152, 203, 300 or 600."), QStringLiteral("dpi"),
-                 QString::number(dpiDefault)});
-    p.process(args);
-    if (p.positionalArguments().size() != 1) {
-        std::fprintf(stderr, "zanto-labelcap render: one ZPL file expected\n");
-        return 2;
-    }
-    int dpi = 0;
-    if (!dpiValue(p.value(QStringLiteral("dpi")), &dpi)) return 2;
     const QString arquivo = p.positionalArguments().first();
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -69,37 +131,32 @@ int render(const QStringList& args, int dpiDefault)
 
 int main(int argc, char** argv)
 {
-    // A tool without a screen: fonts come from the offscreen platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zanto-labelcap"));
-    const QStringList args = app.arguments();
-    if (args.size() > 1 && args.at(1) == QLatin1String("render")) {
-        QStringList rest = args;
-        rest.removeAt(1);
-        return render(rest, 203);
-    }
+    QStringList words;
+    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    if (help().answer(CommandHelp::request(words))) return 0;
+    // The options before the application object, so that a bad one is said in one line.
+    const bool renderMode = !words.isEmpty() && words.first() == QLatin1String("render");
+    if (renderMode) words.removeFirst();
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Captures raw label-printer jobs: one file per connection, drawn as a PNG.\n"
-                                               "zanto-labelcap render FILE.zpl -o FILE.png draws one file."));
-    p.addHelpOption();
-    p.addOption({QStringLiteral("port"), QStringLiteral("TCP port on 127.0.0.1 (0: any free port)."), QStringLiteral("port"),
-                 QStringLiteral("9100")});
-    p.addOption({QStringLiteral("dir"), QStringLiteral("Folder for the captured jobs."), QStringLiteral("folder"),
-                 QStringLiteral(".")});
-    p.addOption({QStringLiteral("dpi"), QStringLiteral("Resolution the jobs are drawn at: 152, 203, 300 or 600."), QStringLiteral("dpi"),
-                 QStringLiteral("203")});
-    p.addOption({QStringLiteral("no-render"), QStringLiteral("Keep the jobs only, without drawing them.")});
-    p.process(app);
-
-    bool ok = false;
-    const uint port = p.value(QStringLiteral("port")).toUInt(&ok);
-    if (!ok || port > 65535) {
-        std::fprintf(stderr, "zanto-labelcap: invalid port %s\n", qPrintable(p.value(QStringLiteral("port"))));
+    if (!readOptions(p, renderMode ? kRender : kCapture, QStringList{help().program} + words, renderMode ? 1 : 0)) return 2;
+    if (renderMode && p.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "%s\n", qPrintable(help().usageError(QStringLiteral("render needs one ZPL file"))));
         return 2;
     }
     int dpi = 0;
     if (!dpiValue(p.value(QStringLiteral("dpi")), &dpi)) return 2;
+    bool ok = true;
+    const uint port = renderMode ? 0 : p.value(QStringLiteral("port")).toUInt(&ok);
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "%s\n", qPrintable(help().usageError(QStringLiteral("invalid port %1 (0 to 65535)").arg(p.value(QStringLiteral("port"))))));
+        return 2;
+    }
+
+    // A tool without a screen: fonts come from the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zanto-labelcap"));
+    if (renderMode) return render(p, dpi);
     const bool desenhar = !p.isSet(QStringLiteral("no-render"));
     LabelCapture capture(p.value(QStringLiteral("dir")));
     QString error;
