@@ -24,16 +24,63 @@ bool ehMemo(QWidget* w)
 {
     return qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
 }
+// One application filter serves the Enter rule of every open form. A form created while Qt runs
+// the application filters for a key (a dialog opened by a function key of a form's own filter)
+// must not install a filter then: Qt puts it first and calls the filters it has already called
+// again for the same key, so the key would open the dialog again, without end.
+class FiltroFormularios : public QObject {
+public:
+    static void registrar(NavegacaoTeclado* n)
+    {
+        if (!s_instancia) {
+            s_instancia = new FiltroFormularios;
+            qApp->installEventFilter(s_instancia);
+        }
+        s_instancia->m_navegadores.append(n);
+    }
+    static void retirar(NavegacaoTeclado* n)
+    {
+        if (!s_instancia) return;
+        s_instancia->m_navegadores.removeAll(n);
+        if (!s_instancia->m_navegadores.isEmpty()) return;
+        // The last form is gone: nothing of this library may stay in the application, which
+        // may unload it (the module's LibExit).
+        if (qApp) qApp->removeEventFilter(s_instancia);
+        if (s_instancia->m_profundidade > 0) s_instancia->m_apagar = true;
+        else delete s_instancia;
+        s_instancia = nullptr;
+    }
+
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() != QEvent::KeyPress) return false;
+        ++m_profundidade;
+        bool tratado = false;
+        // The newest form first, as Qt orders filters; a copy, since a handler may open or close forms.
+        const QList<QPointer<NavegacaoTeclado>> navegadores = m_navegadores;
+        for (auto it = navegadores.crbegin(); it != navegadores.crend() && !tratado; ++it)
+            if (QObject* n = it->data()) tratado = n->eventFilter(obj, ev);
+        if (--m_profundidade == 0 && m_apagar) delete this;
+        return tratado;
+    }
+
+private:
+    static inline FiltroFormularios* s_instancia = nullptr;
+    QList<QPointer<NavegacaoTeclado>> m_navegadores;
+    int m_profundidade = 0;
+    bool m_apagar = false;
+};
+
 } // namespace
 
 NavegacaoTeclado::NavegacaoTeclado(QWidget* form, Regra regra) : QObject(form), m_form(form), m_regra(regra)
 {
-    qApp->installEventFilter(this);
+    FiltroFormularios::registrar(this);
 }
 
 NavegacaoTeclado::~NavegacaoTeclado()
 {
-    if (qApp) qApp->removeEventFilter(this);
+    FiltroFormularios::retirar(this);
 }
 
 bool NavegacaoTeclado::eventFilter(QObject* obj, QEvent* ev)

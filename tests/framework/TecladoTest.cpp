@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -228,3 +230,47 @@ TEST(Filter5Test, CancelClosesWithCancel)
 }
 
 } // namespace
+
+namespace {
+
+// A form's own application filter that opens a dialog on F6, as the carcass entry form does with
+// its function keys; it stops after a few, so that a key run again cannot loop.
+class AbreDialogoNoF6 : public QObject {
+public:
+    explicit AbreDialogoNoF6(QWidget* alvo) : m_alvo(alvo) { qApp->installEventFilter(this); }
+    ~AbreDialogoNoF6() override
+    {
+        qApp->removeEventFilter(this);
+        qDeleteAll(abertos);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F6 || o != m_alvo || abertos.size() >= 3)
+            return false;
+        auto* d = new TF_Single_Form5(m_alvo->window());
+        d->open();
+        abertos << d;
+        return false;
+    }
+    QList<TF_Single_Form5*> abertos;
+
+private:
+    QWidget* m_alvo;
+};
+
+} // namespace
+
+// A dialog with its own Enter rule, opened by a key that a form's filter handles, is opened once:
+// the rule of the new form does not make Qt run the filters of that key again.
+TEST(KeyboardTest, AFunctionKeyOpensItsDialogOnce)
+{
+    TF_Single_Form5 form;
+    auto* edit = new QLineEdit(form.clientArea());
+    (new QVBoxLayout(form.clientArea()))->addWidget(edit);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    AbreDialogoNoF6 filtro(edit);
+    QTest::keyClick(edit, Qt::Key_F6);
+    EXPECT_EQ(filtro.abertos.size(), 1);
+}
