@@ -11,7 +11,8 @@ CUPSDIR=$(mktemp -d /tmp/zanto-cups.XXXXXX)
 # The seeded databases the cases copy, made once in this run (see tests/support/TestDb.h).
 TPLDIR=$(mktemp -d /tmp/zanto-templates.XXXXXX)
 LOG=$(mktemp /tmp/zanto-ctest.XXXXXX)
-trap '"$ROOT/scripts/pg-cluster.sh" stop "$PGDIR" || true; "$ROOT/scripts/cups-scheduler.sh" stop "$CUPSDIR" || true; rm -rf "$CUPSDIR" "$TPLDIR" "$LOG"' EXIT
+SHOTDIR=$(mktemp -d /tmp/zanto-shots.XXXXXX)
+trap '"$ROOT/scripts/pg-cluster.sh" stop "$PGDIR" || true; "$ROOT/scripts/cups-scheduler.sh" stop "$CUPSDIR" || true; rm -rf "$CUPSDIR" "$TPLDIR" "$LOG" "$SHOTDIR"' EXIT
 export ZANTO_TEST_TEMPLATE_DIR=$TPLDIR
 export ZANTO_TEST_PG_URL=$(./scripts/pg-cluster.sh start "$PGDIR")
 # A print scheduler of the run's own, for the raw print-queue tests.
@@ -30,6 +31,8 @@ export QT_QPA_PLATFORM=offscreen
 ./scripts/asan.sh
 # The screens and controllers with the clock on another day.
 ./scripts/other-day.sh
+# The user guide's pictures still come from the screens.
+./scripts/screenshots.sh "$SHOTDIR"
 cd build
 # A hung test fails on its own instead of holding the whole run.
 set +e
