@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -169,8 +170,6 @@ private:
         } catch (const std::exception& e) {
             abandonar(QStringLiteral("step \"%1\": %2").arg(p.nome, QString::fromUtf8(e.what())));
         }
-        if (qEnvironmentVariableIsSet("GUIA_DEBUG"))
-            std::fprintf(stderr, "%s: %d widgets\n", qPrintable(p.nome), int(QApplication::allWidgets().size()));
         if (!pronto) {
             if (m_relogio.elapsed() > kPrazoPassoMs) abandonar(QStringLiteral("step \"%1\": its screen did not come").arg(p.nome));
             agendar(50);
@@ -290,7 +289,7 @@ private:
 
 // ---- the demo plant and the session, as the client sets them up ------------------------------
 
-void semear(const QString& pasta, quint16 portaBalanca, const QString& senhaPapel)
+void semear(const QString& pasta, const QDate& diaAbate, quint16 portaBalanca, const QString& senhaPapel)
 {
     const QString c = db::Database::openConnection(db::ConnectionUrl::parse(QStringLiteral("sqlite:") + pasta), {}, {}, {}, true);
     {
@@ -298,8 +297,7 @@ void semear(const QString& pasta, quint16 portaBalanca, const QString& senhaPape
         d.attach(c);
         erp::ReferenceDatabase::create(d);
         erp::DemoOptions o;
-        // The server's date: the list opens on the demo's slaughter day.
-        o.slaughterDate = QDate::currentDate();
+        o.slaughterDate = diaAbate;
         o.carcassesPerChamber = 6;
         o.stationName = kEstacao;
         o.userPassword = kSenha;
@@ -361,7 +359,9 @@ int main(int argc, char** argv)
             QSettings estacao(qEnvironmentVariable("ZANTO_STATION_FILE"), QSettings::IniFormat);
             estacao.setValue(QStringLiteral("database/role_password"), senhaPapel);
         }
-        semear(pastaBanco, balanca.porta(), senhaPapel);
+        // The server's date, on which the list opens.
+        const QDate diaAbate = QDate::currentDate();
+        semear(pastaBanco, diaAbate, balanca.porta(), senhaPapel);
 
         // The client's login window, as it opens on the embedded demo database.
         {
@@ -409,7 +409,11 @@ int main(int argc, char** argv)
         // The chamber-opening list, on the server's date.
         r.adicionar(QStringLiteral("list"), [&] {
             lista = janela(QStringLiteral("F_DigitacaoPH"));
-            return lista && filho<QAbstractItemView>(lista, QStringLiteral("cxGrid2"))->model()->rowCount() > 0;
+            if (!lista) return false;
+            // Past midnight the list opens on the next day: back to the demo's slaughter day.
+            auto* data = filho<QDateEdit>(lista, QStringLiteral("cxDateEdit1"));
+            if (data->date() != diaAbate) data->setDate(diaAbate);
+            return filho<QAbstractItemView>(lista, QStringLiteral("cxGrid2"))->model()->rowCount() > 0;
         }, [&] {
             f.foto(lista, QStringLiteral("lista"));
             clicar(lista, QStringLiteral("B_Altera"));
