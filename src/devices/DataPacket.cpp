@@ -36,7 +36,8 @@ void DataPacket::setStopString(const QString& s) { m_divisor.setFim(s.toLatin1()
 
 void DataPacket::lerPorta()
 {
-    if (m_porta)
+    // A socket this side aborted is already closed when it says it disconnected: nothing to read.
+    if (m_porta && m_porta->isOpen())
         processar(m_porta->readAll());
 }
 

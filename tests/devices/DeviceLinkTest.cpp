@@ -299,8 +299,20 @@ TEST_F(Enlace, BalancaNaPortaDoMedidorNaoFicaTentando)
 
 // The network stream is cut by the same characters as a serial line: a frame split over two
 // chunks, several frames in one chunk; without start and stop characters a chunk is a frame.
+// Qt's own warnings while it lives: closing a link must not read a socket it already closed.
+QStringList* g_qtWarnings = nullptr;
+struct QtWarnings {
+    QStringList list;
+    QtMessageHandler before;
+    QtWarnings() { g_qtWarnings = &list; before = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext&, const QString& m) {
+        if (t == QtWarningMsg && g_qtWarnings) g_qtWarnings->append(m);
+    }); }
+    ~QtWarnings() { qInstallMessageHandler(before); g_qtWarnings = nullptr; }
+};
+
 TEST_F(Enlace, BalancaDeRedeCortaOFluxoComoASerial)
 {
+    QtWarnings qt;
     QTcpServer servidor;
     ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
     for (const bool comMarcas : {true, false}) {
@@ -333,6 +345,7 @@ TEST_F(Enlace, BalancaDeRedeCortaOFluxoComoASerial)
         delete lado;
     }
     EXPECT_TRUE(avisos().isEmpty());
+    EXPECT_TRUE(qt.list.filter(QStringLiteral("not open")).isEmpty()) << qt.list.join(u'|').toStdString();
 }
 
 // The network scale restarts on the same port: red lamp and one warning while it is away, the
