@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zanto::ph {

@@ -47,7 +47,6 @@ struct DayArchive::Estado {
     QVector<Linha> linhas;
     int linha = 0;         // the line in hand
     int relatorio = 0;     // its next report; 0: its openings not read yet
-    bool temAberturas = false;
     bool cancelar = false;
     bool encerrado = false;
     int feitos = 0;

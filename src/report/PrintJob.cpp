@@ -1,7 +1,7 @@
 #include "report/PrintJob.h"
-#include "report/Engine.h"
 #include "platform/Allocator.h"
 #include "platform/PrintQueue.h"
+#include "report/Engine.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -21,7 +21,11 @@ struct PrintJob::Output {
 };
 
 PrintJob::PrintJob(Report& report, Target target, const QString& destination, QObject* parent)
-    : QObject(parent), m_report(report), m_target(target), m_destination(destination), m_out(std::make_unique<Output>())
+    : QObject(parent)
+    , m_report(report)
+    , m_target(target)
+    , m_destination(destination)
+    , m_out(std::make_unique<Output>())
 {
 }
 
@@ -64,8 +68,7 @@ PrintJob::Outcome PrintJob::runNow()
 {
     if (m_started) return m_outcome;
     m_started = true;
-    while (advance()) {
-    }
+    while (advance()) { }
     return m_outcome;
 }
 
@@ -175,7 +178,7 @@ bool PrintJob::finishOutput()
     Q_EMIT stageStarted(Stage::Sending, 0);
     QString reason;
     const bool sent = platform::PrintQueue::print(m_destination, m_out->buffer.data(), platform::PrintQueue::Format::Pdf, &reason,
-                                                  m_report.title.isEmpty() ? m_report.name : m_report.title);
+        m_report.title.isEmpty() ? m_report.name : m_report.title);
     m_out->buffer.close();
     m_out->buffer.setData(QByteArray());
     if (!sent) {
