@@ -93,6 +93,22 @@
         <source>Imprime Frequência e Padrão</source>
         <translation>Print Frequency and Standard</translation>
     </message>
+    <message>
+        <source>Montando as páginas do relatório...</source>
+        <translation>Laying out the report pages...</translation>
+    </message>
+    <message>
+        <source>Gerando as páginas do relatório...</source>
+        <translation>Producing the report pages...</translation>
+    </message>
+    <message>
+        <source>Enviando o relatório à impressora...</source>
+        <translation>Sending the report to the printer...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>zanto::ph::TF_DigitacaoPHDetalhe</name>

@@ -93,6 +93,22 @@
         <source>Imprime Frequência e Padrão</source>
         <translation>Imprime Frecuencia y Estándar</translation>
     </message>
+    <message>
+        <source>Montando as páginas do relatório...</source>
+        <translation>Componiendo las páginas del informe...</translation>
+    </message>
+    <message>
+        <source>Gerando as páginas do relatório...</source>
+        <translation>Generando las páginas del informe...</translation>
+    </message>
+    <message>
+        <source>Enviando o relatório à impressora...</source>
+        <translation>Enviando el informe a la impresora...</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>zanto::ph::TF_DigitacaoPHDetalhe</name>

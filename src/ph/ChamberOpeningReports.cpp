@@ -673,50 +673,66 @@ void ChamberOpeningReports::montarChecagem()
 
 void ChamberOpeningReports::executar(const QStringList& sql, const SheetPrintOptions& o, const std::function<void(Report&)>& produzir)
 {
-    // The totals of the checking report stand in for the map's only during this run: put back
-    // whatever way it ends (printed, a database or print error, a cancel).
-    struct Restaurar {
-        db::Query& total;
-        QStringList sql;
-        ~Restaurar()
-        {
-            try {
-                total.close();
-            } catch (...) {
-            }
-            total.sql() = sql;
+    // Put back whatever way it ends (printed, a database or print error, a cancel).
+    struct Encerrar {
+        ChamberOpeningReports& r;
+        ~Encerrar() { r.encerrar(); }
+    };
+    Report& rel = preparar(sql, o);
+    Encerrar fim{*this};
+    produzir(rel);
+}
+
+Report& ChamberOpeningReports::preparar(const QStringList& sql, const SheetPrintOptions& o)
+{
+    // The totals of the checking report stand in for the map's only during this run.
+    if (!m_totalOriginal) m_totalOriginal = Q_Total->sql();
+    try {
+        Q_Relatorio->close();
+        Q_Relatorio->open();
+        Q_Relatorio->first();
+
+        Q_RelatorioItem->sql() = sql;
+        Q_RelatorioItem->close();
+        m_itens = report::QueryDataSource(Q_RelatorioItem.get());
+        m_itensPorAbertura.clear();
+        m_itensLidos.clear();
+        // Every line: a marker may sit anywhere in the text.
+        if (o.checagem) {
+            module::substituirNoSQL(*Q_RelatorioItem, QStringLiteral("/*FILTRO*/"), QStringLiteral("ORDER BY lote, sequencia_abate"));
+        } else {
+            module::substituirNoSQL(*Q_RelatorioItem, QStringLiteral("/*FILTRO2*/"), QStringLiteral(" "));
+            module::substituirNoSQL(*Q_RelatorioItem, QStringLiteral("/*FILTRO*/"),
+                                    o.ordenar == 1 ? QStringLiteral("ORDER BY descricao_camara, status desc, lote_seq_banda")
+                                                   : QStringLiteral("ORDER BY descricao_camara, lote_seq_banda, status"));
         }
-    } restaurar{*Q_Total, Q_Total->sql()};
-    Q_Relatorio->close();
-    Q_Relatorio->open();
-    Q_Relatorio->first();
+        reabrir(*Q_RelatorioItem, 0);
+        if (m_relatorio.rowCount() > 0)
+            m_itensPorAbertura[m_relatorio.value(0, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble()] = Q_RelatorioItem.get();
 
-    Q_RelatorioItem->sql() = sql;
-    Q_RelatorioItem->close();
-    m_itens = report::QueryDataSource(Q_RelatorioItem.get());
-    m_itensPorAbertura.clear();
-    m_itensLidos.clear();
-    // Every line: a marker may sit anywhere in the text.
-    if (o.checagem) {
-        module::substituirNoSQL(*Q_RelatorioItem, QStringLiteral("/*FILTRO*/"), QStringLiteral("ORDER BY lote, sequencia_abate"));
-    } else {
-        module::substituirNoSQL(*Q_RelatorioItem, QStringLiteral("/*FILTRO2*/"), QStringLiteral(" "));
-        module::substituirNoSQL(*Q_RelatorioItem, QStringLiteral("/*FILTRO*/"),
-                                o.ordenar == 1 ? QStringLiteral("ORDER BY descricao_camara, status desc, lote_seq_banda")
-                                               : QStringLiteral("ORDER BY descricao_camara, lote_seq_banda, status"));
+        if (o.checagem) Q_Total->sql() = Q_TotalChecagem->sql();
+        m_totalDe = QVariant();
+        reabrirTotal(0);
+    } catch (...) {
+        encerrar();
+        throw;
     }
-    reabrir(*Q_RelatorioItem, 0);
-    if (m_relatorio.rowCount() > 0)
-        m_itensPorAbertura[m_relatorio.value(0, QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble()] = Q_RelatorioItem.get();
-
-    if (o.checagem) Q_Total->sql() = Q_TotalChecagem->sql();
-    m_totalDe = QVariant();
-    reabrirTotal(0);
 
     destino = o.destino;
     Report& rel = o.checagem ? ppReportChecagem : ppReport1;
     if (o.checagem) setRegion4Visible(o.frequenciaPadrao);
-    produzir(rel);
+    return rel;
+}
+
+void ChamberOpeningReports::encerrar()
+{
+    if (!m_totalOriginal) return;
+    try {
+        Q_Total->close();
+    } catch (...) {
+    }
+    Q_Total->sql() = *m_totalOriginal;
+    m_totalOriginal.reset();
 }
 
 } // namespace zanto::ph

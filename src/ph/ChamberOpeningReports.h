@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zanto::ph {
@@ -49,6 +50,11 @@ public:
     // Prepares the queries for one run from `sql` (a copy of bkpSQL) and returns the report
     // to produce; `produzir` gets it, then Q_Total gets its own text back.
     void executar(const QStringList& sql, const SheetPrintOptions& opcoes, const std::function<void(report::Report&)>& produzir);
+    // The same in two halves, for a report made over several turns of the event loop: the
+    // report to produce, then, once it is laid out (or given up), encerrar() gives Q_Total its
+    // own text back. Calling encerrar() again does nothing.
+    report::Report& preparar(const QStringList& sql, const SheetPrintOptions& opcoes);
+    void encerrar();
 
 private:
     void montarMapa();
@@ -69,6 +75,7 @@ private:
     int m_tagImage1 = 0;
     int m_tagImage2 = 0;
     QVariant m_totalDe;         // the opening Q_Total was opened for in this run
+    std::optional<QStringList> m_totalOriginal;   // Q_Total's own text while a run holds it
 };
 
 } // namespace zanto::ph

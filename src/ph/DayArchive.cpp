@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <iterator>
 #include <stdexcept>
 
 namespace zanto::ph {
@@ -33,7 +34,28 @@ const Relatorio kRelatorios[] = {{"filled", 1, false}, {"collection", 0, false},
 
 } // namespace
 
+struct DayArchive::Estado {
+    struct Linha {
+        double id;
+        QString descricao;
+    };
+    DayArchive::Report informar;
+    db::Query mainTable{db::kDataBase};
+    db::UpdateSql upd;
+    std::unique_ptr<ChamberOpeningController> lista;
+    ChamberOpeningReports relatorios;
+    QVector<Linha> linhas;
+    int linha = 0;         // the line in hand
+    int relatorio = 0;     // its next report; 0: its openings not read yet
+    bool cancelar = false;
+    bool encerrado = false;
+    int feitos = 0;
+    QStringList escritos;
+};
+
 DayArchive::DayArchive(const QDate& dia, const QString& pasta) : m_dia(dia), m_pasta(pasta) {}
+
+DayArchive::~DayArchive() = default;
 
 QString DayArchive::nomeArquivo(double idLinha, const QString& descricaoLinha, const QDate& dia, const QString& relatorio)
 {
@@ -56,6 +78,15 @@ QString DayArchive::nomeArquivo(double idLinha, const QString& descricaoLinha, c
 
 QStringList DayArchive::gravar(const Report& informar)
 {
+    iniciar(informar);
+    while (passo()) {
+    }
+    return escritos();
+}
+
+void DayArchive::iniciar(const Report& informar)
+{
+    d.reset();
     if (!m_dia.isValid()) falhar(QStringLiteral("invalid date: use dd/mm/yyyy"));
     if (m_pasta.isEmpty()) falhar(QStringLiteral("no folder to write to"));
     QDir pasta(m_pasta);
@@ -63,30 +94,39 @@ QStringList DayArchive::gravar(const Report& informar)
     if (!pasta.exists() && !QDir().mkpath(m_pasta)) falhar(QStringLiteral("cannot create the folder %1").arg(m_pasta));
     if (!QFileInfo(m_pasta).isWritable()) falhar(QStringLiteral("cannot write to the folder %1").arg(m_pasta));
 
+    auto e = std::make_unique<Estado>();
+    e->informar = informar;
     // The lines as the chamber-opening list offers them to this session.
-    db::Query mainTable(db::kDataBase);
-    db::UpdateSql upd;
-    ChamberOpeningController lista(&mainTable, &upd);
+    e->lista = std::make_unique<ChamberOpeningController>(&e->mainTable, &e->upd);
+    ChamberOpeningController& lista = *e->lista;
     lista.abrirLinhas();
-    struct Linha {
-        double id;
-        QString descricao;
-    };
-    QVector<Linha> linhas;
     for (lista.Q_LinhaProducao->first(); !lista.Q_LinhaProducao->eof(); lista.Q_LinhaProducao->next())
-        linhas.append({lista.Q_LinhaProducao->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat(),
-                       lista.Q_LinhaProducao->fieldByName(QStringLiteral("DESCRICAO")).asString()});
+        e->linhas.append({lista.Q_LinhaProducao->fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat(),
+                          lista.Q_LinhaProducao->fieldByName(QStringLiteral("DESCRICAO")).asString()});
+    d = std::move(e);
+}
 
-    QStringList escritos;
-    ChamberOpeningReports relatorios;
-    for (const Linha& l : linhas) {
-        const QString nome = QStringLiteral("line %1 (%2)").arg(QString::number(l.id, 'f', 0), l.descricao);
+bool DayArchive::passo()
+{
+    if (!d || d->encerrado) return false;
+    if (d->cancelar || d->linha >= d->linhas.size()) {
+        encerrar();
+        return false;
+    }
+    const Estado::Linha& l = d->linhas[d->linha];
+    const QString nome = QStringLiteral("line %1 (%2)").arg(QString::number(l.id, 'f', 0), l.descricao);
+    db::Query& mainTable = d->mainTable;
+    constexpr int kPorLinha = int(std::size(kRelatorios));
+    if (d->relatorio == 0) {
+        ChamberOpeningController& lista = *d->lista;
         lista.selecionarLinha(l.id);
         lista.setDataAbate(m_dia);
         lista.localizar();
         if (mainTable.isEmpty()) {
-            if (informar) informar(QStringLiteral("%1: no chamber openings on %2, nothing written").arg(nome, data(m_dia)));
-            continue;
+            if (d->informar) d->informar(QStringLiteral("%1: no chamber openings on %2, nothing written").arg(nome, data(m_dia)));
+            d->feitos += kPorLinha;
+            ++d->linha;
+            return true;
         }
         // Every opening of the line, as if all were marked in the list; one commit.
         db::runInTransaction(mainTable.database(), [&] {
@@ -94,30 +134,56 @@ QStringList DayArchive::gravar(const Report& informar)
             for (mainTable.first(); !mainTable.eof(); mainTable.next())
                 module::inserirClausulaIn(0, mainTable.fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).value());
         });
-        relatorios.idLinhaProducao = l.id;
-        relatorios.dataAbate = m_dia;
-        for (const Relatorio& r : kRelatorios) {
-            const QString caminho = pasta.filePath(nomeArquivo(l.id, l.descricao, m_dia, QString::fromLatin1(r.nome)));
-            relatorios.preenchido = r.preenchido;
-            SheetPrintOptions o;
-            o.checagem = r.checagem;
-            relatorios.executar(relatorios.bkpSQL, o, [&](report::Report& rel) {
-                QSaveFile arquivo(caminho);
-                if (!arquivo.open(QIODevice::WriteOnly)) falhar(QStringLiteral("cannot write %1: %2").arg(caminho, arquivo.errorString()));
-                if (!report::Engine::exportPdf(rel, arquivo)) {
-                    arquivo.cancelWriting();
-                    falhar(QStringLiteral("cannot write %1").arg(caminho));
-                }
-                if (!arquivo.commit()) falhar(QStringLiteral("cannot write %1: %2").arg(caminho, arquivo.errorString()));
-            });
-            escritos << caminho;
-            if (informar) informar(QStringLiteral("%1: written %2").arg(nome, caminho));
-        }
+        d->relatorios.idLinhaProducao = l.id;
+        d->relatorios.dataAbate = m_dia;
     }
-    if (informar)
-        informar(escritos.isEmpty() ? QStringLiteral("nothing written: no line has chamber openings on %1").arg(data(m_dia))
-                                    : QStringLiteral("%1 files written for %2 in %3").arg(escritos.size()).arg(data(m_dia)).arg(m_pasta));
-    return escritos;
+    const Relatorio& r = kRelatorios[d->relatorio];
+    const QString caminho = QDir(m_pasta).filePath(nomeArquivo(l.id, l.descricao, m_dia, QString::fromLatin1(r.nome)));
+    d->relatorios.preenchido = r.preenchido;
+    SheetPrintOptions o;
+    o.checagem = r.checagem;
+    d->relatorios.executar(d->relatorios.bkpSQL, o, [&](report::Report& rel) {
+        QSaveFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::WriteOnly)) falhar(QStringLiteral("cannot write %1: %2").arg(caminho, arquivo.errorString()));
+        if (!report::Engine::exportPdf(rel, arquivo)) {
+            arquivo.cancelWriting();
+            falhar(QStringLiteral("cannot write %1").arg(caminho));
+        }
+        if (!arquivo.commit()) falhar(QStringLiteral("cannot write %1: %2").arg(caminho, arquivo.errorString()));
+    });
+    d->escritos << caminho;
+    ++d->feitos;
+    if (d->informar) d->informar(QStringLiteral("%1: written %2").arg(nome, caminho));
+    if (++d->relatorio >= kPorLinha) {
+        d->relatorio = 0;
+        ++d->linha;
+    }
+    return true;
 }
+
+void DayArchive::encerrar()
+{
+    d->encerrado = true;
+    if (!d->informar) return;
+    const QStringList& escritos = d->escritos;
+    if (d->cancelar && d->linha < d->linhas.size())
+        d->informar(QStringLiteral("stopped: %1 files written for %2 in %3").arg(escritos.size()).arg(data(m_dia)).arg(m_pasta));
+    else
+        d->informar(escritos.isEmpty() ? QStringLiteral("nothing written: no line has chamber openings on %1").arg(data(m_dia))
+                                       : QStringLiteral("%1 files written for %2 in %3").arg(escritos.size()).arg(data(m_dia)).arg(m_pasta));
+}
+
+void DayArchive::cancelar()
+{
+    if (d) d->cancelar = true;
+}
+
+bool DayArchive::cancelado() const { return d && d->cancelar && d->encerrado && d->linha < d->linhas.size(); }
+
+int DayArchive::feitos() const { return d ? d->feitos : 0; }
+
+int DayArchive::total() const { return d ? int(d->linhas.size() * std::size(kRelatorios)) : 0; }
+
+QStringList DayArchive::escritos() const { return d ? d->escritos : QStringList(); }
 
 } // namespace zanto::ph

@@ -3,7 +3,10 @@
 #include "ph/ChamberOpeningController.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "report/Engine.h"
+#include "report/PrintJob.h"
 #include "report/TF_Preview.h"
+#include "framework/TratadorErros.h"
+#include "platform/PrintQueue.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,7 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -132,23 +135,99 @@ void TF_DigitacaoPHPlanilhaPreenchida::executar(const std::function<void(report:
 void TF_DigitacaoPHPlanilhaPreenchida::B_VisualizaClick() { B_VisualizaClick(B_Visualiza); }
 void TF_DigitacaoPHPlanilhaPreenchida::B_ImprimeClick() { B_VisualizaClick(B_Imprime); }
 
+TF_DigitacaoPHPlanilhaPreenchida::~TF_DigitacaoPHPlanilhaPreenchida()
+{
+    // Closed with a report half made: the reports get their queries back.
+    if (m_trabalho) {
+        delete m_trabalho.data();
+        F_DigitacaoPH.relatorios().encerrar();
+    }
+}
+
 void TF_DigitacaoPHPlanilhaPreenchida::B_VisualizaClick(QObject* sender)
 {
     report::TF_Print_Form5::B_VisualizaClick();
-    executar([this, sender](report::Report& rel) {
-        if (sender == B_Imprime) {
-            const report::Layout layout = report::Engine(rel).run();
-            QPrinter impressora(QPrinter::HighResolution);
-            // The spooler lists the job by the report's name.
-            impressora.setDocName(rel.title);
-            if (!report::Engine::paint(layout, impressora))
+    if (m_trabalho) return;
+    if (sender == B_Imprime) {
+        // The station's default printer, asked before anything is made.
+        const QString impressora = platform::PrintQueue::defaultDestination();
+        if (impressora.isEmpty()) throw std::runtime_error(tr("Não foi possível imprimir o relatório").toStdString());
+        iniciar([&](report::Report& rel) { return report::PrintJob::toQueue(rel, impressora, this); });
+        return;
+    }
+    iniciar([&](report::Report& rel) { return report::PrintJob::layOut(rel, this); });
+}
+
+void TF_DigitacaoPHPlanilhaPreenchida::iniciar(const std::function<report::PrintJob*(report::Report&)>& criar)
+{
+    ChamberOpeningReports& r = F_DigitacaoPH.relatorios();
+    r.preenchido = F_DigitacaoPH.preenchido;
+    r.idLinhaProducao = F_DigitacaoPH.controle()->linhaAtual();
+    r.dataAbate = F_DigitacaoPH.cxDateEdit1->date();
+    if (SQL.isEmpty()) SQL = r.bkpSQL;
+    report::Report& rel = r.preparar(SQL, opcoes());
+    report::PrintJob* trabalho = criar(rel);
+    m_trabalho = trabalho;
+    const QString titulo = rel.title;
+
+    auto* progresso = new QProgressDialog(tr("Montando as páginas do relatório..."), tr("Cancelar"), 0, 0, this);
+    progresso->setObjectName(QStringLiteral("ProgressoRelatorio"));
+    progresso->setWindowTitle(windowTitle());
+    progresso->setAttribute(Qt::WA_DeleteOnClose);
+    progresso->setAutoClose(false);
+    progresso->setAutoReset(false);
+    progresso->setMinimumDuration(0);
+    connect(trabalho, &report::PrintJob::stageStarted, progresso, [this, progresso](report::PrintJob::Stage etapa, int total) {
+        switch (etapa) {
+        case report::PrintJob::Stage::LayingOut:
+            progresso->setLabelText(tr("Montando as páginas do relatório..."));
+            break;
+        case report::PrintJob::Stage::Painting:
+            progresso->setLabelText(tr("Gerando as páginas do relatório..."));
+            break;
+        case report::PrintJob::Stage::Sending:
+            progresso->setLabelText(tr("Enviando o relatório à impressora..."));
+            break;
+        }
+        progresso->setRange(0, total);
+        progresso->setValue(0);
+    });
+    connect(trabalho, &report::PrintJob::progress, progresso, [progresso](int feitos, int total) {
+        if (progresso->maximum() != total) progresso->setMaximum(total);
+        progresso->setValue(feitos);
+    });
+    connect(progresso, &QProgressDialog::canceled, trabalho, &report::PrintJob::cancel);
+    // The report's queries are read only while it is laid out.
+    connect(trabalho, &report::PrintJob::laidOut, this, [this] { F_DigitacaoPH.relatorios().encerrar(); });
+    // An Escape closes (and releases) the dialog as its Cancel does.
+    const QPointer<QProgressDialog> aberto(progresso);
+    connect(trabalho, &report::PrintJob::finished, this, [this, trabalho, aberto, titulo](report::PrintJob::Outcome fim) {
+        F_DigitacaoPH.relatorios().encerrar();
+        if (aberto) {
+            disconnect(aberto, &QProgressDialog::canceled, trabalho, nullptr);
+            aberto->close();
+        }
+        m_trabalho = nullptr;
+        trabalho->deleteLater();
+        if (fim == report::PrintJob::Outcome::Failed) {
+            framework::TratadorErros::executar(this, [this, trabalho] {
+                trabalho->rethrowFailure();
+                if (trabalho->target() == report::PrintJob::Target::PdfFile)
+                    throw std::runtime_error(tr("Não foi possível gravar o arquivo %1").arg(m_arquivoExportado).toStdString());
                 throw std::runtime_error(tr("Não foi possível imprimir o relatório").toStdString());
+            });
             return;
         }
-        // Released when the preview closes, also after an error.
-        std::unique_ptr<report::TF_Preview> preview(new report::TF_Preview(this));
-        preview->Execute(rel);
+        if (fim != report::PrintJob::Outcome::Done || trabalho->target() != report::PrintJob::Target::Layout) return;
+        // Released when it closes.
+        auto* preview = new report::TF_Preview(this);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->mostrar(trabalho->layout(), titulo);
+        preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
+        preview->open();
     });
+    progresso->open();
+    trabalho->start();
 }
 
 bool TF_DigitacaoPHPlanilhaPreenchida::gerarPdf(const QString& caminho)
@@ -166,10 +245,12 @@ report::Report* TF_DigitacaoPHPlanilhaPreenchida::relatorio()
 
 void TF_DigitacaoPHPlanilhaPreenchida::B_ExportarClick()
 {
+    if (m_trabalho) return;
     QString caminho = QFileDialog::getSaveFileName(this, tr("Exportar PDF"), {}, tr("Arquivos PDF (*.pdf)"));
     if (caminho.isEmpty()) return;
     if (!caminho.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) caminho += QLatin1String(".pdf");
-    if (!gerarPdf(caminho)) throw std::runtime_error(tr("Não foi possível gravar o arquivo %1").arg(caminho).toStdString());
+    m_arquivoExportado = caminho;
+    iniciar([&](report::Report& rel) { return report::PrintJob::toPdf(rel, caminho, this); });
 }
 
 } // namespace zanto::ph

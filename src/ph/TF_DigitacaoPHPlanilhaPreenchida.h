@@ -1,7 +1,9 @@
 #pragma once
 #include "ph/ChamberOpeningReports.h"
+#include "report/PrintJob.h"
 #include "report/TF_Print_Form5.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class QButtonGroup;
@@ -21,6 +23,7 @@ class TF_DigitacaoPHPlanilhaPreenchida : public report::TF_Print_Form5 {
     Q_OBJECT
 public:
     explicit TF_DigitacaoPHPlanilhaPreenchida(TF_DigitacaoPH& lista, QWidget* parent = nullptr);
+    ~TF_DigitacaoPHPlanilhaPreenchida() override;
 
     QGroupBox* rdgOrdenar;
     QRadioButton *rdgOrdenarLote, *rdgOrdenarStatus;
@@ -44,6 +47,8 @@ public:
     report::Report* relatorio() override;
     // The chosen report, prepared as for the preview, written as PDF; false when it cannot be written.
     bool gerarPdf(const QString& caminho);
+    // The preview, the print or the export being made behind the progress dialog; null when none.
+    report::PrintJob* trabalho() const { return m_trabalho; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -52,8 +57,13 @@ protected:
 private:
     SheetPrintOptions opcoes() const;
     void executar(const std::function<void(report::Report&)>& produzir);
+    // Prepares the chosen report and makes it through the job `criar` returns, behind a progress
+    // dialog with a cancel; the preview opens, or a failure is said, when it ends.
+    void iniciar(const std::function<report::PrintJob*(report::Report&)>& criar);
 
     TF_DigitacaoPH& F_DigitacaoPH;
+    QPointer<report::PrintJob> m_trabalho;
+    QString m_arquivoExportado;
 };
 
 } // namespace zanto::ph

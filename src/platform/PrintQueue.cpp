@@ -44,7 +44,7 @@ QString PrintQueue::defaultDestination()
     return def ? QString::fromUtf8(def->name) : QString();
 }
 
-bool PrintQueue::print(const QString& destination, const QByteArray& data, Format format, QString* error)
+bool PrintQueue::print(const QString& destination, const QByteArray& data, Format format, QString* error, const QString& title)
 {
     auto fail = [error](const QString& reason) {
         if (error) *error = reason;
@@ -52,10 +52,11 @@ bool PrintQueue::print(const QString& destination, const QByteArray& data, Forma
     };
     if (destination.isEmpty()) return fail(QStringLiteral("no print destination"));
     const QByteArray dest = destination.toUtf8();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest.constData(), "Spooler Document Name", 0, nullptr);
+    const QByteArray name = title.toUtf8();
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, dest.constData(), name.constData(), 0, nullptr);
     if (job <= 0) return fail(lastError());
-    const char* type = format == Format::Raw ? CUPS_FORMAT_RAW : CUPS_FORMAT_TEXT;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest.constData(), job, "Spooler Document Name", type, 1) != HTTP_STATUS_CONTINUE) {
+    const char* type = format == Format::Raw ? CUPS_FORMAT_RAW : format == Format::Pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_TEXT;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest.constData(), job, name.constData(), type, 1) != HTTP_STATUS_CONTINUE) {
         const QString reason = lastError();
         cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.constData(), job, 0);
         return fail(reason);
@@ -75,7 +76,7 @@ bool PrintQueue::print(const QString& destination, const QByteArray& data, Forma
 // No print-queue service in this build.
 QString PrintQueue::destinationContaining(const QString&) { return {}; }
 QString PrintQueue::defaultDestination() { return {}; }
-bool PrintQueue::print(const QString&, const QByteArray&, Format, QString* error)
+bool PrintQueue::print(const QString&, const QByteArray&, Format, QString* error, const QString&)
 {
     if (error) *error = QStringLiteral("no print-queue service in this build");
     return false;

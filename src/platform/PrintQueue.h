@@ -8,7 +8,8 @@ namespace zanto::platform {
 class PrintQueue
 {
 public:
-    enum class Format { Raw, Text };
+    // Pdf: a document the scheduler converts for the printer, as any application's print job.
+    enum class Format { Raw, Text, Pdf };
 
     // The first destination, in the system's listed order, whose name contains `namePart`
     // (letter case ignored); empty when there is none.
@@ -17,7 +18,9 @@ public:
     static QString defaultDestination();
     // One job on `destination`. False, with the reason in `error`, when the queue refuses it or
     // the destination does not exist.
-    static bool print(const QString& destination, const QByteArray& data, Format format, QString* error);
+    // `title` is the job's name in the queue.
+    static bool print(const QString& destination, const QByteArray& data, Format format, QString* error,
+                      const QString& title = QStringLiteral("Spooler Document Name"));
 };
 
 } // namespace zanto::platform

@@ -12,6 +12,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include <QRawFont>
 #include <QTextLayout>
@@ -49,39 +50,58 @@ public:
             layout.pages[p.page].items[p.item].text = pageCountText(p.sys, p.prefix, p.page + 1, count);
     }
 
-    Layout run()
+    // The report's start: its handler, its first page and title. Then row() for each row of its
+    // data (one row when it has none), then finish().
+    void start()
     {
         out.pageSize = r.pageSizeMm();
         out.orientation = r.orientation;
         pageH = out.pageSize.height();
         if (r.beforePrint) r.beforePrint(r);
-        DataSource* d = r.data;
-        const int n = d ? d->rowCount() : 1;
-        if (d && n == 0 && !r.printIfEmpty) return std::move(out);
-        const int groups = int(r.groups.size());
+        d = r.data;
+        n = d ? d->rowCount() : 1;
+        if (d && n == 0 && !r.printIfEmpty) {
+            empty = true;
+            n = 0;
+            return;
+        }
+        groups = int(r.groups.size());
         openGroupRows = QVector<int>(groups, -1);
         newPage(n > 0 && d ? 0 : -1);
         printBand(r.titleBand, d, n > 0 && d ? 0 : -1, r.margins.left(), r.bandWidth());
-        for (int i = 0; i < n; ++i) {
-            const int row = d ? i : -1;
-            int brk = groups;
-            for (int g = 0; g < groups && d; ++g)
-                if (i == 0 || d->value(i, r.groups[g].field) != d->value(i - 1, r.groups[g].field)) {
-                    brk = g;
-                    break;
-                }
-            if (i > 0)
-                for (int g = groups - 1; g >= brk; --g) {
-                    printBand(r.groups[g].footer, d, i - 1, r.margins.left(), r.bandWidth());
-                    openGroupRows[g] = -1;
-                }
-            for (int g = brk; g < groups; ++g) {
-                if (r.groups[g].newPage && i > 0 && y > bodyTop + kEps) newPage(row);
-                printBand(r.groups[g].header, d, row, r.margins.left(), r.bandWidth());
-                openGroupRows[g] = row;
+    }
+
+    int rows() const { return n; }
+    int rowsDone() const { return i; }
+    bool rowsLeft() const { return i < n; }
+
+    // The next row: the footers of the values it ends, the headers of those it starts, its detail.
+    void row()
+    {
+        const int row = d ? i : -1;
+        int brk = groups;
+        for (int g = 0; g < groups && d; ++g)
+            if (i == 0 || d->value(i, r.groups[g].field) != d->value(i - 1, r.groups[g].field)) {
+                brk = g;
+                break;
             }
-            printBand(r.detail, d, row, r.margins.left(), r.bandWidth());
+        if (i > 0)
+            for (int g = groups - 1; g >= brk; --g) {
+                printBand(r.groups[g].footer, d, i - 1, r.margins.left(), r.bandWidth());
+                openGroupRows[g] = -1;
+            }
+        for (int g = brk; g < groups; ++g) {
+            if (r.groups[g].newPage && i > 0 && y > bodyTop + kEps) newPage(row);
+            printBand(r.groups[g].header, d, row, r.margins.left(), r.bandWidth());
+            openGroupRows[g] = row;
         }
+        printBand(r.detail, d, row, r.margins.left(), r.bandWidth());
+        ++i;
+    }
+
+    Layout finish()
+    {
+        if (empty) return std::move(out);
         const int last = d ? n - 1 : -1;
         // The summary follows the last values: a page it turns to shows their headers again.
         const QVector<int> lastValues = openGroupRows;
@@ -407,6 +427,11 @@ private:
     Report& r;
     int pageCount;
     QDateTime now;
+    DataSource* d = nullptr;
+    int n = 0;                    // rows of the report's data (1 without data)
+    int i = 0;                    // the next of them
+    int groups = 0;
+    bool empty = false;           // no rows and nothing to print
     bool* pageCountAsked;
     QVector<PendingCount> pending;
     mutable QHash<QString, TextFormat::Parsed> formats;
@@ -574,17 +599,80 @@ private:
 
 } // namespace
 
-Layout Engine::run()
-{
-    const QDateTime now = m_report.printTime.isValid() ? m_report.printTime : QDateTime::currentDateTime();
+struct LayoutSteps::State {
+    explicit State(Report& r) : report(r), now(r.printTime.isValid() ? r.printTime : QDateTime::currentDateTime()) {}
+    Report& report;
+    QDateTime now;
     bool pageCountAsked = false;
-    Pass first(m_report, 0, now, &pageCountAsked);
-    Layout layout = first.run();
+    std::optional<Pass> pass;
+    bool started = false;
+    bool second = false;     // laying out again, with the page count
+    bool complete = false;
+    int rowsBefore = 0;      // rows of the first pass, when there is a second
+    Layout layout;
+};
+
+LayoutSteps::LayoutSteps(Report& report) : d(std::make_unique<State>(report)) {}
+LayoutSteps::~LayoutSteps() = default;
+
+bool LayoutSteps::step()
+{
+    if (d->complete) return false;
+    if (!d->pass) d->pass.emplace(d->report, 0, d->now, &d->pageCountAsked);
+    if (!d->started) {
+        d->started = true;
+        d->pass->start();
+        return true;
+    }
+    if (d->pass->rowsLeft()) {
+        d->pass->row();
+        return true;
+    }
+    Layout layout = d->pass->finish();
+    if (d->second) {
+        d->layout = std::move(layout);
+        d->complete = true;
+        return false;
+    }
     // Only "page N of M" texts wanted the count: the first layout stands, with those filled in.
     // A handler that asked for it may have laid things out differently, so it runs again.
-    if (pageCountAsked) return Pass(m_report, int(layout.pages.size()), now, nullptr).run();
-    first.fillPageCount(layout);
-    return layout;
+    if (d->pageCountAsked) {
+        d->rowsBefore = d->pass->rows();
+        const int count = int(layout.pages.size());
+        d->second = true;
+        d->started = false;
+        d->pass.reset();
+        d->pass.emplace(d->report, count, d->now, nullptr);
+        return true;
+    }
+    d->pass->fillPageCount(layout);
+    d->layout = std::move(layout);
+    d->complete = true;
+    return false;
+}
+
+bool LayoutSteps::complete() const { return d->complete; }
+
+int LayoutSteps::rowsDone() const
+{
+    if (d->complete) return rowsTotal();
+    return d->rowsBefore + (d->pass && d->started ? d->pass->rowsDone() : 0);
+}
+
+int LayoutSteps::rowsTotal() const
+{
+    const int current = d->pass && d->started ? d->pass->rows() : 0;
+    return d->second ? d->rowsBefore + current : current;
+}
+
+Layout LayoutSteps::take() { return std::move(d->layout); }
+
+Layout Engine::run()
+{
+    LayoutSteps steps(m_report);
+    while (steps.step()) {
+    }
+    return steps.take();
 }
 
 double Engine::textWidth(const QString& text, const QFont& font)
@@ -622,33 +710,47 @@ void Engine::setPageLayout(const Layout& layout, QPagedPaintDevice& device)
     device.setPageLayout(page);
 }
 
-void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
-{
-    const double sx = device.logicalDpiX() / 25.4;
-    const double sy = device.logicalDpiY() / 25.4;
-    // Setting a font or a pen costs even when it is the same: most items repeat the last ones.
-    std::optional<QFont> font;
-    std::optional<QPen> pen;
-    TextRuns texts(p);
-    bool textPen = false;   // the pen is a plain one of the last text's colour
-    const auto usePen = [&](const QPen& wanted) {
+namespace {
+
+// Paints the pages of a layout one after the other on a painter active on the device.
+class PageWriter {
+public:
+    PageWriter(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
+        : layout(layout), p(p), device(device), sx(device.logicalDpiX() / 25.4), sy(device.logicalDpiY() / 25.4), texts(p)
+    {
+    }
+
+    bool pagesLeft() const { return next < layout.pages.size(); }
+
+    void paintNext()
+    {
+        if (next > 0) {
+            texts.flush(p);
+            device.newPage();
+        }
+        paintPage(layout.pages[next++]);
+        // A step ends with everything of its page handed to the device.
+        texts.flush(p);
+    }
+
+private:
+    void usePen(const QPen& wanted)
+    {
         textPen = false;
         if (pen && *pen == wanted) return;
         texts.flush(p);
         p.setPen(*(pen = wanted));
-    };
+    }
     // Texts draw with a plain pen of their colour: compared by colour, without building a pen.
-    const auto useTextPen = [&](const QColor& color) {
+    void useTextPen(const QColor& color)
+    {
         if (textPen && pen->color() == color) return;
         usePen(QPen(color));
         textPen = true;
-    };
-    for (int i = 0; i < layout.pages.size(); ++i) {
-        if (i > 0) {
-            texts.flush(p);
-            device.newPage();
-        }
-        const LaidPage& page = layout.pages[i];
+    }
+
+    void paintPage(const LaidPage& page)
+    {
         for (const LaidBand& b : page.bands)
             if (b.background.isValid()) p.fillRect(toDevice(b.rect, sx, sy), b.background);
         for (const LaidItem& it : page.items) {
@@ -704,28 +806,101 @@ void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
             }
         }
     }
-    texts.flush(p);
+
+    const Layout& layout;
+    QPainter& p;
+    QPagedPaintDevice& device;
+    const double sx, sy;
+    // Setting a font or a pen costs even when it is the same: most items repeat the last ones.
+    std::optional<QFont> font;
+    std::optional<QPen> pen;
+    TextRuns texts;
+    bool textPen = false;   // the pen is a plain one of the last text's colour
+    qsizetype next = 0;
+};
+
+} // namespace
+
+void Engine::paint(const Layout& layout, QPainter& p, QPagedPaintDevice& device)
+{
+    PageWriter w(layout, p, device);
+    while (w.pagesLeft()) w.paintNext();
 }
 
 bool Engine::paint(const Layout& layout, QPagedPaintDevice& device)
 {
-    setPageLayout(layout, device);
-    QPainter p;
-    if (!p.begin(&device)) return false;
-    paint(layout, p, device);
-    return p.end();
+    PaintSteps steps(layout, device);
+    if (!steps.begin()) return false;
+    while (steps.step()) {
+    }
+    return steps.end();
 }
 
+struct PaintSteps::State {
+    State(const Layout& layout, QPagedPaintDevice& device) : layout(layout), device(device) {}
+    const Layout& layout;
+    QPagedPaintDevice& device;
+    QPainter painter;
+    std::optional<PageWriter> writer;
+    int done = 0;
+};
+
+PaintSteps::PaintSteps(const Layout& layout, QPagedPaintDevice& device) : d(std::make_unique<State>(layout, device)) {}
+
+PaintSteps::~PaintSteps()
+{
+    if (d->painter.isActive()) d->painter.end();
+}
+
+bool PaintSteps::begin()
+{
+    Engine::setPageLayout(d->layout, d->device);
+    if (!d->painter.begin(&d->device)) return false;
+    d->writer.emplace(d->layout, d->painter, d->device);
+    return true;
+}
+
+bool PaintSteps::step()
+{
+    if (!d->writer || !d->writer->pagesLeft()) return false;
+    d->writer->paintNext();
+    ++d->done;
+    return d->writer->pagesLeft();
+}
+
+bool PaintSteps::end()
+{
+    d->writer.reset();
+    return d->painter.isActive() && d->painter.end();
+}
+
+int PaintSteps::pagesDone() const { return d->done; }
+int PaintSteps::pageCount() const { return int(d->layout.pages.size()); }
+
 bool Engine::exportPdf(Report& report, const QString& path)
+{
+    return exportPdf(Engine(report).run(), report.title, path);
+}
+
+bool Engine::exportPdf(const Layout& layout, const QString& title, const QString& path)
 {
     // Qt's PDF writer allocates and frees buffers of several megabytes for every page; with the
     // allocator's adaptive defaults a day's archive spends more time faulting memory in than painting.
     platform::Allocator::keepLargeBuffers();
-    const Layout layout = Engine(report).run();
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(report.title);
-    return paint(layout, writer);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    bool ok = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setTitle(title);
+        ok = paint(layout, writer);
+    }
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool Engine::exportPdf(Report& report, QIODevice& device)

@@ -139,8 +139,13 @@ void TF_Preview::traduzir()
 
 void TF_Preview::preparar(Report& report)
 {
-    m_report = &report;
-    m_layout = Engine(report).run();
+    mostrar(Engine(report).run(), report.title);
+}
+
+void TF_Preview::mostrar(Layout layout, const QString& titulo)
+{
+    m_layout = std::move(layout);
+    m_titulo = titulo;
     Executed = true;
     AdrockComboBox1->setCurrentIndex(0);
     ppViewer1->setViewMode(QPrintPreviewWidget::SinglePageView);
@@ -183,7 +188,7 @@ void TF_Preview::aplicarZoom(int item)
 
 void TF_Preview::imprimir()
 {
-    if (!m_report) return;
+    if (!Executed) return;
     QPrinter impressora(QPrinter::HighResolution);
     Engine::setPageLayout(m_layout, impressora);
     QPrintDialog dialogo(&impressora, this);
@@ -193,7 +198,8 @@ void TF_Preview::imprimir()
 
 bool TF_Preview::exportarPdf(const QString& caminho)
 {
-    return m_report && Engine::exportPdf(*m_report, caminho);
+    // The pages shown: the report behind them may have moved on.
+    return Executed && Engine::exportPdf(m_layout, m_titulo, caminho);
 }
 
 // Keys of the page box: Enter goes to the typed page; Ctrl+Home/End to the first and last

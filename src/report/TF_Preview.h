@@ -38,6 +38,8 @@ public:
     void Execute(Report& report);
     // Lays the report out and shows its pages (Execute without the modal loop).
     void preparar(Report& report);
+    // Shows pages already laid out; the report behind them is no longer needed.
+    void mostrar(Layout layout, const QString& titulo);
 
     int paginaAtual() const;
     int totalPaginas() const;
@@ -53,8 +55,8 @@ protected:
 
 private:
     void atualizarPagina();
-    Report* m_report = nullptr;
     Layout m_layout;
+    QString m_titulo;
     QPrinter m_printer;
     bool Executed = false;
 };

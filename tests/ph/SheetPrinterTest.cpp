@@ -4,6 +4,7 @@
 #include "ph/ChamberOpeningController.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHPlanilhaPreenchida.h"
+#include "report/PrintJob.h"
 #include "support/CupsQueueFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,6 +80,21 @@ protected:
         return titulo;
     }
 
+    // The report made behind the dialog's progress has gone out (or stopped).
+    static bool terminou(ph::TF_DigitacaoPHPlanilhaPreenchida& d)
+    {
+        return QTest::qWaitFor([&] { return !d.trabalho(); }, 60000);
+    }
+
+    // Jobs the scheduler holds for the queue, in any state.
+    int jobsDaFila()
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, m_fila.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+        cupsFreeJobs(n, jobs);
+        return n;
+    }
+
     QByteArray m_printerAntes;
     bool m_tinhaPrinter = false;
 };
@@ -101,6 +120,7 @@ TEST_P(SheetPrinterTest, PrintSendsTheSheetsStraightToTheDefaultPrinter)
     ph::TF_DigitacaoPHPlanilhaPreenchida d(tela, &tela);
     d.show();
     QTest::mouseClick(d.B_Imprime, Qt::LeftButton);
+    ASSERT_TRUE(terminou(d));
     ASSERT_TRUE(erros.mensagens.isEmpty()) << erros.mensagens.join(QLatin1Char('\n')).toStdString();
     QStringList paginas = paginasDoJob();
     ASSERT_GE(paginas.size(), 6);
@@ -130,6 +150,7 @@ TEST_P(SheetPrinterTest, PrintSendsTheSheetsStraightToTheDefaultPrinter)
     QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
     QTest::keyClicks(d.Edit1, QStringLiteral("ue"));
     QTest::mouseClick(d.B_Imprime, Qt::LeftButton);
+    ASSERT_TRUE(terminou(d));
     ASSERT_TRUE(erros.mensagens.isEmpty()) << erros.mensagens.join(QLatin1Char('\n')).toStdString();
     paginas = paginasDoJob();
     ASSERT_GE(paginas.size(), 3);
@@ -175,10 +196,66 @@ TEST_P(SheetPrinterTest, APrintThatFailsSaysSoAndTheMapGetsItsTotalsBack)
 
     QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
     QTest::mouseClick(d.B_Imprime, Qt::LeftButton);
+    ASSERT_TRUE(terminou(d));
     EXPECT_EQ(erros.mensagens.size(), 1) << erros.mensagens.join(QLatin1Char('\n')).toStdString();
     const QByteArray job = proximoJob();
     EXPECT_TRUE(job.startsWith("%PDF"));
     EXPECT_EQ(tituloDoUltimoJob(), QStringLiteral("Mapa de Registro de pH em Meia Carcaça"));
+}
+
+// A long sheet prints behind a progress dialog: its Cancel, pressed with the second page
+// painted, stops it before anything reaches the queue and gives the reports their queries back;
+// run to its end, the dialog closes by itself and the job goes out whole.
+TEST_P(SheetPrinterTest, CancelWhilePrintingSendsNothingToThePrinter)
+{
+    auto base = test::plantaPh(GetParam(), 100);
+    ZANTO_REQUIRE_DB(base);
+    test::ErrosCapturados erros;
+    ph::TF_DigitacaoPH tela;
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    tela.cxDateEdit1->setDate(TestDb::demoDay());
+    tela.controle()->selecionarTodos();
+    tela.preenchido = 1;
+    module::limparClausulaIn(0);
+    for (double id : tela.controle()->marcados()) module::inserirClausulaIn(0, id);
+    const QStringList totais = tela.relatorios().Q_Total->sql();
+
+    ph::TF_DigitacaoPHPlanilhaPreenchida d(tela, &tela);
+    d.show();
+    QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(d.B_Imprime, Qt::LeftButton);
+    QPointer<report::PrintJob> job = d.trabalho();
+    ASSERT_TRUE(job);
+    QPointer<QProgressDialog> dialogo = d.findChild<QProgressDialog*>(QStringLiteral("ProgressoRelatorio"));
+    ASSERT_TRUE(dialogo);
+    // Opened, not run: the report is made behind it.
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_EQ(dialogo->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(tela.relatorios().Q_Total->sql(), tela.relatorios().Q_TotalChecagem->sql());
+    bool pintando = false;
+    int maximo = -1;
+    QObject::connect(job, &report::PrintJob::stageStarted, &d, [&](report::PrintJob::Stage e, int) {
+        pintando = e == report::PrintJob::Stage::Painting;
+    });
+    QObject::connect(job, &report::PrintJob::progress, &d, [&](int feitos, int) {
+        if (!pintando || feitos != 2 || !dialogo) return;
+        maximo = dialogo->maximum();
+        QTest::mouseClick(dialogo->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(terminou(d));
+    EXPECT_TRUE(job.isNull() || job->outcome() == report::PrintJob::Outcome::Cancelled);
+    EXPECT_GE(maximo, 3) << "the dialog counts the pages";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.isNull(); }, 30000));
+    EXPECT_EQ(jobsDaFila(), 0);
+    EXPECT_TRUE(erros.mensagens.isEmpty()) << erros.mensagens.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tela.relatorios().Q_Total->sql(), totais);
+
+    QTest::mouseClick(d.B_Imprime, Qt::LeftButton);
+    ASSERT_TRUE(terminou(d));
+    EXPECT_TRUE(proximoJob().startsWith("%PDF"));
+    EXPECT_EQ(jobsDaFila(), 1);
+    EXPECT_EQ(tituloDoUltimoJob(), QStringLiteral("Checagem do PH das Carcaças"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SheetPrinterTest, ZANTO_BACKENDS);

@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -742,6 +743,60 @@ TEST_P(DemoPlantSheetReportsTest, ADaysArchiveWritesTheThreeSheetsOfEachLineWith
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
 }
 
+// A day's archive a file at a time: each step says how far it is, and a cancel stops it before
+// the next file: the files written stay whole, an earlier run's file of the rest is untouched
+// and nothing else is in the folder.
+TEST_P(DemoPlantSheetReportsTest, ADaysArchiveCancelledBetweenFilesKeepsWholeFilesOnly)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QDate ontem = TestDb::demoDay().addDays(-1);
+    const QString pasta = dir.filePath(QStringLiteral("arquivo"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString coleta = QDir(pasta).filePath(QStringLiteral("line-1-abate-bovinos_2026-12-14_collection.pdf"));
+    const QByteArray anterior("an earlier run's collection sheet");
+    {
+        QFile f(coleta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(anterior);
+    }
+
+    // Stopped from what it reports, once its first file is written.
+    ph::DayArchive arquivo(ontem, pasta);
+    QStringList informado;
+    arquivo.iniciar([&](const QString& l) {
+        informado << l;
+        if (l.contains(QStringLiteral(": written "))) arquivo.cancelar();
+    });
+    // Three sheets for each of the session's lines.
+    EXPECT_EQ(arquivo.total(), 6);
+    EXPECT_EQ(arquivo.feitos(), 0);
+    QVector<int> feitos;
+    while (arquivo.passo()) feitos << arquivo.feitos();
+    EXPECT_EQ(feitos, QVector<int>{1});
+    EXPECT_TRUE(arquivo.cancelado());
+    const QString mapa = QDir(pasta).filePath(QStringLiteral("line-1-abate-bovinos_2026-12-14_filled.pdf"));
+    EXPECT_EQ(arquivo.escritos(), QStringList{mapa});
+    EXPECT_EQ(informado, (QStringList{QStringLiteral("line 1 (Abate Bovinos): written ") + mapa,
+                                      QStringLiteral("stopped: 1 files written for 14/12/2026 in ") + pasta}));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("line-1-abate-bovinos_2026-12-14_collection.pdf"), QStringLiteral("line-1-abate-bovinos_2026-12-14_filled.pdf")}));
+    EXPECT_TRUE(pdfTexto(mapa).contains(QStringLiteral("TOTAL NA CÂMARA:")));
+    QFile f(coleta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), anterior);
+    f.close();
+
+    // Run to its end, step by step: every sheet counted, the line without openings counts its three.
+    ph::DayArchive inteiro(ontem, pasta);
+    inteiro.iniciar({});
+    feitos.clear();
+    while (inteiro.passo()) feitos << inteiro.feitos();
+    EXPECT_EQ(feitos, (QVector<int>{1, 2, 3, 6}));
+    EXPECT_FALSE(inteiro.cancelado());
+    EXPECT_EQ(inteiro.escritos().size(), 3);
+    EXPECT_TRUE(pdfTexto(coleta).contains(QStringLiteral("TOTAL DE CARCAÇAS:")));
+}
+
 // A file name takes only letters, digits, '-' and '_' from a line's description, whatever it holds.
 TEST(DayArchiveName, OnlySafeCharactersFromTheLineDescription)
 {
@@ -829,9 +884,11 @@ TEST_P(SheetDialogTest, OptionsFollowTheCheckingTickAndExportWritesTheChosenRepo
         preview->close();
     });
     QTest::mouseClick(d.B_Visualiza, Qt::LeftButton);
+    // The pages are laid out behind a progress dialog first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paginas >= 0; }, 60000));
     EXPECT_EQ(paginas, 3);
     EXPECT_EQ(titulo, QStringLiteral("Mapa de Registro de pH em Meia Carcaça"));
-    EXPECT_EQ(d.findChild<report::TF_Preview*>(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.findChild<report::TF_Preview*>() == nullptr; }, 30000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SheetReportsTest, ZANTO_BACKENDS);

@@ -1,10 +1,19 @@
 #include "report/DataSource.h"
 #include "report/Engine.h"
+#include "report/PrintJob.h"
 #include "report/TextFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include <QDir>
+#include <QFile>
 #include <QPainter>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -562,6 +571,135 @@ TEST(Engine, OnlyAHandlerThatAsksForThePageCountCostsASecondLayout)
             EXPECT_EQ(page.item(QStringLiteral("Total"))->text, QStringLiteral("de 3"));
         }
     }
+}
+
+// The layout in steps, a row of the report's data each, is the layout in one go, and says how
+// far it is; a handler asking for the page count makes its rows count twice.
+TEST(Engine, TheLayoutInStepsIsTheLayoutInOneGoAndCountsItsRows)
+{
+    for (const bool pergunta : {false, true}) {
+        SCOPED_TRACE(pergunta ? "the handler asks for the count" : "no handler asks");
+        Fixture f(60);
+        if (pergunta)
+            f.report.pageHeader.beforePrint = [](Band& b, const PrintContext& c) {
+                b.element(QStringLiteral("Titulo"))->text = QStringLiteral("Folha %1/%2").arg(c.page).arg(c.pageCount());
+            };
+        const Layout inteiro = Engine(f.report).run();
+        LayoutSteps passos(f.report);
+        EXPECT_EQ(passos.rowsTotal(), 0);
+        QVector<int> feitos;
+        while (passos.step()) {
+            feitos << passos.rowsDone();
+            EXPECT_LE(passos.rowsDone(), passos.rowsTotal());
+        }
+        ASSERT_TRUE(passos.complete());
+        const int total = pergunta ? 120 : 60;
+        EXPECT_EQ(passos.rowsDone(), total);
+        EXPECT_EQ(passos.rowsTotal(), total);
+        // The start, one step a row (each pass), and the end of the first pass when there are two.
+        EXPECT_EQ(feitos.size(), pergunta ? 2 + 60 + 1 + 60 : 1 + 60);
+        EXPECT_TRUE(std::is_sorted(feitos.begin(), feitos.end()));
+        const Layout l = passos.take();
+        ASSERT_EQ(l.pages.size(), inteiro.pages.size());
+        for (int p = 0; p < l.pages.size(); ++p) EXPECT_EQ(l.pages[p].texts(), inteiro.pages[p].texts()) << "page " << p + 1;
+    }
+}
+
+// A report written to a PDF file by a job of steps: the rows laid out, then the pages painted,
+// each said as it goes; the file is the report. A cancel at any step, or a job dropped half-way,
+// leaves an earlier file as it was and no other file in the folder.
+TEST(PrintJob, APdfFileIsWrittenWholeAtTheEndAndACancelLeavesTheEarlierFile)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
+    const QByteArray anterior("an earlier run's file");
+    const auto anteriorNoLugar = [&] {
+        QFile f(pdf);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        return f.write(anterior) == anterior.size();
+    };
+    const auto conteudo = [&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    // Run to its end.
+    {
+        ASSERT_TRUE(anteriorNoLugar());
+        Fixture f(60);
+        PrintJob* job = PrintJob::toPdf(f.report, pdf);
+        std::unique_ptr<PrintJob> dono(job);
+        QVector<std::pair<PrintJob::Stage, int>> etapas;
+        QVector<std::pair<int, int>> progresso;
+        QObject::connect(job, &PrintJob::stageStarted, [&](PrintJob::Stage e, int total) { etapas.append({e, total}); });
+        QObject::connect(job, &PrintJob::progress, [&](int feitos, int total) { progresso.append({feitos, total}); });
+        QSignalSpy fim(job, &PrintJob::finished);
+        job->start();
+        EXPECT_TRUE(job->running());
+        // Nothing is done before the event loop turns.
+        EXPECT_TRUE(progresso.isEmpty());
+        ASSERT_TRUE(fim.wait(30000));
+        EXPECT_EQ(job->outcome(), PrintJob::Outcome::Done);
+        EXPECT_EQ(etapas, (QVector<std::pair<PrintJob::Stage, int>>{{PrintJob::Stage::LayingOut, 0}, {PrintJob::Stage::Painting, 3}}));
+        ASSERT_EQ(progresso.size(), 61 + 3);
+        for (int i = 0; i <= 60; ++i) EXPECT_EQ(progresso[i], std::make_pair(i, 60));
+        for (int p = 1; p <= 3; ++p) EXPECT_EQ(progresso[60 + p], std::make_pair(p, 3));
+        EXPECT_EQ(job->layout().pages.size(), 3);
+        EXPECT_TRUE(conteudo().startsWith("%PDF"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("relatorio.pdf")});
+    }
+
+    // Cancelled while laid out, while painted (before its last page), or dropped half-way.
+    enum class Fim { CancelNaMontagem, CancelNaPintura, Descartado };
+    for (const Fim caso : {Fim::CancelNaMontagem, Fim::CancelNaPintura, Fim::Descartado}) {
+        SCOPED_TRACE(int(caso));
+        ASSERT_TRUE(anteriorNoLugar());
+        Fixture f(60);
+        auto job = std::unique_ptr<PrintJob>(PrintJob::toPdf(f.report, pdf));
+        bool pintando = false;
+        QObject::connect(job.get(), &PrintJob::stageStarted, [&](PrintJob::Stage e, int) { pintando = e == PrintJob::Stage::Painting; });
+        QPointer<PrintJob> vivo(job.get());
+        QObject::connect(job.get(), &PrintJob::progress, [&](int feitos, int) {
+            if (caso == Fim::CancelNaMontagem && !pintando && feitos == 30) job->cancel();
+            if (caso == Fim::CancelNaPintura && pintando && feitos == 2) job->cancel();
+            // Its screen closed with a page of the file painted.
+            if (caso == Fim::Descartado && pintando && feitos == 1) job.release()->deleteLater();
+        });
+        QSignalSpy fim(job.get(), &PrintJob::finished);
+        job->start();
+        if (caso == Fim::Descartado) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return vivo.isNull(); }, 30000));
+            EXPECT_TRUE(fim.isEmpty());
+        } else {
+            ASSERT_TRUE(fim.wait(30000));
+            EXPECT_EQ(job->outcome(), PrintJob::Outcome::Cancelled);
+            // Stops between two steps: the one in hand is the last.
+            EXPECT_EQ(job->layout().pages.size(), caso == Fim::CancelNaPintura ? 3 : 0);
+        }
+        EXPECT_EQ(conteudo(), anterior);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("relatorio.pdf")});
+    }
+}
+
+// A file that cannot be written fails the job with the reason; a handler's exception fails it
+// too and is handed back as it was thrown.
+TEST(PrintJob, AFailureEndsTheJobWithItsReason)
+{
+    QTemporaryDir dir;
+    Fixture f(10);
+    std::unique_ptr<PrintJob> semPasta(PrintJob::toPdf(f.report, dir.filePath(QStringLiteral("nao/existe/relatorio.pdf"))));
+    EXPECT_EQ(semPasta->runNow(), PrintJob::Outcome::Failed);
+    EXPECT_FALSE(semPasta->errorText().isEmpty());
+
+    f.report.detail.beforePrint = [](Band&, const PrintContext& c) {
+        if (c.row == 5) throw std::runtime_error("the server went away");
+    };
+    const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
+    std::unique_ptr<PrintJob> job(PrintJob::toPdf(f.report, pdf));
+    EXPECT_EQ(job->runNow(), PrintJob::Outcome::Failed);
+    EXPECT_THROW(job->rethrowFailure(), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 // The painter places the texts of a report exactly where QPainter::drawText puts them, whatever
