@@ -1,5 +1,6 @@
 #include "ph/TF_DigitacaoPH.h"
 #include "core/U_ZANTO.h"
+#include "framework/CursorEspera.h"
 #include "framework/TDBGrid.h"
 #include "framework/TSpeedButton.h"
 #include "framework/TratadorErros.h"
@@ -231,7 +232,12 @@ void TF_DigitacaoPH::cxGridClick(const QModelIndex& index)
 void TF_DigitacaoPH::B_AlteraClick()
 {
     TratadorErros::executar(this, [this] {
-        if (!m_controle->gerarItens()) return;
+        {
+            // One server routine fills the chamber's halves: nothing to count from here, so the
+            // station shows it is busy until the server answers.
+            framework::CursorEspera espera;
+            if (!m_controle->gerarItens()) return;
+        }
         abrirPreenchimento();
     });
 }
