@@ -5,6 +5,7 @@
 #include "devices/NomePorta.h"
 #include "platform/PrintQueue.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -56,7 +57,7 @@ PrinterTarget pathOrNetwork(const QString& name)
 
 QString portError(const QString& porta)
 {
-    return QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !");
+    return QCoreApplication::translate("zanto::labels::PrinterPort", "Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta);
 }
 
 bool writeFile(const QString& path, const QByteArray& data, QString* error)
@@ -219,12 +220,12 @@ bool sendWorkFile(const QString& arquivo, const QString& porta, const std::funct
     try {
         QFile f(arquivo);
         if (!f.open(QIODevice::ReadOnly)) {
-            fail(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+            fail(QCoreApplication::translate("zanto::labels::PrinterPort", "Problemas ao acessar o arquivo de impressão \"%1\"!").arg(arquivo));
             return true;
         }
         const QByteArray data = f.readAll();
         if (f.error() != QFileDevice::NoError) {
-            fail(QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+            fail(QCoreApplication::translate("zanto::labels::PrinterPort", "Problemas ao ler o arquivo de impressão \"%1\"!").arg(arquivo));
             return true;
         }
         QByteArray text;
@@ -237,31 +238,31 @@ bool sendWorkFile(const QString& arquivo, const QString& porta, const std::funct
         if (porta.toUpper() == QLatin1String("GENERIC")) {
             // A job the queue never took is not a printed label.
             if (!imprimirSpoolRaw(porta, ansiToText(text), &reason))
-                fail(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"));
+                fail(QCoreApplication::translate("zanto::labels::PrinterPort", "Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta));
             return failed;
         }
         text += "\r\n";
         const PrinterTarget target = resolvePrinterPort(porta);
         if (target.kind != PrinterTarget::Kind::File) {
             // Queues and network printers take it in one go.
-            if (!enviarDados(target, text, {}, &reason)) fail(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"));
+            if (!enviarDados(target, text, {}, &reason)) fail(QCoreApplication::translate("zanto::labels::PrinterPort", "Problemas ao abrir a porta %1 da impressora !").arg(porta));
             return failed;
         }
         QFile out(target.path);
         // Unbuffered: a device that refuses the bytes says so at the write.
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-            fail(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"));
+            fail(QCoreApplication::translate("zanto::labels::PrinterPort", "Problemas ao abrir a porta %1 da impressora !").arg(porta));
             return true;
         }
         if (out.write(text) != text.size()) {
-            fail(QStringLiteral("Problemas ao enviar dados para a impressora !"));
+            fail(QCoreApplication::translate("zanto::labels::PrinterPort", "Problemas ao enviar dados para a impressora !"));
             out.close();
             return true;
         }
         out.close();
-        if (out.error() != QFileDevice::NoError) fail(QStringLiteral("Problemas ao fechar a conexão com a impressora !"));
+        if (out.error() != QFileDevice::NoError) fail(QCoreApplication::translate("zanto::labels::PrinterPort", "Problemas ao fechar a conexão com a impressora !"));
     } catch (const std::exception&) {
-        fail(QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !"));
+        fail(QCoreApplication::translate("zanto::labels::PrinterPort", "Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta));
     }
     return failed;
 }

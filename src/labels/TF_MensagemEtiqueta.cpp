@@ -227,7 +227,7 @@ void TF_MensagemEtiqueta::informar(const QString& texto)
 {
     // Shown without a nested loop; the dialog stays open behind it.
     if (caixaInformacao) caixaInformacao->deleteLater();
-    caixaInformacao = new QMessageBox(QMessageBox::Information, QStringLiteral("..::Informação::.."), texto, QMessageBox::Ok, this);
+    caixaInformacao = new QMessageBox(QMessageBox::Information, tr("..::Informação::.."), texto, QMessageBox::Ok, this);
     caixaInformacao->setObjectName(QStringLiteral("caixaInformacao"));
     caixaInformacao->setAttribute(Qt::WA_DeleteOnClose);
     connect(caixaInformacao, &QObject::destroyed, this, [this](QObject* o) {

@@ -273,8 +273,10 @@ void TGeraEtiquetaTesteira::iniciarProcesso()
     QObject* barraStatus = etiqueta.BarraStatus;
     // The start text shows the count as asked, before 0 or less becomes one copy.
     const QString pedido = QString::number(etiqueta.qtdEtiquetas);
-    if (barraStatus)
-        naTela([barraStatus, pedido](EtiquetaUi* ui, Resposta) { ui->status(barraStatus, QStringLiteral("Etiquetas : 1 de ") + pedido, true); });
+    if (barraStatus) {
+        const QString texto = tr("Etiquetas : 1 de %1").arg(pedido);
+        naTela([barraStatus, texto](EtiquetaUi* ui, Resposta) { ui->status(barraStatus, texto, true); });
+    }
     const int total = etiqueta.qtdEtiquetas <= 0 ? 1 : etiqueta.qtdEtiquetas;
     etiqueta.qtdEtiquetas = total;
     QObject* barra = etiqueta.BarraProgressao;
@@ -286,8 +288,7 @@ void TGeraEtiquetaTesteira::ganchosAposCopia()
     const TEtiqueta& e = etiqueta;
     if (QObject* barra = e.BarraProgressao) naTela([barra](EtiquetaUi* ui, Resposta) { ui->progresso(barra, -1); });
     if (QObject* status = e.BarraStatus) {
-        const QString texto = QStringLiteral("Etiquetas Impressas: ") + QString::number(e.iteracaoEtiquetas) + QStringLiteral(" de ")
-                              + QString::number(e.qtdEtiquetas);
+        const QString texto = tr("Etiquetas Impressas: %1 de %2").arg(e.iteracaoEtiquetas).arg(e.qtdEtiquetas);
         naTela([status, texto](EtiquetaUi* ui, Resposta) { ui->status(status, texto, false); });
     }
     // The screens' queries belong to the user-interface thread: they are reopened there.
@@ -313,7 +314,7 @@ void TGeraEtiquetaTesteira::ganchosAposCopia()
                 falhou = true;
             }
         });
-        if (falhou) mostrar(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20, true);
+        if (falhou) mostrar(tr("Problemas com a impressão da Etiqueta Pallet!"), 20, true);
     }
     if (Query* saldo = e.Q_SaldoProducao) {
         naTela([saldo](EtiquetaUi*, Resposta) {
@@ -374,7 +375,7 @@ bool TGeraEtiquetaTesteira::imprimirEtiqueta(bool secundaria)
     layout.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
     layout.open();
     if (layout.isEmpty()) {
-        mostrar(QStringLiteral("Verifique a existência do Layout Informado(") + idText(idLayout) + QStringLiteral(")!"), 20, true);
+        mostrar(tr("Verifique a existência do Layout Informado(%1)!").arg(idText(idLayout)), 20, true);
         throw FimRequisicao{};
     }
     if (layout.fieldByName(QStringLiteral("NOVO_LAYOUT")).asString().trimmed() != QLatin1String("1"))
@@ -498,15 +499,15 @@ bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
     try {
         const QString base = platform::PastaTemporaria::caminho();
         const QString pasta = base.isEmpty() ? platform::PastaTemporaria::caminhoReserva() : QDir(base).filePath(QStringLiteral("ZANTO")) + QLatin1Char('/');
-        if (!QDir().mkpath(pasta)) throw LabelError(QStringLiteral("Problemas ao criar a pasta de impressão \"") + pasta + QStringLiteral("\"!"));
+        if (!QDir().mkpath(pasta)) throw LabelError(tr("Problemas ao criar a pasta de impressão \"%1\"!").arg(pasta));
         const QString prefixo = pasta + QStringLiteral("etiqueta_") + etiqueta.numeroCaixa;
         arquivo = prefixo;
         for (int renomeado = 0; QFile::exists(arquivo); ++renomeado) {
-            if (renomeado == 11) throw LabelError(QStringLiteral("O arquivo de impressão \"") + arquivo + QStringLiteral("\" já existe!"));
+            if (renomeado == 11) throw LabelError(tr("O arquivo de impressão \"%1\" já existe!").arg(arquivo));
             arquivo = prefixo + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
         }
         if (layout.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() == QLatin1String("0")) {
-            mostrar(QStringLiteral("O Layout Informado(") + idText(idLayout) + QStringLiteral(") encontra-se inativo! Por favor, verifique!"), 20, true);
+            mostrar(tr("O Layout Informado(%1) encontra-se inativo! Por favor, verifique!").arg(idText(idLayout)), 20, true);
         } else {
             const QString sqlDados = vazio(etiqueta.sqlFixaImpressao) ? layout.fieldByName(QStringLiteral("SQL")).asString() : etiqueta.sqlFixaImpressao;
             TParametrosEtiquetaList parametros;
@@ -531,8 +532,8 @@ bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
             if (linhas.isEmpty()) {
                 QString lista;
                 for (const db::Param& p : linhas.params()) lista += p.name() + QStringLiteral(" = ") + p.value().toString() + QLatin1Char('\r');
-                mostrar(QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") + idText(idLayout) + QStringLiteral(") ! Parametros: ")
-                            + lista + QStringLiteral("Total parametros: ") + QString::number(linhas.params().count()),
+                mostrar(tr("Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3")
+                            .arg(idText(idLayout), lista, QString::number(linhas.params().count())),
                         20, true);
             } else if (Impressaodll) {
                 enviarImpressora(fieldListDirectText(linhas), etiqueta.portaImpressora);
@@ -540,9 +541,9 @@ bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
             } else {
                 QFile f(arquivo);
                 if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                    throw LabelError(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), f.errorString());
+                    throw LabelError(tr("Problemas ao acessar o arquivo de impressão \"%1\"!").arg(arquivo), f.errorString());
                 for (const QString& l : fieldListLines(linhas)) f.write(textoAnsi(l) + "\r\n");
-                if (!f.flush()) throw LabelError(QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"), f.errorString());
+                if (!f.flush()) throw LabelError(tr("Problemas ao acessar o arquivo de impressão \"%1\"!").arg(arquivo), f.errorString());
             }
         }
     } catch (const FimRequisicao&) {
@@ -552,8 +553,7 @@ bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
         if (auto* l = dynamic_cast<const LabelError*>(&err)) texto = l->message();
         else if (auto* d = dynamic_cast<const db::DbError*>(&err)) texto = d->message();
         else texto = QString::fromUtf8(err.what());
-        mostrar(QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r") + idText(idLayout) + QStringLiteral(" - ") + descricao
-                    + QStringLiteral("!\r\r") + texto,
+        mostrar(tr("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r%1 - %2!\r\r%3").arg(idText(idLayout), descricao, texto),
                 9, true);
     }
     if (idLayout != 0) {

@@ -209,14 +209,14 @@ void AnomalyController::encerrarLote(const QString& falha)
     const Lote lote = m_lote;
     m_lote = Lote{};
     Q_EMIT progressoTerminado();
-    if (!falha.isEmpty()) Q_EMIT erro((lote.adicionar ? s("Erro ") : s("Erro: ")) + falha);
+    if (!falha.isEmpty()) Q_EMIT erro((lote.adicionar ? tr("Erro ") : tr("Erro: ")) + falha);
     // What was done before a stop or a failure stays done: show it (as adicionar does, not
     // after a failure to add).
     if (falha.isEmpty() || !lote.adicionar) {
         try {
             recarregarItens(lote.lembrado);
         } catch (const std::exception& e) {
-            Q_EMIT erro(s("Erro: ") + QString::fromUtf8(e.what()));
+            Q_EMIT erro(tr("Erro: ") + QString::fromUtf8(e.what()));
         }
     }
     Q_EMIT loteTerminado(lote.feitos, int(lote.marcados.size()), lote.cancelar && lote.feitos < lote.marcados.size());
@@ -255,9 +255,9 @@ void AnomalyController::beforePost(db::Query& q)
     v.open();
     QString recusa;
     for (v.first(); !v.eof() && recusa.isEmpty(); v.next()) {
-        if (v.fieldByName(QStringLiteral("expedido")).asInteger() == 1) recusa = s("Operação não permitida! Carcaça já foi Expedida!");
+        if (v.fieldByName(QStringLiteral("expedido")).asInteger() == 1) recusa = tr("Operação não permitida! Carcaça já foi Expedida!");
         else if (v.fieldByName(QStringLiteral("cancelado")).asInteger() == 1)
-            recusa = s("Operação não permitida! Carcaça já foi Desossada ou Cancelada no Sistema!");
+            recusa = tr("Operação não permitida! Carcaça já foi Desossada ou Cancelada no Sistema!");
     }
     v.close();
     if (recusa.isEmpty()) return;
@@ -305,7 +305,7 @@ bool AnomalyController::adicionar(const QStringList& motivos, bool paraSeleciona
     } catch (const std::exception& e) {
         if (Q_HistoricoAnomalia->state() != db::Query::State::Browse && Q_HistoricoAnomalia->active()) Q_HistoricoAnomalia->cancel();
         Q_EMIT progressoTerminado();
-        Q_EMIT erro(s("Erro ") + QString::fromUtf8(e.what()));
+        Q_EMIT erro(tr("Erro ") + QString::fromUtf8(e.what()));
         return false;
     }
     Q_EMIT progressoTerminado();
@@ -350,7 +350,7 @@ bool AnomalyController::excluir(bool paraSelecionados)
         }
     } catch (const std::exception& e) {
         ok = false;
-        falha = s("Erro: ") + QString::fromUtf8(e.what());
+        falha = tr("Erro: ") + QString::fromUtf8(e.what());
     }
     Q_EMIT progressoTerminado();
     if (!ok) Q_EMIT erro(falha);
@@ -358,7 +358,7 @@ bool AnomalyController::excluir(bool paraSelecionados)
     try {
         recarregarItens(lembrado);
     } catch (const std::exception& e) {
-        if (ok) Q_EMIT erro(s("Erro: ") + QString::fromUtf8(e.what()));
+        if (ok) Q_EMIT erro(tr("Erro: ") + QString::fromUtf8(e.what()));
         ok = false;
     }
     return ok;

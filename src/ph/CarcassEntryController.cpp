@@ -12,8 +12,6 @@ namespace zanto::ph {
 
 namespace {
 
-QString s(const char* t) { return QString::fromUtf8(t); }
-
 const QString kId = QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM");
 const QString kPh = QStringLiteral("VALOR_PH");
 const QString kConferir = QStringLiteral("CONFERIR_PESAGEM");
@@ -31,11 +29,11 @@ bool difere(const QVariant& a, const QVariant& b)
 
 double comoNumero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
-QString textoSemPermissao() { return s("Usuário sem permissão para esta operação!"); }
+QString textoSemPermissao() { return CarcassEntryController::tr("Usuário sem permissão para esta operação!"); }
 
 QString textoPhInvalido()
 {
-    return s("Valor de PH inválido! Informe um valor entre %1 e %2.")
+    return CarcassEntryController::tr("Valor de PH inválido! Informe um valor entre %1 e %2.")
         .arg(QString::number(CarcassEntryController::kPhMinimo, 'f', 2), QString::number(CarcassEntryController::kPhMaximo, 'f', 2));
 }
 
@@ -224,9 +222,9 @@ void CarcassEntryController::beforePost(db::Query& q)
         v.open();
         QString recusa;
         for (v.first(); !v.eof() && recusa.isEmpty(); v.next()) {
-            if (v.fieldByName(QStringLiteral("expedido")).asInteger() == 1) recusa = s("Operação não permitida! Carcaça já foi Expedida!");
+            if (v.fieldByName(QStringLiteral("expedido")).asInteger() == 1) recusa = tr("Operação não permitida! Carcaça já foi Expedida!");
             else if (v.fieldByName(QStringLiteral("cancelado")).asInteger() == 1)
-                recusa = s("Operação não permitida! Carcaça já foi Desossada ou Cancelada no Sistema!");
+                recusa = tr("Operação não permitida! Carcaça já foi Desossada ou Cancelada no Sistema!");
         }
         v.close();
         if (!recusa.isEmpty()) recusar(recusa);
@@ -292,7 +290,7 @@ void CarcassEntryController::linhaAlteradaPorOutro(db::Query& q)
         q.cancelUpdates();
     }
     if (pesando && comoNumero(q.fieldByName(QStringLiteral("PESO_LIQUIDO")).value()) != 0)
-        throw db::DbError(s("Carcaça já pesada! Não é permitido pesar a mesma banda duas vezes."), db::DbError::Kind::RecordChanged);
+        throw db::DbError(tr("Carcaça já pesada! Não é permitido pesar a mesma banda duas vezes."), db::DbError::Kind::RecordChanged);
     Q_EMIT aviso(textoLinhaAlterada(q.fieldByName(QStringLiteral("LOTE_SEQ_BANDA")).asString()));
     Q_EMIT itensRecarregados();
     throw db::Abort();
@@ -300,7 +298,7 @@ void CarcassEntryController::linhaAlteradaPorOutro(db::Query& q)
 
 QString CarcassEntryController::textoLinhaAlterada(const QString& meia)
 {
-    return s("A carcaça %1 foi alterada por outra estação enquanto estava na tela. Ela foi lida de novo e a alteração feita aqui "
+    return tr("A carcaça %1 foi alterada por outra estação enquanto estava na tela. Ela foi lida de novo e a alteração feita aqui "
              "não foi gravada: confira e informe novamente, se for o caso.").arg(meia);
 }
 
@@ -360,7 +358,7 @@ bool CarcassEntryController::alterarConferir(int row, bool marcado)
     const bool quarteada = !Q_ValidaCarcacaQuarteada->isEmpty() && Q_ValidaCarcacaQuarteada->fieldByName(QStringLiteral("possui_quarteio")).asInteger() == 1;
     Q_ValidaCarcacaQuarteada->close();
     if (quarteada) {
-        Q_EMIT aviso(s("Operação não permitida! Carcaça já foi quarteada ou conferida a pesagem!"));
+        Q_EMIT aviso(tr("Operação não permitida! Carcaça já foi quarteada ou conferida a pesagem!"));
         if (editando) {
             q.cancel();
             q.edit();

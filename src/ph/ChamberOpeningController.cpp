@@ -11,8 +11,6 @@ namespace zanto::ph {
 
 namespace {
 
-QString s(const char* t) { return QString::fromUtf8(t); }
-
 // Null and a value differ; two nulls do not.
 bool difere(const QVariant& a, const QVariant& b)
 {
@@ -289,11 +287,11 @@ void ChamberOpeningController::MainTableBeforePost(db::Query& q)
         for (Q_ValidaRegistroExpedidos->first(); !Q_ValidaRegistroExpedidos->eof(); Q_ValidaRegistroExpedidos->next()) {
             if (Q_ValidaRegistroExpedidos->fieldByName(QStringLiteral("expedido")).asInteger() == 1) {
                 Q_ValidaRegistroExpedidos->close();
-                avisar(s("Não é possível alterar o indicativo de Maturação da Câmara, pois já existem carcaças expedidas!"));
+                avisar(tr("Não é possível alterar o indicativo de Maturação da Câmara, pois já existem carcaças expedidas!"));
             }
             if (Q_ValidaRegistroExpedidos->fieldByName(QStringLiteral("cancelado")).asInteger() == 1) {
                 Q_ValidaRegistroExpedidos->close();
-                avisar(s("Não é possível alterar o indicativo de Maturação da Câmara, pois já existem carcaças desossadas!"));
+                avisar(tr("Não é possível alterar o indicativo de Maturação da Câmara, pois já existem carcaças desossadas!"));
             }
         }
         Q_ValidaRegistroExpedidos->close();
@@ -309,7 +307,7 @@ void ChamberOpeningController::MainTableBeforePost(db::Query& q)
             const bool existe = !Q_ValidaRegistrosLiberados->isEmpty();
             Q_ValidaRegistrosLiberados->close();
             if (existe) {
-                Q_EMIT aviso(s("Atenção não foi possivel desfazer a liberação da Câmara, pois já existe carcaças endereçadas com data posterior!"));
+                Q_EMIT aviso(tr("Atenção não foi possivel desfazer a liberação da Câmara, pois já existe carcaças endereçadas com data posterior!"));
                 liberada.setValue(1);
                 q.cancel();
                 throw db::Abort();
@@ -336,8 +334,8 @@ void ChamberOpeningController::MainTableBeforePost(db::Query& q)
         semPh.paramByName(QStringLiteral("id_historico_abertura_camara")).setAsFloat(id);
         semPh.open();
         if (semPh.fieldByName(QStringLiteral("qtde")).asInteger() > 0)
-            avisar(s("Não é possível realizar a abertura da câmara, pois existem carcaças sem digitação de PH,") + QLatin1Char('\n')
-                   + s("e a câmara está marcada como maturação."));
+            avisar(tr("Não é possível realizar a abertura da câmara, pois existem carcaças sem digitação de PH,\n"
+                      "e a câmara está marcada como maturação."));
     }
 }
 

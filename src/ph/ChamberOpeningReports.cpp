@@ -5,7 +5,6 @@
 #include "report/Engine.h"
 #include "report/TextFormat.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
 #include <functional>
@@ -20,7 +19,8 @@ using report::Report;
 
 namespace {
 
-QString tr(const char* s) { return QCoreApplication::translate("zanto::ph::ChamberOpeningReports", s); }
+// The sheets are the plant's inspection records: Portuguese whatever the screens' language
+// (only the page numbers follow it).
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 Element negrito(Element e, double pontos = 0)
@@ -428,7 +428,7 @@ void ChamberOpeningReports::montarMapa()
     cab.height = 30;
     cab.add(negrito(Element::label(QStringLiteral("ppLabelTitulo"), {0, 0, w - 45, 8}, u("Mapa de Registro de pH em Meia Carcaça")), 16));
     // The two captions share a column; their values start after the wider one.
-    const Element empresa = rotulo(QStringLiteral("ppLabelEmpresa"), 0, 10, tr("Empresa:"));
+    const Element empresa = rotulo(QStringLiteral("ppLabelEmpresa"), 0, 10, u("Empresa:"));
     const Element linha = rotulo(QStringLiteral("ppLabelLinha"), 0, 16, u("Linha Produção:"));
     const double xValor = std::max(empresa.rect.right(), linha.rect.right()) + kRotuloAteValor;
     cab.add(empresa);
@@ -456,11 +456,11 @@ void ChamberOpeningReports::montarMapa()
     g.header.type = Band::Type::GroupHeader;
     g.header.add(negrito(Element::dataText(QStringLiteral("ppDBTextCamara"), {0, 1, w, 5}, QStringLiteral("DESCRICAO_CAMARA")), 11));
     g.header.height = paresEmLinha(g.header, 0, 7, w,
-                                   {{QStringLiteral("ppLabelDataAbate"), tr("Data Abate:"), QStringLiteral("ppDBTextDataAbate"),
+                                   {{QStringLiteral("ppLabelDataAbate"), u("Data Abate:"), QStringLiteral("ppDBTextDataAbate"),
                                      QStringLiteral("DATA_ABATE"), QStringLiteral("dd/mm/yyyy"), QStringLiteral("00/00/0000")},
                                     {QStringLiteral("ppLabelCamara"), u("Câmara:"), QStringLiteral("ppDBTextCodigoCamara"),
                                      QStringLiteral("CODIGO_CAMARA"), {}, QStringLiteral("00000")},
-                                    {QStringLiteral("ppLabelAbertura"), tr("Data/Hora/Abertura:"), QStringLiteral("ppDBTextAbertura"),
+                                    {QStringLiteral("ppLabelAbertura"), u("Data/Hora/Abertura:"), QStringLiteral("ppDBTextAbertura"),
                                      QStringLiteral("DATA_ABERTURA_CAMARA"), {}, QStringLiteral("00/00/0000 00:00:00")},
                                     {QStringLiteral("ppLabelSeqAbertura"), u("Sequência Abertura:"), QStringLiteral("ppDBTextSeqAbertura"),
                                      QStringLiteral("SEQUENCIA_ABERTURA"), {}, QStringLiteral("0000")}}) + 1;
@@ -554,13 +554,13 @@ void ChamberOpeningReports::montarChecagem()
     cab.add(negrito(Element::label(QStringLiteral("ppLabelTitulo"), {0, 21, w, 6}, u("Checagem do PH das Carcaças"), Qt::AlignHCenter), 13));
     cab.add(negrito(Element::label(QStringLiteral("ppLabelPsoPhs"), {0, 27, w, 6}, QStringLiteral("PSO/PHS"), Qt::AlignHCenter), 13));
     cab.add(Element::label(QStringLiteral("ppDBTextSif"), {0, 33, w, 5}, {}, Qt::AlignHCenter));
-    cab.add(rotulo(QStringLiteral("ppLabelSetor"), 0, 39, tr("Setor: Quarteio")));
+    cab.add(rotulo(QStringLiteral("ppLabelSetor"), 0, 39, u("Setor: Quarteio")));
     {
         // The date closes the line on the right, its caption just before it.
         Element data = Element::label(QStringLiteral("ppDBTextData"), {0, 39, 0, 5}, {});
         const double lv = report::Engine::textWidth(QStringLiteral("00/00/0000"), data.font) + kFolgaTexto;
         data.rect = QRectF(w - lv, 39, lv, 5);
-        Element r = rotulo(QStringLiteral("ppLabelData"), 0, 39, tr("Data:"));
+        Element r = rotulo(QStringLiteral("ppLabelData"), 0, 39, u("Data:"));
         r.rect.moveRight(data.rect.left() - kRotuloAteValor);
         cab.add(r);
         cab.add(data);
@@ -587,12 +587,12 @@ void ChamberOpeningReports::montarChecagem()
     // The total is not a field of the master list: the handler writes it.
     g.header.element(QStringLiteral("ppDBTextQtdeTotal"))->kind = Element::Kind::Label;
     double y = paresEmLinha(g.header, 0, 7, w,
-                            {{QStringLiteral("ppLabelFechamento"), tr("Data/Hora/Fechamento:"), QStringLiteral("ppDBTextFechamento"),
+                            {{QStringLiteral("ppLabelFechamento"), u("Data/Hora/Fechamento:"), QStringLiteral("ppDBTextFechamento"),
                               QStringLiteral("DATA_FECHAMENTO_CAMARA"), {}, QStringLiteral("00/00/0000 00:00:00")},
-                             {QStringLiteral("ppLabelAbertura"), tr("Data/Hora/Abertura:"), QStringLiteral("ppDBTextAbertura"),
+                             {QStringLiteral("ppLabelAbertura"), u("Data/Hora/Abertura:"), QStringLiteral("ppDBTextAbertura"),
                               QStringLiteral("DATA_ABERTURA_CAMARA"), {}, QStringLiteral("00/00/0000 00:00:00")}});
     y = paresEmLinha(g.header, 0, y, w,
-                     {{QStringLiteral("ppLabelDataAbate"), tr("Data Abate:"), QStringLiteral("ppDBTextDataAbate"), QStringLiteral("DATA_ABATE"),
+                     {{QStringLiteral("ppLabelDataAbate"), u("Data Abate:"), QStringLiteral("ppDBTextDataAbate"), QStringLiteral("DATA_ABATE"),
                        QStringLiteral("dd/mm/yyyy"), QStringLiteral("00/00/0000")}});
     const Element lotes = rotulo(QStringLiteral("ppLabelLotes"), 0, y, u("Identificação dos Lotes:"));
     g.header.add(lotes);

@@ -7,14 +7,10 @@
 #include "ph/SecondCopyController.h"
 #include "ph/WeighingController.h"
 
-#include <QCoreApplication>
 
 namespace zanto::ph {
 
 namespace {
-
-// The entry form's texts: the translations keep their place.
-QString trForm(const char* t) { return QCoreApplication::translate("zanto::ph::TF_DigitacaoPHDetalhe", t); }
 
 const QStringList kDatas = {QStringLiteral("DATA_FECHAMENTO_CAMARA"), QStringLiteral("DATA_ABERTURA_CAMARA"),
                             QStringLiteral("DATA_INICIO_COLETA"), QStringLiteral("DATA_FIM_COLETA")};
@@ -145,7 +141,7 @@ bool OpenedChamber::definirData(const QString& campo, const QString& texto)
     if (!cab->active() || cab->isEmpty()) return true;
     const std::optional<QDateTime> d = lerData(texto);
     if (!d) {
-        Q_EMIT aviso(trForm("Data inválida: %1").arg(texto.trimmed()));
+        Q_EMIT aviso(tr("Data inválida: %1").arg(texto.trimmed()));
         Q_EMIT cabecalhoAlterado();
         return false;
     }

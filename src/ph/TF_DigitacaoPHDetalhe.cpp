@@ -492,7 +492,7 @@ QLineEdit* TF_DigitacaoPHDetalhe::campoData(const QString& nome, const QString& 
     auto* e = new DateTimeField(Panel1);
     e->setObjectName(nome);
     e->setProperty("campo", campo);
-    e->setPlaceholderText(QStringLiteral("dd/mm/aaaa hh:mm"));
+    e->setPlaceholderText(tr("dd/mm/aaaa hh:mm"));
     connect(e, &QLineEdit::editingFinished, this, [this, e, campo] {
         if (!e->isModified()) return;
         e->setModified(false);

@@ -6,7 +6,8 @@ namespace zanto::ph {
 
 namespace {
 
-QString tr(const char* t) { return QCoreApplication::translate("TF_DigitacaoPHDetalhe", t); }
+// The context lupdate files these texts under.
+QString tr(const char* t) { return QCoreApplication::translate("zanto::ph::TagCode", t); }
 
 bool soDigitos(QStringView s)
 {

@@ -19,8 +19,6 @@ namespace zanto::ph {
 
 namespace {
 
-QString tr(const char* t) { return QCoreApplication::translate("TF_DigitacaoPHDetalhe", t); }
-
 const QString kId = QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM");
 
 double comoNumero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
@@ -31,7 +29,7 @@ struct FimConfirmacao {
     ~FimConfirmacao()
     {
         c.limparPesagem();
-        Q_EMIT c.mensagemLeitura(tr("Aguardando Leitura da Carcaça..."));
+        Q_EMIT c.mensagemLeitura(WeighingController::tr("Aguardando Leitura da Carcaça..."));
         c.itens()->atualizandoPH = true;
         c.maquina.fimConfirmacao();
         Q_EMIT c.pesagemAlterada();
