@@ -25,9 +25,10 @@ namespace zanto::devices::Rotinas {
 
 namespace {
 
+// The context lupdate files this namespace's texts under.
 QString tr(const char* texto)
 {
-    return QCoreApplication::translate("Rotinas", texto);
+    return QCoreApplication::translate("zanto::devices::Rotinas", texto);
 }
 
 void advertir(const QString& texto)
