@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>zanto::labels::PrinterPort</name>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>Could not open the connection to the printer port %1!</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Could not access the print file &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Could not read the print file &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>Could not open the printer port %1!</translation>
+    </message>
+    <message>
+        <source>Problemas ao enviar dados para a impressora !</source>
+        <translation>Could not send the data to the printer!</translation>
+    </message>
+    <message>
+        <source>Problemas ao fechar a conexão com a impressora !</source>
+        <translation>Could not close the connection to the printer!</translation>
+    </message>
+</context>
+<context>
     <name>zanto::labels::TF_MensagemEtiqueta</name>
     <message>
         <source>Mensagem</source>
@@ -39,51 +66,52 @@
         <source>É necessário informar uma das bandas para realizar a impressão!</source>
         <translation>Choose at least one half to print!</translation>
     </message>
-</context>
-<context>
-    <name>zanto::ph::SecondCopyController</name>
     <message>
-        <source>Usuário sem permissão para emitir segunda via de etiqueta! Verifique as permissões no cadastro de funcionário!</source>
-        <translation>User not allowed to print second copies of labels! Check the rights in the employee record!</translation>
-    </message>
-    <message>
-        <source>Erro na Impressão da Etiqueta!</source>
-        <translation>Error printing the label!</translation>
-    </message>
-    <message>
-        <source>Etiqueta Gerada com Sucesso!</source>
-        <translation>Label generated successfully!</translation>
-    </message>
-    <message>
-        <source>É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!</source>
-        <translation>Select a label to print the second copy!</translation>
-    </message>
-    <message>
-        <source>É necessário informar o layout e quantidade de etiquetas a ser impressa no programa &quot;Parâmetros Compra de Gado&quot; !</source>
-        <translation>Set the label layout and the number of labels to print in the &quot;Parâmetros Compra de Gado&quot; program!</translation>
-    </message>
-    <message>
-        <source>Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!</source>
-        <translation>No label to print for the chosen quarters and halves!</translation>
-    </message>
-    <message>
-        <source>Porta de Impressora Inválida (%1)! Selecione uma das portas da lista.</source>
-        <translation>Invalid printer port (%1)! Choose one of the ports in the list.</translation>
+        <source>..::Informação::..</source>
+        <translation>..::Information::..</translation>
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>zanto::labels::TGeraEtiquetaTesteira</name>
     <message>
-        <source>Login</source>
-        <translation>Login</translation>
+        <source>Etiquetas : 1 de %1</source>
+        <translation>Labels : 1 of %1</translation>
     </message>
     <message>
-        <source>Selecione a porta da Impressora</source>
-        <translation>Select the printer port</translation>
+        <source>Etiquetas Impressas: %1 de %2</source>
+        <translation>Labels Printed: %1 of %2</translation>
     </message>
     <message>
-        <source>Aviso</source>
-        <translation>Warning</translation>
+        <source>Problemas com a impressão da Etiqueta Pallet!</source>
+        <translation>Could not print the Pallet Label!</translation>
+    </message>
+    <message>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>Check that the given Layout(%1) exists!</translation>
+    </message>
+    <message>
+        <source>Problemas ao criar a pasta de impressão &quot;%1&quot;!</source>
+        <translation>Could not create the print folder &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>O arquivo de impressão &quot;%1&quot; já existe!</source>
+        <translation>The print file &quot;%1&quot; already exists!</translation>
+    </message>
+    <message>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>The given Layout(%1) is inactive! Please check!</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
+        <translation>Label not printed, weigh again. Layout (%1) ! Parameters: %2Total parameters: %3</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Could not access the print file &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</source>
+        <translation>Error printing the Label. Check the Print Layout!<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
     </message>
 </context>
 </TS>

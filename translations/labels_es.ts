@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
 <context>
+    <name>zanto::labels::PrinterPort</name>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>¡Problemas al abrir la conexión con el puerto %1 de la impresora!</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>¡Problemas al acceder al archivo de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>¡Problemas al leer el archivo de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>¡Problemas al abrir el puerto %1 de la impresora!</translation>
+    </message>
+    <message>
+        <source>Problemas ao enviar dados para a impressora !</source>
+        <translation>¡Problemas al enviar datos a la impresora!</translation>
+    </message>
+    <message>
+        <source>Problemas ao fechar a conexão com a impressora !</source>
+        <translation>¡Problemas al cerrar la conexión con la impresora!</translation>
+    </message>
+</context>
+<context>
     <name>zanto::labels::TF_MensagemEtiqueta</name>
     <message>
         <source>Mensagem</source>
@@ -39,51 +66,52 @@
         <source>É necessário informar uma das bandas para realizar a impressão!</source>
         <translation>¡Es necesario informar una de las medias reses para imprimir!</translation>
     </message>
-</context>
-<context>
-    <name>zanto::ph::SecondCopyController</name>
     <message>
-        <source>Usuário sem permissão para emitir segunda via de etiqueta! Verifique as permissões no cadastro de funcionário!</source>
-        <translation>¡Usuario sin permiso para emitir segunda vía de etiqueta! ¡Verifique los permisos en el registro de empleado!</translation>
-    </message>
-    <message>
-        <source>Erro na Impressão da Etiqueta!</source>
-        <translation>¡Error en la impresión de la etiqueta!</translation>
-    </message>
-    <message>
-        <source>Etiqueta Gerada com Sucesso!</source>
-        <translation>¡Etiqueta generada con éxito!</translation>
-    </message>
-    <message>
-        <source>É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!</source>
-        <translation>¡Es necesario seleccionar una etiqueta para imprimir la segunda vía!</translation>
-    </message>
-    <message>
-        <source>É necessário informar o layout e quantidade de etiquetas a ser impressa no programa &quot;Parâmetros Compra de Gado&quot; !</source>
-        <translation>¡Es necesario informar el diseño y la cantidad de etiquetas a imprimir en el programa &quot;Parâmetros Compra de Gado&quot;!</translation>
-    </message>
-    <message>
-        <source>Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!</source>
-        <translation>¡Ninguna etiqueta para imprimir en las piezas y bandas seleccionadas!</translation>
-    </message>
-    <message>
-        <source>Porta de Impressora Inválida (%1)! Selecione uma das portas da lista.</source>
-        <translation>¡Puerta de impresora inválida (%1)! Seleccione una de las puertas de la lista.</translation>
+        <source>..::Informação::..</source>
+        <translation>..::Información::..</translation>
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>zanto::labels::TGeraEtiquetaTesteira</name>
     <message>
-        <source>Login</source>
-        <translation>Inicio de sesión</translation>
+        <source>Etiquetas : 1 de %1</source>
+        <translation>Etiquetas : 1 de %1</translation>
     </message>
     <message>
-        <source>Selecione a porta da Impressora</source>
-        <translation>Seleccione el puerto de la impresora</translation>
+        <source>Etiquetas Impressas: %1 de %2</source>
+        <translation>Etiquetas Impresas: %1 de %2</translation>
     </message>
     <message>
-        <source>Aviso</source>
-        <translation>Aviso</translation>
+        <source>Problemas com a impressão da Etiqueta Pallet!</source>
+        <translation>¡Problemas con la impresión de la Etiqueta de Pallet!</translation>
+    </message>
+    <message>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>¡Verifique la existencia del Diseño Informado(%1)!</translation>
+    </message>
+    <message>
+        <source>Problemas ao criar a pasta de impressão &quot;%1&quot;!</source>
+        <translation>¡Problemas al crear la carpeta de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>O arquivo de impressão &quot;%1&quot; já existe!</source>
+        <translation>¡El archivo de impresión &quot;%1&quot; ya existe!</translation>
+    </message>
+    <message>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>¡El Diseño Informado(%1) está inactivo! ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
+        <translation>Etiqueta no impresa, haga el pesaje nuevamente. Diseño (%1) ! Parámetros: %2Total parámetros: %3</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>¡Problemas al acceder al archivo de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</source>
+        <translation>Error al Imprimir Etiqueta. ¡Verifique el Diseño de Impresión!<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
     </message>
 </context>
 </TS>
