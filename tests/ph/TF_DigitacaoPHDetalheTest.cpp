@@ -1,3 +1,4 @@
+#include "FrameworkTestSupport.h"
 #include "PhTestSupport.h"
 #include "support/IsolatedWorkFolder.h"
 #include "devices/DeviceLink.h"
