@@ -804,12 +804,15 @@ void TF_DigitacaoPHDetalhe::btnBalancaClick()
         QMessageBox::warning(this, windowTitle(), tr("É Necessário Abrir a Pesagem!"), QMessageBox::Ok);
         return;
     }
+    if (m_abertura->ocupada()) return;
+    // The readers do not act on the halves behind the dialog.
+    m_abertura->iniciarEscolhaBalanca();
     auto* dialogo = new TF_DigitacaoPHDetalheBalanca(m_pesagem->Q_Parametro_Balanca, m_pesagem->balanca,
                                                      [](const QString& chave) { devices::ScaleItems::gravarBalancaLembrada(chave); }, this);
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialogo, &QDialog::finished, this, [this, dialogo] {
         const QString chave = dialogo->balanca();
-        TratadorErros::executar(this, [this, chave] { m_abertura->escolherBalanca(chave); });
+        TratadorErros::executar(this, [this, chave] { m_abertura->encerrarEscolhaBalanca(chave); });
     });
     dialogo->open();
 }
