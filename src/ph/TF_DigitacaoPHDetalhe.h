@@ -95,6 +95,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The widgets (TF_DigitacaoPHDetalheTela.cpp); cab is the list's header query.
+    void montarTela(db::Query* cab);
     QLineEdit* campoData(const QString& nome, const QString& campo);
     void ligarCheck(QCheckBox* c, const QString& campo);
     void gridClick(const QModelIndex& index);
