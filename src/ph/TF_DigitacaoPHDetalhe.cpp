@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -78,15 +79,10 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
 
     montarTela(lista->MainTable);
 
-    connect(m_controle, &CarcassEntryController::aviso, this,
-            [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
-    // The chamber's warnings (a header date that is not one) do not hold the station: the box
-    // opens without a loop of its own.
-    connect(m_abertura, &OpenedChamber::aviso, this, [this](const QString& texto) {
-        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    });
+    // The warnings of the rows and of the chamber (a header date that is not one) do not hold the
+    // station: their boxes open without a loop of their own.
+    connect(m_controle, &CarcassEntryController::aviso, this, [this](const QString& texto) { avisar(texto); });
+    connect(m_abertura, &OpenedChamber::aviso, this, [this](const QString& texto) { avisar(texto); });
     connect(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { gridClick(i); });
     cxGrid1DBTableView1->setMarkField(QStringLiteral("SELECIONADO"));
     connect(cxGrid1DBTableView1, &framework::TGradeDados::markToggleRequested, this, [this](const QModelIndex& i) { gridClick(i); });
@@ -103,11 +99,21 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     });
     connect(m_abertura, &OpenedChamber::cabecalhoAlterado, this, [this] { mostrarCabecalho(); });
     // The weighing side.
-    connect(m_pesagem, &WeighingController::mensagem, this, [](const QString& t) { framework::mensagemPadrao(t, 27, true); });
-    connect(m_pesagem, &WeighingController::aviso, this, [this](const QString& t) { QMessageBox::warning(this, windowTitle(), t, QMessageBox::Ok); });
-    connect(m_pesagem, &WeighingController::erroRotina, this, [this](const QString& t) {
-        QMessageBox::critical(this, windowTitle(), tr("Erro na Rotina de Pesagem Genérica. Erro:") + t, QMessageBox::Ok);
+    // The operator's message holds the next readings until it is closed, without a loop of its
+    // own. It opens once the event at hand is done: one from the opening would otherwise open
+    // before the form itself is shown, and stay behind it.
+    connect(m_pesagem, &WeighingController::mensagem, this, [this](const QString& t) {
+        m_pesagem->mensagemAberta();
+        QTimer::singleShot(0, this, [this, t] {
+            const QPointer<WeighingController> pesagem(m_pesagem);
+            framework::abrirMensagemPadrao(this, t, 27, true, [pesagem] {
+                if (pesagem) pesagem->mensagemFechada();
+            });
+        });
     });
+    connect(m_pesagem, &WeighingController::aviso, this, [this](const QString& t) { avisar(t); });
+    connect(m_pesagem, &WeighingController::erroRotina, this,
+            [this](const QString& t) { avisar(tr("Erro na Rotina de Pesagem Genérica. Erro:") + t, true); });
     connect(m_pesagem, &WeighingController::pesagemAlterada, this, [this] { mostrarPesagem(); });
     connect(m_pesagem, &WeighingController::mensagemLeitura, this, [this](const QString& t) { lblMensagem->setText(t); });
     connect(m_pesagem, &WeighingController::som, this, [this](int qual) { tocarSom(qual); });
@@ -436,7 +442,7 @@ void TF_DigitacaoPHDetalhe::btnBaixarCarcacaClick()
 void TF_DigitacaoPHDetalhe::btnBalancaClick()
 {
     if (!m_pesagem->maquina.aberta()) {
-        QMessageBox::warning(this, windowTitle(), tr("É Necessário Abrir a Pesagem!"), QMessageBox::Ok);
+        avisar(tr("É Necessário Abrir a Pesagem!"));
         return;
     }
     if (m_abertura->ocupada()) return;
@@ -450,6 +456,13 @@ void TF_DigitacaoPHDetalhe::btnBalancaClick()
         TratadorErros::executar(this, [this, chave] { m_abertura->encerrarEscolhaBalanca(chave); });
     });
     dialogo->open();
+}
+
+void TF_DigitacaoPHDetalhe::avisar(const QString& texto, bool erro)
+{
+    auto* box = new QMessageBox(erro ? QMessageBox::Critical : QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void TF_DigitacaoPHDetalhe::limparPesagem()

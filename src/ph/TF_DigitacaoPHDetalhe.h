@@ -105,6 +105,8 @@ private:
     void mostrarPesagem();
     void mostrarLinhas();
     void tocarSom(int qual);
+    // A warning (or an error) box opened without a loop of its own.
+    void avisar(const QString& texto, bool erro = false);
     void mostrarLeitorTeclado(bool visivel);
     void proximaCelulaAposPH(QWidget* editor);
     bool eventFilter(QObject* o, QEvent* e) override;

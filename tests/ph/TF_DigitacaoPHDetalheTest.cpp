@@ -221,6 +221,35 @@ TEST_P(DetalheTelaTest, TheScaleDialogHoldsTheStationWhileOpen)
     });
 }
 
+// The station's message opens without a loop of its own: the typed tag's Enter returns and the
+// message opens, a tag the reader sends meanwhile waits for it, and closing it locates that tag.
+TEST_P(DetalheTelaTest, TheStationsMessageOpensWithoutALoopOfItsOwn)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        db::Query* q = d->controle()->Q_Historico_Abertura_Camara_Item;
+        ASSERT_GE(q->recordCount(), 2);
+        const QString tag = ph::TagCode::format(q->fieldValue(1, q->fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).index()).toDouble(),
+                                                q->fieldValue(1, q->fieldByName(QStringLiteral("BANDA")).index()).toInt());
+        QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F1);
+        ASSERT_TRUE(d->edtCodBar->hasFocus());
+        q->moveTo(0);
+        QTest::keyClicks(d->edtCodBar, ph::TagCode::format(999999, 1));
+        QTest::keyClick(d->edtCodBar, Qt::Key_Return);
+        framework::TF_MensagemPadrao* m = nullptr;
+        QTest::qWaitFor([&] { return (m = qobject_cast<framework::TF_MensagemPadrao*>(QApplication::activeModalWidget())) != nullptr; },
+                        test::kModalDeadlineMs);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->lblMsg->text(), QStringLiteral("Registro Abate não localizado para Câmara e Data Abate selecionado!!!"));
+        Q_EMIT d->pesagem()->ComPortLeitor->packet(tag);
+        EXPECT_EQ(q->currentRow(), 0);
+        m->btnOk->click();
+        EXPECT_EQ(q->currentRow(), 1);
+        EXPECT_EQ(d->lblMensagem->text(), QStringLiteral("Aguardando Pesagem Carcaça..."));
+    });
+}
+
 // A company that does not weigh at the chamber opening: a pH screen only.
 TEST_P(DetalheTelaTest, WithoutColdWeighingNoWeighingControlIsShown)
 {
