@@ -3,8 +3,8 @@
 # built a second time under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (our
 # code instrumented, only these tests' targets, ccache) and run there: the database layer and its
 # SQL dialects (db_test), the devices' frame parsing and links (test_devices), labels and
-# the label generator (test_labels, test_label_generator), and the pH controllers (ph_test's and
-# ph_dialogs_test's controller cases). Any report fails the run. Database tests need
+# the label generator (test_labels, test_label_generator), and the pH controllers (ph_logic_test's
+# controller cases). Any report fails the run. Database tests need
 # ZANTO_TEST_PG_URL as for ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +22,7 @@ export BUILD_TYPE=None
 # Read by CMake when it configures the folder the first time.
 export CXXFLAGS="$FLAGS -O1 -g1" CFLAGS="$FLAGS -O1 -g1" LDFLAGS="$FLAGS"
 mkdir -p build-asan
-TARGETS=(db_test test_devices test_labels test_label_generator ph_test ph_dialogs_test)
+TARGETS=(db_test test_devices test_labels test_label_generator ph_logic_test)
 if ! ./scripts/build.sh --target "${TARGETS[@]}" >"$ROOT/build-asan/build.log" 2>&1; then
   tail -40 "$ROOT/build-asan/build.log" >&2
   exit 1
@@ -47,7 +47,6 @@ run db_test & a=$!; run test_devices & b=$!
 wait $a || failed=1; wait $b || failed=1
 run test_labels & a=$!; run test_label_generator & b=$!
 wait $a || failed=1; wait $b || failed=1
-run ph_test "$CONTROLLERS" & a=$!; run ph_dialogs_test "$CONTROLLERS" & b=$!
-wait $a || failed=1; wait $b || failed=1
+run ph_logic_test "$CONTROLLERS" || failed=1
 [ "$failed" = 0 ] && echo "asan.sh: clean"
 exit "$failed"

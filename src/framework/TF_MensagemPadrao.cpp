@@ -80,7 +80,6 @@ void TF_MensagemPadrao::showEvent(QShowEvent* e)
     ajustarAltura(this);
     QDialog::showEvent(e);
     if (DisparaSomErro) SomErro::tocarErro();
-    QApplication::processEvents();
 }
 
 void ajustarAltura(QWidget* janela)
@@ -92,23 +91,41 @@ void ajustarAltura(QWidget* janela)
     if (altura > janela->height()) janela->resize(janela->width(), altura);
 }
 
+namespace {
+
+void preparar(TF_MensagemPadrao& f, const QString& texto, int tamanhoFonte, bool somErro)
+{
+    QFont fonte = f.lblMsg->font();
+    fonte.setPointSize(tamanhoFonte);
+    f.lblMsg->setFont(fonte);
+    // Trimmed of spaces and control characters at both ends.
+    qsizetype ini = 0, fim = texto.size();
+    while (ini < fim && texto.at(ini).unicode() <= 32) ++ini;
+    while (fim > ini && texto.at(fim - 1).unicode() <= 32) --fim;
+    f.lblMsg->setText(texto.mid(ini, fim - ini));
+    f.DisparaSomErro = somErro;
+    f.btnSim->hide();
+    f.btnNao->hide();
+    f.btnOk->show();
+}
+
+} // namespace
+
 void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro)
 {
     auto f = std::make_unique<TF_MensagemPadrao>(QApplication::activeWindow());
-    QFont fonte = f->lblMsg->font();
-    fonte.setPointSize(tamanhoFonte);
-    f->lblMsg->setFont(fonte);
-    // Trimmed of spaces and control characters at both ends.
-    QString t = texto;
-    qsizetype ini = 0, fim = t.size();
-    while (ini < fim && t.at(ini).unicode() <= 32) ++ini;
-    while (fim > ini && t.at(fim - 1).unicode() <= 32) --fim;
-    f->lblMsg->setText(t.mid(ini, fim - ini));
-    f->DisparaSomErro = somErro;
-    f->btnSim->hide();
-    f->btnNao->hide();
-    f->btnOk->show();
+    preparar(*f, texto, tamanhoFonte, somErro);
     f->exec();
+}
+
+TF_MensagemPadrao* abrirMensagemPadrao(QWidget* parent, const QString& texto, int tamanhoFonte, bool somErro, std::function<void()> fechada)
+{
+    auto* f = new TF_MensagemPadrao(parent);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    preparar(*f, texto, tamanhoFonte, somErro);
+    if (fechada) QObject::connect(f, &QDialog::finished, f, [fechada] { fechada(); });
+    f->open();
+    return f;
 }
 
 } // namespace zanto::framework

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -26,7 +27,13 @@ protected:
 
 // Shows the text (trimmed of blanks and control characters) in a TF_MensagemPadrao with the
 // font size in points, with or without the error sound, and returns when the operator closes it.
+// For windows outside a station's path; a station's screens use abrirMensagemPadrao.
 void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro);
+
+// The same message opened with open(): the caller goes on at once, `fechada` runs when the
+// operator closes it, and the window deletes itself. Modal to `parent`'s window.
+TF_MensagemPadrao* abrirMensagemPadrao(QWidget* parent, const QString& texto, int tamanhoFonte, bool somErro,
+                                       std::function<void()> fechada = {});
 
 // Grows a message window to the height its word-wrapped text needs at its width.
 void ajustarAltura(QWidget* janela);

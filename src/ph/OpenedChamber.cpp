@@ -217,6 +217,21 @@ void OpenedChamber::encerrarBaixaManual()
     retomar();
 }
 
+void OpenedChamber::iniciarEscolhaBalanca()
+{
+    suspender();
+}
+
+void OpenedChamber::encerrarEscolhaBalanca(const QString& chave)
+{
+    // A scale that cannot be configured still gives the station back.
+    struct Retomar {
+        OpenedChamber* c;
+        ~Retomar() { c->retomar(); }
+    } retomar{this};
+    escolherBalanca(chave);
+}
+
 void OpenedChamber::escolherBalanca(const QString& chave)
 {
     const QString antes = m_pesagem->balanca;

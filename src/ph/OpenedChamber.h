@@ -85,7 +85,10 @@ public:
     // The manual write-off also stops the rows from storing a typed pH meanwhile.
     void iniciarBaixaManual();
     void encerrarBaixaManual();
-    // After the scale dialog: another scale reconfigures the weighing.
+    // The scale dialog (F6) holds the station too; its answer (the scale item's key, the same
+    // one when nothing changed) gives it back, after another scale reconfigured the weighing.
+    void iniciarEscolhaBalanca();
+    void encerrarEscolhaBalanca(const QString& chave);
     void escolherBalanca(const QString& chave);
     void definirPesagemAutomatica(bool automatica);
     void definirTara(std::optional<double> tara);

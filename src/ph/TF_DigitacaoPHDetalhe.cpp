@@ -1,120 +1,48 @@
 #include "ph/TF_DigitacaoPHDetalhe.h"
-#include "core/U_ZANTO.h"
+#include "devices/ScaleItems.h"
+#include "framework/SomErro.h"
 #include "framework/TDBEdit.h"
 #include "framework/TDBGrid.h"
+#include "framework/TF_MensagemPadrao.h"
 #include "framework/TF_PesquisaGlobal5.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
 #include "framework/TToolBarPanel.h"
 #include "framework/TratadorErros.h"
+#include "labels/TelaEtiquetas.h"
 #include "ph/AnomalyPanel.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
+#include "ph/EntryFormView.h"
+#include "ph/EntryFormWidgets.h"
 #include "ph/OpenedChamber.h"
-#include "ph/WeighingController.h"
+#include "ph/SecondCopyController.h"
+#include "ph/SecondCopyDialogs.h"
 #include "ph/TF_DigitacaoPHDetalheBaixaManual.h"
 #include "ph/TF_DigitacaoPHDetalheBalanca.h"
 #include "ph/TF_DigitacaoPHDetalheEstorno.h"
-#include "devices/ScaleItems.h"
-#include "framework/SomErro.h"
-#include "framework/TF_MensagemPadrao.h"
-#include "ph/SecondCopyController.h"
-#include "ph/SecondCopyDialogs.h"
-#include "labels/TelaEtiquetas.h"
+#include "ph/WeighingController.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QCloseEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QStyledItemDelegate>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace zanto::ph {
 
 using framework::TratadorErros;
-
-namespace {
-
-// The pH cell: a numeric edit within the pH bounds, offered only while the row may take a pH.
-class PhDelegate : public QStyledItemDelegate {
-public:
-    PhDelegate(CarcassEntryController* c, QWidget* grade, const bool* habilitado)
-        : QStyledItemDelegate(grade), m_c(c), m_grade(grade), m_habilitado(habilitado) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        if (!*m_habilitado || !m_c->phEditavel(index.row())) return nullptr;
-        auto* e = new framework::TNumEdit(QStringLiteral("edtPH"), parent);
-        e->setDecimals(2);
-        e->setShowSeparator(false);
-        e->setMinValue(CarcassEntryController::kPhMinimo);
-        e->setMaxValue(CarcassEntryController::kPhMaximo);
-        // The row refuses an out-of-range pH itself; the cell does not hold the focus.
-        e->OnOutOfRange = [](framework::TNumEdit*) {};
-        return e;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* e = static_cast<framework::TNumEdit*>(editor);
-        const QVariant v = index.data(Qt::EditRole);
-        if (v.isNull()) e->clear();
-        else e->setValue(v.toDouble());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
-    {
-        auto* e = static_cast<framework::TNumEdit*>(editor);
-        const QVariant v = e->text().trimmed().isEmpty() ? QVariant() : QVariant(e->Value());
-        const int linha = index.row();
-        TratadorErros::executar(m_grade, [this, linha, v] { m_c->gravarPH(linha, v); });
-    }
-
-private:
-    CarcassEntryController* m_c;
-    QWidget* m_grade;
-    const bool* m_habilitado;
-};
-
-// A date and time field as wide as its format, in whatever font the application has.
-class DateTimeField : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-    QSize sizeHint() const override
-    {
-        // The line edit's hint is 17 "x" wide; the style's frame around it is kept.
-        const QSize base = QLineEdit::sizeHint();
-        const QFontMetrics fm(font());
-        const int wanted = std::max(fm.horizontalAdvance(placeholderText()), fm.horizontalAdvance(QStringLiteral("88/88/8888 88:88")));
-        return {base.width() + std::max(0, wanted + 1 - 17 * fm.horizontalAdvance(QLatin1Char('x'))), base.height()};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
-// A round lamp: green when on, red when off.
-void acender(QLabel* lampada, bool ligada)
-{
-    lampada->setProperty("ligada", ligada);
-    lampada->setStyleSheet(ligada ? QStringLiteral("QLabel { background: #00c000; border-radius: 7px; }")
-                                  : QStringLiteral("QLabel { background: #d00000; border-radius: 7px; }"));
-}
-
-QString peso(double v) { return QString::number(v, 'f', 3); }
-
-} // namespace
 
 TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QWidget* parent)
     : framework::TF_DetailGrid5(parent), m_abertura(new OpenedChamber(lista, this))
@@ -125,7 +53,6 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     setWindowState(windowState() | Qt::WindowMaximized);
     m_controle = m_abertura->itens();
     m_pesagem = m_abertura->pesagem();
-    db::Query* cab = lista->MainTable;
 
     btnAbrirPesagem = Panel_ToolBar->addButton(QStringLiteral("btnAbrirPesagem"), {}, {});
     btnEstorno = Panel_ToolBar->addButton(QStringLiteral("btnEstorno"), {}, {});
@@ -150,205 +77,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     connect(btnSegundaVia, &QAbstractButton::clicked, segunda, &SecondCopyController::btnSegundaViaClick);
     connect(m_abertura, &OpenedChamber::leitorTecladoAlterado, this, &TF_DigitacaoPHDetalhe::mostrarLeitorTeclado);
 
-    auto* lay = new QVBoxLayout(clientArea());
-    lay->setContentsMargins(4, 4, 4, 4);
+    montarTela(lista->MainTable);
 
-    Panel1 = new QWidget(clientArea());
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* g = new QGridLayout(Panel1);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto rotulo = [this](const QString& nome) {
-        auto* l = new QLabel(Panel1);
-        l->setObjectName(nome);
-        return l;
-    };
-    auto edit = [this, cab](const QString& nome, const QString& campo) {
-        auto* e = new framework::TDBEdit(nome, Panel1);
-        e->setDataField(cab, campo);
-        return e;
-    };
-    DBText3 = rotulo(QStringLiteral("DBText3"));
-    DBText4 = rotulo(QStringLiteral("DBText4"));
-    dbCamara = edit(QStringLiteral("dbCamara"), QStringLiteral("CODIGO_CAMARA"));
-    dbtCamara = rotulo(QStringLiteral("dbtCamara"));
-    cxDBDateEdit2 = campoData(QStringLiteral("cxDBDateEdit2"), QStringLiteral("DATA_FECHAMENTO_CAMARA"));
-    DBEdit3 = edit(QStringLiteral("DBEdit3"), QStringLiteral("SEQUENCIA_FECHAMENTO"));
-    cxDBDateEdit3 = campoData(QStringLiteral("cxDBDateEdit3"), QStringLiteral("DATA_ABERTURA_CAMARA"));
-    DBEdit4 = edit(QStringLiteral("DBEdit4"), QStringLiteral("SEQUENCIA_ABERTURA"));
-    cxDTColetaInicial = campoData(QStringLiteral("cxDTColetaInicial"), QStringLiteral("DATA_INICIO_COLETA"));
-    cxDTColetaFim = campoData(QStringLiteral("cxDTColetaFim"), QStringLiteral("DATA_FIM_COLETA"));
-    DBEdit2 = edit(QStringLiteral("DBEdit2"), QStringLiteral("CODIGO_ENTIDADE"));
-    SpeedButton2 = new QToolButton(Panel1);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setText(QStringLiteral("..."));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
-    DBText2 = rotulo(QStringLiteral("DBText2"));
-    DBCheckBox1 = new QCheckBox(Panel1);
-    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
-    chkLiberada = new QCheckBox(Panel1);
-    chkLiberada->setObjectName(QStringLiteral("chkLiberada"));
-    ligarCheck(DBCheckBox1, QStringLiteral("MATURACAO"));
-    ligarCheck(chkLiberada, QStringLiteral("LIBERADA"));
-
-    const QStringList titulos = {QStringLiteral("lblLinha"), QStringLiteral("lblDataAbate"), QStringLiteral("lblCamara"),
-                                 QStringLiteral("lblFechamento"), QStringLiteral("lblAbertura"), QStringLiteral("lblColeta"),
-                                 QStringLiteral("lblFiscal")};
-    QList<QLabel*> l;
-    for (const QString& t : titulos) l << rotulo(t);
-    // The fields side by side in three rows, so that the halves below keep the height.
-    g->addWidget(l[0], 0, 0);
-    g->addWidget(DBText3, 0, 1, 1, 2);
-    g->addWidget(l[2], 0, 3);
-    g->addWidget(dbCamara, 0, 4);
-    g->addWidget(dbtCamara, 0, 5);
-    g->addWidget(l[1], 0, 6);
-    g->addWidget(DBText4, 0, 7);
-    g->addWidget(l[3], 1, 0);
-    g->addWidget(cxDBDateEdit2, 1, 1);
-    g->addWidget(DBEdit3, 1, 2);
-    g->addWidget(l[4], 1, 3);
-    g->addWidget(cxDBDateEdit3, 1, 4);
-    g->addWidget(DBEdit4, 1, 5);
-    g->addWidget(DBCheckBox1, 1, 6, 1, 2);
-    g->addWidget(l[5], 2, 0);
-    g->addWidget(cxDTColetaInicial, 2, 1);
-    g->addWidget(cxDTColetaFim, 2, 2);
-    g->addWidget(l[6], 2, 3);
-    g->addWidget(DBEdit2, 2, 4);
-    auto* fiscal = new QHBoxLayout;
-    fiscal->addWidget(SpeedButton2);
-    fiscal->addWidget(DBText2, 1);
-    g->addLayout(fiscal, 2, 5);
-    g->addWidget(chkLiberada, 2, 6, 1, 2);
-    // The fields keep their own width; what is left stays at the right.
-    g->setColumnStretch(8, 1);
-    m_rotulos = l;
-    lay->addWidget(Panel1);
-
-    // Reader lamps, beside the halves with the weighing.
-    auto lampada = [this](const QString& nome) {
-        auto* l = new QLabel(clientArea());
-        l->setObjectName(nome);
-        l->setFixedSize(14, 14);
-        acender(l, false);
-        return l;
-    };
-    ComLed3 = lampada(QStringLiteral("ComLed3"));
-    ComLedPH = lampada(QStringLiteral("ComLedPH"));
-    lblLedLeitorEtiqueta = rotulo(QStringLiteral("lblLedLeitorEtiqueta"));
-    lblLedLeitorPH = rotulo(QStringLiteral("lblLedLeitorPH"));
-    ComLedBanco = lampada(QStringLiteral("ComLedBanco"));
-    lblLedBanco = rotulo(QStringLiteral("lblLedBanco"));
-    lblLedBanco->setWordWrap(true);
-    ComLedBanco->setVisible(false);
-    lblLedBanco->setVisible(false);
-    auto* lamps = new QGridLayout;
-    lamps->addWidget(ComLed3, 0, 0);
-    lamps->addWidget(lblLedLeitorEtiqueta, 0, 1);
-    lamps->addWidget(ComLedPH, 1, 0);
-    lamps->addWidget(lblLedLeitorPH, 1, 1);
-    lamps->addWidget(ComLedBanco, 2, 0, Qt::AlignTop);
-    lamps->addWidget(lblLedBanco, 2, 1);
-    lamps->setColumnStretch(1, 1);
-
-    pnlCodigoBarra = new QWidget(clientArea());
-    pnlCodigoBarra->setObjectName(QStringLiteral("pnlCodigoBarra"));
-    pnlCodigoBarra->setVisible(false);
-    auto* cb = new QHBoxLayout(pnlCodigoBarra);
-    cb->setContentsMargins(0, 0, 0, 0);
-    Label28 = new QLabel(pnlCodigoBarra);
-    Label28->setObjectName(QStringLiteral("Label28"));
-    edtCodBar = new QLineEdit(pnlCodigoBarra);
-    edtCodBar->setObjectName(QStringLiteral("edtCodBar"));
-    QFont grande = edtCodBar->font();
-    grande.setPointSize(14);
-    grande.setBold(true);
-    edtCodBar->setFont(grande);
-    cb->addWidget(Label28);
-    cb->addWidget(edtCodBar, 1);
-    grbPesagem = new QGroupBox(clientArea());
-    grbPesagem->setObjectName(QStringLiteral("grbPesagem"));
-    grbPesagem->setVisible(false);
-    montarPesagem();
-    // The halves take the width the weighing column leaves and the height the anomalies leave.
-    auto* body = new QHBoxLayout;
-    lay->addLayout(body, 1);
-    auto* rows = new QVBoxLayout;
-    body->addLayout(rows, 1);
-    auto* side = new QVBoxLayout;
-    body->addLayout(side, 0);
-    side->addWidget(grbPesagem);
-    side->addWidget(pnlCodigoBarra);
-    side->addLayout(lamps);
-
-    GroupBox1 = new QGroupBox(clientArea());
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* itens = new QHBoxLayout(GroupBox1);
-    cxGrid1DBTableView1 = new framework::TDBGrid(QStringLiteral("cxGrid1DBTableView1"), GroupBox1);
-    db::Query* q = m_controle->Q_Historico_Abertura_Camara_Item;
-    cxGrid1DBTableView1->setDataSet(q, {{QStringLiteral("SELECIONADO"), QStringLiteral("..."), true},
-                                        {QStringLiteral("LOTE_SEQ_BANDA"), {}},
-                                        {QStringLiteral("NUMERO_DIA"), {}},
-                                        {QStringLiteral("VALOR_PH"), {}, false, QStringLiteral("0.00"), false},
-                                        {QStringLiteral("RESULTADO_CLASSIFICACAO"), {}},
-                                        {QStringLiteral("SIGLA_DESTINO"), {}},
-                                        {QStringLiteral("PESO_LIQUIDO"), {}, false, QStringLiteral("##,###,##0.0")},
-                                        {QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), {}},
-                                        {QStringLiteral("ID_REGISTRO_ABATE"), {}},
-                                        {QStringLiteral("BANDA"), {}},
-                                        {QStringLiteral("CONFERIR_PESAGEM"), {}, true}});
-    for (int c : {6, 7, 8, 9, 10}) cxGrid1DBTableView1->setColumnHidden(c, true);
-    cxGrid1DBTableView1->setItemDelegateForColumn(3, new PhDelegate(m_controle, cxGrid1DBTableView1, &m_phEditavel));
-    if (auto* m = cxGrid1DBTableView1->queryModel()) {
-        m->setRowBackground([this](int r) { return m_controle->corFundo(r); });
-        m->setRowForeground([this](int r) { return m_controle->corTexto(r); });
-    }
-    QPalette pal = cxGrid1DBTableView1->palette();
-    pal.setColor(QPalette::Highlight, QColor(0x0A, 0x24, 0x6A));
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    cxGrid1DBTableView1->setPalette(pal);
-    connect(q, &db::Query::currentChanged, cxGrid1DBTableView1->viewport(), [this] { cxGrid1DBTableView1->viewport()->update(); });
-    // The rows take the room the form has; the last column takes what the others leave.
-    cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
-    itens->addWidget(cxGrid1DBTableView1, 1);
-    auto* lado = new QVBoxLayout;
-    auto botao = [this, lado](const QString& nome, QStyle::StandardPixmap icone) {
-        auto* b = new QToolButton(GroupBox1);
-        b->setObjectName(nome);
-        b->setIcon(style()->standardIcon(icone));
-        lado->addWidget(b);
-        return b;
-    };
-    btnMarcarTodos = botao(QStringLiteral("btnMarcarTodos"), QStyle::SP_DialogApplyButton);
-    btnDesmarcarTodos = botao(QStringLiteral("btnDesmarcarTodos"), QStyle::SP_DialogResetButton);
-    btnInverterTodos = botao(QStringLiteral("btnInverterTodos"), QStyle::SP_BrowserReload);
-    lado->addStretch(1);
-    itens->addLayout(lado);
-    rows->addWidget(GroupBox1, 1);
-
-    // The anomalies of one half are few: the group keeps its own height.
-    GroupBox2 = new QGroupBox(clientArea());
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    rows->addWidget(GroupBox2, 0);
-    anomalias = new AnomalyPanel(m_abertura->anomalias(), m_controle, GroupBox2);
-
-    lblMensagem = new QLabel(clientArea());
-    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
-    lblMensagem->setStyleSheet(QStringLiteral("QLabel { background: black; color: yellow; font-weight: bold; }"));
-    lblMensagem->setVisible(false);
-    lblMensagem->setWordWrap(true);
-    side->addWidget(lblMensagem);
-    side->addStretch(1);
-
-    connect(m_controle, &CarcassEntryController::aviso, this,
-            [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
-    // The chamber's warnings (a header date that is not one) do not hold the station: the box
-    // opens without a loop of its own.
-    connect(m_abertura, &OpenedChamber::aviso, this, [this](const QString& texto) {
-        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    });
+    // The warnings of the rows and of the chamber (a header date that is not one) do not hold the
+    // station: their boxes open without a loop of their own.
+    connect(m_controle, &CarcassEntryController::aviso, this, [this](const QString& texto) { avisar(texto); });
+    connect(m_abertura, &OpenedChamber::aviso, this, [this](const QString& texto) { avisar(texto); });
     connect(cxGrid1DBTableView1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { gridClick(i); });
     cxGrid1DBTableView1->setMarkField(QStringLiteral("SELECIONADO"));
     connect(cxGrid1DBTableView1, &framework::TGradeDados::markToggleRequested, this, [this](const QModelIndex& i) { gridClick(i); });
@@ -365,11 +99,21 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     });
     connect(m_abertura, &OpenedChamber::cabecalhoAlterado, this, [this] { mostrarCabecalho(); });
     // The weighing side.
-    connect(m_pesagem, &WeighingController::mensagem, this, [](const QString& t) { framework::mensagemPadrao(t, 27, true); });
-    connect(m_pesagem, &WeighingController::aviso, this, [this](const QString& t) { QMessageBox::warning(this, windowTitle(), t, QMessageBox::Ok); });
-    connect(m_pesagem, &WeighingController::erroRotina, this, [this](const QString& t) {
-        QMessageBox::critical(this, windowTitle(), tr("Erro na Rotina de Pesagem Genérica. Erro:") + t, QMessageBox::Ok);
+    // The operator's message holds the next readings until it is closed, without a loop of its
+    // own. It opens once the event at hand is done: one from the opening would otherwise open
+    // before the form itself is shown, and stay behind it.
+    connect(m_pesagem, &WeighingController::mensagem, this, [this](const QString& t) {
+        m_pesagem->mensagemAberta();
+        QTimer::singleShot(0, this, [this, t] {
+            const QPointer<WeighingController> pesagem(m_pesagem);
+            framework::abrirMensagemPadrao(this, t, 27, true, [pesagem] {
+                if (pesagem) pesagem->mensagemFechada();
+            });
+        });
     });
+    connect(m_pesagem, &WeighingController::aviso, this, [this](const QString& t) { avisar(t); });
+    connect(m_pesagem, &WeighingController::erroRotina, this,
+            [this](const QString& t) { avisar(tr("Erro na Rotina de Pesagem Genérica. Erro:") + t, true); });
     connect(m_pesagem, &WeighingController::pesagemAlterada, this, [this] { mostrarPesagem(); });
     connect(m_pesagem, &WeighingController::mensagemLeitura, this, [this](const QString& t) { lblMensagem->setText(t); });
     connect(m_pesagem, &WeighingController::som, this, [this](int qual) { tocarSom(qual); });
@@ -385,7 +129,7 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
                     : dispositivo == WeighingController::LampadaPH   ? ComLedPH
                     : dispositivo == WeighingController::LampadaBanco ? ComLedBanco
                                                                       : ComLedBalanca;
-        acender(l, acesa);
+        setLamp(l, acesa);
         l->setToolTip(acesa ? tr("Ativo") : tr("Inativo"));
         // The database lamp shows only while the link is lost.
         if (l == ComLedBanco) {
@@ -487,30 +231,6 @@ int TF_DigitacaoPHDetalhe::colunaDe(const QString& campo) const
     return -1;
 }
 
-QLineEdit* TF_DigitacaoPHDetalhe::campoData(const QString& nome, const QString& campo)
-{
-    auto* e = new DateTimeField(Panel1);
-    e->setObjectName(nome);
-    e->setProperty("campo", campo);
-    e->setPlaceholderText(tr("dd/mm/aaaa hh:mm"));
-    connect(e, &QLineEdit::editingFinished, this, [this, e, campo] {
-        if (!e->isModified()) return;
-        e->setModified(false);
-        const QString texto = e->text();
-        TratadorErros::executar(this, [this, campo, texto] { m_abertura->definirData(campo, texto); });
-    });
-    m_datas << e;
-    return e;
-}
-
-void TF_DigitacaoPHDetalhe::ligarCheck(QCheckBox* c, const QString& campo)
-{
-    connect(c, &QCheckBox::clicked, this, [this, campo](bool marcado) {
-        TratadorErros::executar(this, [this, campo, marcado] { m_abertura->definirMarca(campo, marcado); });
-        mostrarCabecalho();
-    });
-}
-
 void TF_DigitacaoPHDetalhe::mostrarCabecalho()
 {
     const OpenedChamber::Header h = m_abertura->cabecalho();
@@ -537,29 +257,23 @@ void TF_DigitacaoPHDetalhe::FormShow()
     m_rotulos[2]->setEnabled(false);
     pnlCodigoBarra->setVisible(false);
     m_abertura->abrir();
-    const OpenedChamber::Station& e = m_abertura->estacao();
-    cxGrid1DBTableView1->setColumnHidden(10, !e.mostraConferir);
+    const EntryFormView::Station e = EntryFormView::station(m_abertura->estacao());
+    cxGrid1DBTableView1->setColumnHidden(10, !e.checkColumn);
     anomalias->abrir();
-    if (e.semPortaSerial) {
-        for (QWidget* w : {static_cast<QWidget*>(ComLed3), static_cast<QWidget*>(lblLedLeitorEtiqueta), static_cast<QWidget*>(ComLedPH),
-                           static_cast<QWidget*>(lblLedLeitorPH)})
-            w->setVisible(false);
-    } else {
-        mostrarLeitorTeclado(e.leitorTeclado);
-        ComLed3->setVisible(e.leitorSerial);
-        lblLedLeitorEtiqueta->setVisible(e.leitorSerial);
-        ComLedPH->setVisible(e.medidorPH);
-        lblLedLeitorPH->setVisible(e.medidorPH);
-    }
-    m_phEditavel = e.phEditavel;
-    for (auto* b : {btnAbrirPesagem, btnEstorno, btnSegundaVia, btnBaixarCarcaca, btnBalanca}) b->setVisible(e.pesagem);
-    btnSegundaVia->setEnabled(e.pesagem);
-    btnBaixarCarcaca->setEnabled(e.pesagem);
-    btnBalanca->setEnabled(e.pesagem);
-    lblMensagem->setVisible(e.pesagem);
-    cxGrid1DBTableView1->setColumnHidden(colunaPeso(), !e.pesagem);
-    grbPesagem->setVisible(e.grupoPesagem);
-    if (e.pesagem) mostrarLinhas();
+    if (e.barCodePanel) mostrarLeitorTeclado(*e.barCodePanel);
+    ComLed3->setVisible(e.tagLamp);
+    lblLedLeitorEtiqueta->setVisible(e.tagLamp);
+    ComLedPH->setVisible(e.phLamp);
+    lblLedLeitorPH->setVisible(e.phLamp);
+    m_phEditavel = e.phEditable;
+    for (auto* b : {btnAbrirPesagem, btnEstorno, btnSegundaVia, btnBaixarCarcaca, btnBalanca}) b->setVisible(e.weighingCommands);
+    btnSegundaVia->setEnabled(e.weighingCommands);
+    btnBaixarCarcaca->setEnabled(e.weighingCommands);
+    btnBalanca->setEnabled(e.weighingCommands);
+    lblMensagem->setVisible(e.weighingCommands);
+    cxGrid1DBTableView1->setColumnHidden(colunaPeso(), !e.weighingCommands);
+    grbPesagem->setVisible(e.weighingGroup);
+    if (e.weighingCommands) mostrarLinhas();
     mostrarPesagem();
     mostrarCabecalho();
     cxGrid1DBTableView1->setFocus();
@@ -611,21 +325,21 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* o, QEvent* e)
         if (b->isVisible() && b->isEnabled()) b->click();
     };
     // The form sees the function keys first; the key still goes on to the control.
-    switch (tecla) {
-    case Qt::Key_F1: clicar(btnAbrirPesagem); break;
-    case Qt::Key_F2: clicar(btnEstorno); break;
-    case Qt::Key_F3:
+    switch (EntryFormView::command(tecla)) {
+    case EntryFormView::Command::OpenWeighing: clicar(btnAbrirPesagem); break;
+    case EntryFormView::Command::Reversal: clicar(btnEstorno); break;
+    case EntryFormView::Command::SecondCopy:
         clicar(btnSegundaVia);
         if (w == DBEdit2) TratadorErros::executar(this, [this] { SpeedButton2Click(); });
         break;
-    case Qt::Key_F5:
+    case EntryFormView::Command::Confirm:
         if (btnConfirma->isVisible() && btnConfirma->isEnabled()) btnConfirma->click();
         break;
-    case Qt::Key_F6: clicar(btnBalanca); break;
-    case Qt::Key_F8:
+    case EntryFormView::Command::Scale: clicar(btnBalanca); break;
+    case EntryFormView::Command::Tare:
         if (edtTara->isVisible()) edtTara->setFocus();
         break;
-    default: break;
+    case EntryFormView::Command::None: break;
     }
     return false;
 }
@@ -652,78 +366,6 @@ void TF_DigitacaoPHDetalhe::proximaCelulaAposPH(QWidget* editor)
     g->setFocus();
 }
 
-void TF_DigitacaoPHDetalhe::montarPesagem()
-{
-    auto* g = new QGridLayout(grbPesagem);
-    cmbLinha = new QComboBox(grbPesagem);
-    cmbLinha->setObjectName(QStringLiteral("cmbLinha"));
-    lblOrdemProducao = new QLabel(grbPesagem);
-    lblOrdemProducao->setObjectName(QStringLiteral("lblOrdemProducao"));
-    txtOrdemProducao = new QLabel(grbPesagem);
-    txtOrdemProducao->setObjectName(QStringLiteral("txtOrdemProducao"));
-    lblTara = new QLabel(grbPesagem);
-    lblTara->setObjectName(QStringLiteral("lblTara"));
-    edtTara = new framework::TNumEdit(QStringLiteral("edtTara"), grbPesagem);
-    edtTara->setDecimals(3);
-    pnlPesagem = new QWidget(grbPesagem);
-    pnlPesagem->setObjectName(QStringLiteral("pnlPesagem"));
-    pnlPesagem->setAutoFillBackground(true);
-    pnlPesagem->setStyleSheet(QStringLiteral("#pnlPesagem { background: black; } QLabel { color: lime; font-weight: bold; }"));
-    auto* p = new QGridLayout(pnlPesagem);
-    auto valor = [this](const QString& nome, int tamanho) {
-        auto* l = new QLabel(pnlPesagem);
-        l->setObjectName(nome);
-        QFont f = l->font();
-        f.setPointSize(tamanho);
-        f.setBold(true);
-        l->setFont(f);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
-    lblPesoBruto = valor(QStringLiteral("lblPesoBruto"), 10);
-    lblTaraPesagem = valor(QStringLiteral("lblTaraPesagem"), 10);
-    lblPesoLiquido = valor(QStringLiteral("lblPesoLiquido"), 10);
-    txtPesoBruto = valor(QStringLiteral("txtPesoBruto"), 22);
-    txtTara = valor(QStringLiteral("txtTara"), 22);
-    txtPesoLiquido = valor(QStringLiteral("txtPesoLiquido"), 22);
-    lblPesagemDesativada = valor(QStringLiteral("lblPesagemDesativada"), 22);
-    lblPesagemDesativada->setAlignment(Qt::AlignCenter);
-    // One weight a line: the group fits the column beside the halves.
-    p->addWidget(lblPesoBruto, 0, 0);
-    p->addWidget(txtPesoBruto, 0, 1);
-    p->addWidget(lblTaraPesagem, 1, 0);
-    p->addWidget(txtTara, 1, 1);
-    p->addWidget(lblPesoLiquido, 2, 0);
-    p->addWidget(txtPesoLiquido, 2, 1);
-    p->addWidget(lblPesagemDesativada, 0, 0, 3, 2);
-    p->setColumnStretch(1, 1);
-    btnConfirma = new QPushButton(grbPesagem);
-    btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
-    btnConfirma->setEnabled(false);
-    LedConfirma = new QLabel(grbPesagem);
-    LedConfirma->setObjectName(QStringLiteral("LedConfirma"));
-    LedConfirma->setFixedSize(14, 14);
-    acender(LedConfirma, false);
-    chkPesagemAuto = new QCheckBox(grbPesagem);
-    chkPesagemAuto->setObjectName(QStringLiteral("chkPesagemAuto"));
-    // The scale's own link lamp.
-    ComLedBalanca = new QLabel(grbPesagem);
-    ComLedBalanca->setObjectName(QStringLiteral("ComLedBalanca"));
-    ComLedBalanca->setFixedSize(14, 14);
-    acender(ComLedBalanca, false);
-    g->addWidget(pnlPesagem, 0, 0, 1, 4);
-    g->addWidget(cmbLinha, 1, 0, 1, 2);
-    g->addWidget(lblOrdemProducao, 1, 2);
-    g->addWidget(txtOrdemProducao, 1, 3);
-    g->addWidget(lblTara, 2, 0);
-    g->addWidget(edtTara, 2, 1);
-    g->addWidget(ComLedBalanca, 2, 2);
-    g->addWidget(btnConfirma, 3, 0, 1, 2);
-    g->addWidget(LedConfirma, 3, 2);
-    g->addWidget(chkPesagemAuto, 4, 0, 1, 4);
-    g->setColumnStretch(3, 1);
-}
-
 void TF_DigitacaoPHDetalhe::mostrarLinhas()
 {
     db::Query* q = m_pesagem->Q_Linha;
@@ -740,22 +382,21 @@ void TF_DigitacaoPHDetalhe::mostrarLinhas()
 
 void TF_DigitacaoPHDetalhe::mostrarPesagem()
 {
-    const WeighingStateMachine& m = m_pesagem->maquina;
-    const bool aberta = m.aberta();
-    btnAbrirPesagem->setTextos(aberta ? tr("F1-E&ncerrar Pesagem") : tr("F1-&Abrir Pesagem"), tr("Abrir Pesagem"));
-    btnAbrirPesagem->setStyleSheet(aberta ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
-    lblPesagemDesativada->setVisible(!aberta);
-    lblPesagemDesativada->setText(aberta ? QString() : tr("Pesagem Desativada"));
-    lblPesoBruto->setText(aberta ? tr("Peso Bruto") : QString());
-    lblTaraPesagem->setText(aberta ? tr("Tara") : QString());
-    lblPesoLiquido->setText(aberta ? tr("Líquido") : QString());
-    txtPesoBruto->setText(aberta ? peso(m.bruto()) : QString());
-    txtTara->setText(aberta ? QStringLiteral("-") + peso(m.tara()) : QString());
-    txtPesoLiquido->setText(aberta ? peso(m.bruto() == 0 && m.tara() == 0 ? 0 : m.Peso_Gravar) : QString());
-    btnConfirma->setEnabled(m.confirmavel());
-    acender(LedConfirma, m.confirmavel());
+    const EntryFormView::Weighing v = EntryFormView::weighing(m_pesagem->maquina);
+    btnAbrirPesagem->setTextos(v.open ? tr("F1-E&ncerrar Pesagem") : tr("F1-&Abrir Pesagem"), tr("Abrir Pesagem"));
+    btnAbrirPesagem->setStyleSheet(v.open ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
+    lblPesagemDesativada->setVisible(!v.open);
+    lblPesagemDesativada->setText(v.open ? QString() : tr("Pesagem Desativada"));
+    lblPesoBruto->setText(v.open ? tr("Peso Bruto") : QString());
+    lblTaraPesagem->setText(v.open ? tr("Tara") : QString());
+    lblPesoLiquido->setText(v.open ? tr("Líquido") : QString());
+    txtPesoBruto->setText(v.gross);
+    txtTara->setText(v.tare);
+    txtPesoLiquido->setText(v.net);
+    btnConfirma->setEnabled(v.confirmable);
+    setLamp(LedConfirma, v.confirmable);
     // While weighing, the tags choose the current row.
-    cxGrid1DBTableView1->setEnabled(!aberta);
+    cxGrid1DBTableView1->setEnabled(!v.open);
 }
 
 void TF_DigitacaoPHDetalhe::btnAbrirPesagemClick()
@@ -801,17 +442,27 @@ void TF_DigitacaoPHDetalhe::btnBaixarCarcacaClick()
 void TF_DigitacaoPHDetalhe::btnBalancaClick()
 {
     if (!m_pesagem->maquina.aberta()) {
-        QMessageBox::warning(this, windowTitle(), tr("É Necessário Abrir a Pesagem!"), QMessageBox::Ok);
+        avisar(tr("É Necessário Abrir a Pesagem!"));
         return;
     }
+    if (m_abertura->ocupada()) return;
+    // The readers do not act on the halves behind the dialog.
+    m_abertura->iniciarEscolhaBalanca();
     auto* dialogo = new TF_DigitacaoPHDetalheBalanca(m_pesagem->Q_Parametro_Balanca, m_pesagem->balanca,
                                                      [](const QString& chave) { devices::ScaleItems::gravarBalancaLembrada(chave); }, this);
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialogo, &QDialog::finished, this, [this, dialogo] {
         const QString chave = dialogo->balanca();
-        TratadorErros::executar(this, [this, chave] { m_abertura->escolherBalanca(chave); });
+        TratadorErros::executar(this, [this, chave] { m_abertura->encerrarEscolhaBalanca(chave); });
     });
     dialogo->open();
+}
+
+void TF_DigitacaoPHDetalhe::avisar(const QString& texto, bool erro)
+{
+    auto* box = new QMessageBox(erro ? QMessageBox::Critical : QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void TF_DigitacaoPHDetalhe::limparPesagem()

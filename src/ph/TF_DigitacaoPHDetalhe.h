@@ -95,6 +95,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The widgets (TF_DigitacaoPHDetalheTela.cpp); cab is the list's header query.
+    void montarTela(db::Query* cab);
     QLineEdit* campoData(const QString& nome, const QString& campo);
     void ligarCheck(QCheckBox* c, const QString& campo);
     void gridClick(const QModelIndex& index);
@@ -103,6 +105,8 @@ private:
     void mostrarPesagem();
     void mostrarLinhas();
     void tocarSom(int qual);
+    // A warning (or an error) box opened without a loop of its own.
+    void avisar(const QString& texto, bool erro = false);
     void mostrarLeitorTeclado(bool visivel);
     void proximaCelulaAposPH(QWidget* editor);
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -349,6 +349,19 @@ void WeighingController::retomar()
     limparPesagem();
 }
 
+void WeighingController::mensagemAberta()
+{
+    ++m_mensagensAbertas;
+}
+
+void WeighingController::mensagemFechada()
+{
+    if (m_mensagensAbertas > 0) --m_mensagensAbertas;
+    if (m_mensagensAbertas > 0 || m_lendo || m_fila.isEmpty()) return;
+    const auto [tipo, texto] = m_fila.dequeue();
+    receber(tipo, texto);
+}
+
 void WeighingController::processarCodigo(const QString& codigo)
 {
     receber(Entrada::Etiqueta, codigo);
@@ -356,7 +369,7 @@ void WeighingController::processarCodigo(const QString& codigo)
 
 void WeighingController::receber(Entrada tipo, const QString& texto)
 {
-    if (m_lendo) {
+    if (m_lendo || m_mensagensAbertas > 0) {
         m_fila.enqueue({tipo, texto});
         return;
     }
@@ -366,7 +379,8 @@ void WeighingController::receber(Entrada tipo, const QString& texto)
         ~Fim() { lendo = false; }
     } fim{m_lendo};
     tratar(tipo, texto);
-    while (!m_fila.isEmpty()) {
+    // A message the reading opened holds the rest until it is closed.
+    while (!m_fila.isEmpty() && m_mensagensAbertas == 0) {
         const auto [proximo, conteudo] = m_fila.dequeue();
         tratar(proximo, conteudo);
     }
@@ -498,7 +512,7 @@ TagCode WeighingController::localizarCarcaca(const QString& codigo)
 void WeighingController::processarLeituraBalanca(const QString& frame)
 {
     // A reading that arrives while a tag's message is open belongs to no half yet.
-    if (!maquina.Pesando || m_lendo) return;
+    if (!maquina.Pesando || m_lendo || m_mensagensAbertas > 0) return;
     try {
         objBalanca.processarString(frame);
         leituraBalanca(objBalanca.Peso(), objBalanca.PesoEstavel());

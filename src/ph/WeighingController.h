@@ -113,6 +113,11 @@ public:
     // gets them, the others lose them).
     void suspender();
     void retomar();
+    // The screen shows a `mensagem` without a loop of its own: until it says the operator closed
+    // it, the next tags and pH readings wait in turn and the scale's readings are dropped, as
+    // while a reading is handled.
+    void mensagemAberta();
+    void mensagemFechada();
 
     // EstacaoPesagem
     bool buscarOPTendalAtiva() override;
@@ -177,6 +182,7 @@ private:
     std::optional<double> m_tara;
     double m_itemLocalizado = 0;
     bool m_lendo = false;
+    int m_mensagensAbertas = 0;
     QTimer m_religar;
     QQueue<QPair<Entrada, QString>> m_fila;
     // The dialog that reads the station's reader, and where its codes go.

@@ -3,6 +3,7 @@
 #include "ph/ChamberOpeningController.h"
 #include "ph/OpenedChamber.h"
 #include "ph/WeighingController.h"
+#include "devices/DeviceLink.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,35 @@ TEST_P(OpenedChamberTest, ADialogHoldsTheStationUntilItIsGivenBack)
     EXPECT_FALSE(t.camara->ocupada());
     EXPECT_TRUE(t.camara->itens()->atualizandoPH);
     EXPECT_EQ(teclado.size(), 1);
+}
+
+// The scale dialog (F6) holds the station: a tag the reader sends meanwhile does not reach the
+// halves behind it; the answer gives the station back, and the next tag is handled again.
+TEST_P(OpenedChamberTest, TheScaleChoiceHoldsTheStationUntilItsAnswer)
+{
+    Camara t;
+    t.abrir(GetParam());
+    ZANTO_REQUIRE_DB(t.base);
+    ph::WeighingController* p = t.camara->pesagem();
+    int tratadas = 0;
+    QObject::connect(p, &ph::WeighingController::mensagem, [&] { ++tratadas; });
+    QObject::connect(p, &ph::WeighingController::carcacaLocalizada, [&] { ++tratadas; });
+    db::Query& q = *t.camara->itens()->Q_Historico_Abertura_Camara_Item;
+    ASSERT_GE(q.recordCount(), 2);
+    const QString codigo = QStringLiteral("R%1%21").arg(qint64(q.fieldValue(1, q.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).index()).toDouble()), 13, 10, QLatin1Char('0'))
+                               .arg(q.fieldValue(1, q.fieldByName(QStringLiteral("BANDA")).index()).toInt());
+    const QString balanca = p->balanca;
+
+    t.camara->iniciarEscolhaBalanca();
+    EXPECT_TRUE(t.camara->ocupada());
+    Q_EMIT p->ComPortLeitor->packet(codigo);
+    EXPECT_EQ(tratadas, 0);
+
+    t.camara->encerrarEscolhaBalanca(balanca);
+    EXPECT_FALSE(t.camara->ocupada());
+    EXPECT_EQ(p->balanca, balanca);
+    Q_EMIT p->ComPortLeitor->packet(codigo);
+    EXPECT_EQ(tratadas, 1);
 }
 
 // The inspector chosen by code gets the name of the ERP's entity.

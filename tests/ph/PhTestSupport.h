@@ -1,5 +1,5 @@
 #pragma once
-#include "FrameworkTestSupport.h"
+#include "support/BaseFramework.h"
 #include "db/Database.h"
 #include "db/Query.h"
 

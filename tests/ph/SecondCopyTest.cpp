@@ -1,3 +1,4 @@
+#include "FrameworkTestSupport.h"
 #include "PhTestSupport.h"
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"

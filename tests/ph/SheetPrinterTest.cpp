@@ -1,3 +1,4 @@
+#include "FrameworkTestSupport.h"
 #include "PhTestSupport.h"
 #include "core/U_ZANTO.h"
 #include "framework/TSpeedButton.h"

@@ -1,3 +1,4 @@
+#include "FrameworkTestSupport.h"
 #include "PhTestSupport.h"
 #include "support/IsolatedWorkFolder.h"
 #include "devices/DeviceLink.h"
@@ -15,6 +16,8 @@
 #include "ph/CarcassEntryController.h"
 #include "ph/TF_DigitacaoPH.h"
 #include "ph/TF_DigitacaoPHDetalhe.h"
+#include "ph/TF_DigitacaoPHDetalheBalanca.h"
+#include "ph/OpenedChamber.h"
 #include "ph/TagCode.h"
 #include "ph/WeighingController.h"
 
@@ -23,6 +26,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -182,6 +186,67 @@ TEST_P(DetalheTelaTest, WeighingWithTheKeyboardReaderF1AndF5)
         EXPECT_EQ(d->btnAbrirPesagem->text(), QStringLiteral("F1-&Abrir Pesagem"));
         EXPECT_EQ(d->lblPesagemDesativada->text(), QStringLiteral("Pesagem Desativada"));
         EXPECT_TRUE(d->cxGrid1DBTableView1->isEnabled());
+    });
+}
+
+// F6 with the weighing open: the scale dialog holds the station, so a tag the reader sends
+// meanwhile does not move the halves behind it; closing the dialog gives the station back.
+TEST_P(DetalheTelaTest, TheScaleDialogHoldsTheStationWhileOpen)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        db::Query* q = d->controle()->Q_Historico_Abertura_Camara_Item;
+        ASSERT_GE(q->recordCount(), 2);
+        const QString tag = ph::TagCode::format(q->fieldValue(1, q->fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).index()).toDouble(),
+                                                q->fieldValue(1, q->fieldByName(QStringLiteral("BANDA")).index()).toInt());
+        QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F1);
+        ASSERT_TRUE(d->pesagem()->maquina.aberta());
+        q->moveTo(0);
+        bool aberto = false;
+        test::quandoModal<ph::TF_DigitacaoPHDetalheBalanca>([&](ph::TF_DigitacaoPHDetalheBalanca* b) {
+            aberto = true;
+            EXPECT_TRUE(d->abertura()->ocupada());
+            Q_EMIT d->pesagem()->ComPortLeitor->packet(tag);
+            EXPECT_EQ(q->currentRow(), 0);
+            b->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QDeadlineTimer prazo(test::kModalDeadlineMs);
+        while (!(aberto && d->findChildren<ph::TF_DigitacaoPHDetalheBalanca*>().isEmpty()) && !prazo.hasExpired()) QTest::qWait(10);
+        EXPECT_TRUE(aberto);
+        EXPECT_FALSE(d->abertura()->ocupada());
+        Q_EMIT d->pesagem()->ComPortLeitor->packet(tag);
+        EXPECT_EQ(q->currentRow(), 1);
+    });
+}
+
+// The station's message opens without a loop of its own: the typed tag's Enter returns and the
+// message opens, a tag the reader sends meanwhile waits for it, and closing it locates that tag.
+TEST_P(DetalheTelaTest, TheStationsMessageOpensWithoutALoopOfItsOwn)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        db::Query* q = d->controle()->Q_Historico_Abertura_Camara_Item;
+        ASSERT_GE(q->recordCount(), 2);
+        const QString tag = ph::TagCode::format(q->fieldValue(1, q->fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).index()).toDouble(),
+                                                q->fieldValue(1, q->fieldByName(QStringLiteral("BANDA")).index()).toInt());
+        QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F1);
+        ASSERT_TRUE(d->edtCodBar->hasFocus());
+        q->moveTo(0);
+        QTest::keyClicks(d->edtCodBar, ph::TagCode::format(999999, 1));
+        QTest::keyClick(d->edtCodBar, Qt::Key_Return);
+        framework::TF_MensagemPadrao* m = nullptr;
+        QTest::qWaitFor([&] { return (m = qobject_cast<framework::TF_MensagemPadrao*>(QApplication::activeModalWidget())) != nullptr; },
+                        test::kModalDeadlineMs);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->lblMsg->text(), QStringLiteral("Registro Abate não localizado para Câmara e Data Abate selecionado!!!"));
+        Q_EMIT d->pesagem()->ComPortLeitor->packet(tag);
+        EXPECT_EQ(q->currentRow(), 0);
+        m->btnOk->click();
+        EXPECT_EQ(q->currentRow(), 1);
+        EXPECT_EQ(d->lblMensagem->text(), QStringLiteral("Aguardando Pesagem Carcaça..."));
     });
 }
 

@@ -1,3 +1,4 @@
+#include "FrameworkTestSupport.h"
 #include "PhTestSupport.h"
 #include "framework/TDBGrid.h"
 #include "framework/TSpeedButton.h"

@@ -588,6 +588,33 @@ TEST_P(WeighingControllerTest, ATagReadDuringAnotherTagsMessageWaitsForIt)
     EXPECT_EQ(e.gravadas, QList<double>{e.item(1, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble()});
 }
 
+// A screen that shows the station's message without a loop of its own says when it opens and
+// closes: a tag read meanwhile waits, and closing the message hands it over, located as a whole.
+TEST_P(WeighingControllerTest, ATagReadWhileTheMessageIsOpenWaitsForItsClosing)
+{
+    Fixture f;
+    if (!f.abrir(GetParam())) GTEST_SKIP() << "backend not available";
+    auto& e = f.e;
+    QObject::connect(e.c.get(), &WeighingController::mensagem, [&] { e.c->mensagemAberta(); });
+    e.c->btnAbrirPesagemClick();
+    e.c->processarCodigo(TagCode::format(999999, 1));
+    ASSERT_EQ(e.mensagens.size(), 1);
+    e.c->processarCodigo(e.tag(1));
+    EXPECT_FALSE(e.c->maquina.leuEtiqueta);
+    EXPECT_NE(e.q().currentRow(), 1);
+
+    e.c->mensagemFechada();
+    EXPECT_TRUE(e.c->maquina.leuEtiqueta);
+    EXPECT_EQ(e.q().currentRow(), 1);
+    EXPECT_EQ(e.leitura.last(), QStringLiteral("Aguardando Pesagem Carcaça..."));
+    e.c->leituraBalanca(119, true);
+    e.c->btnConfirmaClick();
+    EXPECT_EQ(e.gravadas, QList<double>{e.item(1, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble()});
+    // A closing without an open message changes nothing.
+    e.c->mensagemFechada();
+    EXPECT_EQ(e.gravadas.size(), 1);
+}
+
 // While weighing, a meter's pH goes to the half its tag located; after a refused tag it is not
 // written over the half before, which has its own pH.
 TEST_P(WeighingControllerTest, WhileWeighingAPhGoesOnlyToTheLocatedHalf)

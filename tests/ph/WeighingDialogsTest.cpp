@@ -1,3 +1,4 @@
+#include "FrameworkTestSupport.h"
 #include "support/IsolatedWorkFolder.h"
 #include "EstacaoTeste.h"
 #include "devices/DeviceLink.h"

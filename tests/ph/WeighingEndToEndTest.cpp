@@ -1,3 +1,4 @@
+#include "FrameworkTestSupport.h"
 #include "support/IsolatedWorkFolder.h"
 #include "PhTestSupport.h"
 #include "simulators/DemoStation.h"

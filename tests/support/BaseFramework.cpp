@@ -1,12 +1,9 @@
-#include "FrameworkTestSupport.h"
-#include "framework/TratadorErros.h"
+#include "support/BaseFramework.h"
 #include "zanto/host_api.h"
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
 
-#include <QAbstractButton>
-#include <QDialog>
-#include <QPointer>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
