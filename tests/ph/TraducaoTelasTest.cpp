@@ -1,4 +1,5 @@
 #include "EstacaoTeste.h"
+#include "support/ModalWatch.h"
 #include "core/TsiLangDispatcher.h"
 #include "framework/TSpeedButton.h"
 #include "labels/TF_MensagemEtiqueta.h"
