@@ -92,7 +92,24 @@ void AnomalyPanel::abrir()
     m_seguirLinha.stop();
 }
 
-void AnomalyPanel::aviso(const QString& texto) { QMessageBox::warning(this, window()->windowTitle(), texto, QMessageBox::Ok); }
+void AnomalyPanel::aviso(const QString& texto)
+{
+    // Opened, not run: the station's readings go on behind the box.
+    auto* caixa = new QMessageBox(QMessageBox::Warning, window()->windowTitle(), texto, QMessageBox::Ok, this);
+    caixa->setAttribute(Qt::WA_DeleteOnClose);
+    caixa->open();
+}
+
+void AnomalyPanel::perguntar(const QString& texto, std::function<void()> sim)
+{
+    auto* caixa = new QMessageBox(QMessageBox::Question, window()->windowTitle(), texto, QMessageBox::Yes | QMessageBox::No, this);
+    caixa->setDefaultButton(QMessageBox::No);
+    caixa->setAttribute(Qt::WA_DeleteOnClose);
+    connect(caixa, &QDialog::finished, this, [this, caixa, sim = std::move(sim)] {
+        if (caixa->standardButton(caixa->clickedButton()) == QMessageBox::Yes) TratadorErros::executar(this, sim);
+    });
+    caixa->open();
+}
 
 void AnomalyPanel::btnAdicionaAnomaliaClick()
 {
@@ -105,17 +122,17 @@ void AnomalyPanel::btnAdicionaAnomaliaClick()
         pesquisa.ToolButton2->setVisible(false);
         const auto motivos = pesquisa.Open(m_controle->sqlMotivos(), 1, 2, 3);
         if (!motivos || motivos->isEmpty()) return;
-        const bool todos = m_controle->variosSelecionados();
-        if (todos
-            && QMessageBox::question(this, window()->windowTitle(), tr("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                   != QMessageBox::Yes)
-            return;
-        if (todos && emLote()) {
-            if (m_controle->iniciarAdicionarEmLote(*motivos)) acompanharLote();
+        if (!m_controle->variosSelecionados()) {
+            m_controle->adicionar(*motivos, false);
             return;
         }
-        m_controle->adicionar(*motivos, todos);
+        perguntar(tr("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"), [this, motivos = *motivos] {
+            if (emLote()) {
+                if (m_controle->iniciarAdicionarEmLote(motivos)) acompanharLote();
+                return;
+            }
+            m_controle->adicionar(motivos, true);
+        });
     });
 }
 
@@ -123,18 +140,16 @@ void AnomalyPanel::btnExcluiAnomaliaClick()
 {
     db::Query* lista = m_controle->Q_HistoricoAnomalia;
     if (!lista->active() || lista->isEmpty()) return;
-    const bool todos = m_controle->variosSelecionados();
-    if (todos
-        && QMessageBox::question(this, window()->windowTitle(), tr("Deseja Excluir esta Anomalia para todos os resgistros selecionados ?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes)
+    if (!m_controle->variosSelecionados()) {
+        TratadorErros::executar(this, [this] { m_controle->excluir(false); });
         return;
-    TratadorErros::executar(this, [this, todos] {
-        if (todos && emLote()) {
+    }
+    perguntar(tr("Deseja Excluir esta Anomalia para todos os resgistros selecionados ?"), [this] {
+        if (emLote()) {
             if (m_controle->iniciarExcluirEmLote()) acompanharLote();
             return;
         }
-        m_controle->excluir(todos);
+        m_controle->excluir(true);
     });
 }
 

@@ -2,6 +2,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 class QProgressBar;
 class QPushButton;
@@ -44,6 +45,8 @@ protected:
 private:
     void traduzir();
     void aviso(const QString& texto);
+    // A Yes/No question opened with open(); `sim` runs when Yes answers it.
+    void perguntar(const QString& texto, std::function<void()> sim);
     // Many marked halves: the work goes one half at a time behind a progress dialog with a cancel.
     bool emLote() const;
     void acompanharLote();

@@ -460,17 +460,29 @@ TEST_P(DetalheTelaTest, AnomaliesOfMarkedHalvesAskFirst)
                 QTest::mouseClick(m->B_OK, Qt::LeftButton);
             });
         };
+        // The questions open with open(): the answer comes from the event loop.
         QString pergunta;
+        auto respondida = [&pergunta] {
+            const bool ok = QTest::qWaitFor([&pergunta] { return !pergunta.isEmpty(); }, test::kModalDeadlineMs);
+            return ok;
+        };
         escolherHem();
-        test::responderMensagem(QMessageBox::No, &pergunta);
         QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
+        // Opened, not run: the click has returned with the question up.
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(caixa);
+        EXPECT_EQ(caixa->windowModality(), Qt::WindowModal);
+        pergunta = caixa->text();
+        caixa->button(QMessageBox::No)->click();
         EXPECT_EQ(pergunta, QStringLiteral("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"));
         EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
         EXPECT_EQ(d->controle()->selecionados().size(), 2);
 
+        pergunta.clear();
         escolherHem();
-        test::responderMensagem(QMessageBox::Yes);
+        test::responderMensagem(QMessageBox::Yes, &pergunta);
         QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
+        ASSERT_TRUE(respondida());
         // The first company disqualifies per half: one anomaly for each marked half.
         EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia"), QStringLiteral("motivo_desclassificacao = 'HEM'")), 2);
         EXPECT_TRUE(d->controle()->selecionados().isEmpty());
@@ -480,12 +492,16 @@ TEST_P(DetalheTelaTest, AnomaliesOfMarkedHalvesAskFirst)
             const QRect r = g->visualRect(g->model()->index(linha, marca));
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
         }
+        pergunta.clear();
         test::responderMensagem(QMessageBox::No, &pergunta);
         QTest::mouseClick(p->btnExcluiAnomalia, Qt::LeftButton);
+        ASSERT_TRUE(respondida());
         EXPECT_EQ(pergunta, QStringLiteral("Deseja Excluir esta Anomalia para todos os resgistros selecionados ?"));
         EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 2);
-        test::responderMensagem(QMessageBox::Yes);
+        pergunta.clear();
+        test::responderMensagem(QMessageBox::Yes, &pergunta);
         QTest::mouseClick(p->btnExcluiAnomalia, Qt::LeftButton);
+        ASSERT_TRUE(respondida());
         EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia")), 0);
         EXPECT_FALSE(p->Gauge1->isVisible());
     });
@@ -854,7 +870,8 @@ TEST_P(DetalheTelaTest, ManyMarkedHalvesShowProgressAndCanBeCancelled)
         escolherHem();
         test::responderMensagem(QMessageBox::Yes);
         QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
-        dialogo = d->findChild<QProgressDialog*>(QStringLiteral("ProgressoAnomalias"));
+        // The progress opens once the question opened with open() is answered.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !(dialogo = d->findChild<QProgressDialog*>(QStringLiteral("ProgressoAnomalias"))).isNull(); }, test::kModalDeadlineMs));
         ASSERT_TRUE(dialogo);
         // Opened, not run: the work goes on behind it.
         EXPECT_TRUE(dialogo->isVisible());
@@ -865,6 +882,7 @@ TEST_P(DetalheTelaTest, ManyMarkedHalvesShowProgressAndCanBeCancelled)
         test::responderMensagem(QMessageBox::Ok, &aviso);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.isNull(); }, 30000));
         QObject::disconnect(conexao);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aviso.isEmpty(); }, test::kModalDeadlineMs));
         EXPECT_EQ(aviso, QStringLiteral("Operação cancelada: 3 de 8 meias marcadas foram tratadas."));
         EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia"), QStringLiteral("motivo_desclassificacao = 'HEM'")), 3);
         EXPECT_TRUE(d->controle()->selecionados().isEmpty());
@@ -875,7 +893,8 @@ TEST_P(DetalheTelaTest, ManyMarkedHalvesShowProgressAndCanBeCancelled)
         escolherHem();
         test::responderMensagem(QMessageBox::Yes);
         QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
-        dialogo = d->findChild<QProgressDialog*>(QStringLiteral("ProgressoAnomalias"));
+        // The progress opens once the question opened with open() is answered.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !(dialogo = d->findChild<QProgressDialog*>(QStringLiteral("ProgressoAnomalias"))).isNull(); }, test::kModalDeadlineMs));
         ASSERT_TRUE(dialogo);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.isNull(); }, 30000));
         EXPECT_EQ(base->contar(QStringLiteral("zanto_pec.historico_anomalia"), QStringLiteral("motivo_desclassificacao = 'HEM'")), 8);
