@@ -10,7 +10,6 @@
 #include "framework/TratadorErros.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QShowEvent>
@@ -128,7 +127,6 @@ void TF_EntryGrid5::showEvent(QShowEvent* e)
 void TF_EntryGrid5::FormShow()
 {
     if (!Q_Criterio_Filtro2->active()) Q_Criterio_Filtro2->open();
-    QApplication::processEvents();
     const module::DireitosUsuario d = module::DireitosUsuario::ler();
     NO_Insert = d.NO_Insert;
     NO_Update = d.NO_Update;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTimer>
 
 using namespace zanto::framework;
 using namespace zanto;
@@ -101,6 +102,21 @@ TEST_P(ListaTest, APostedRowEnablesTheRecordButtons)
     EXPECT_TRUE(lista->B_Altera->isEnabled());
     EXPECT_TRUE(lista->Exclui1->isEnabled());
     EXPECT_TRUE(lista->Imprime1->isEnabled());
+}
+
+// Showing the list runs no event loop of its own: a timer due before it fires only after the
+// rows are open.
+TEST_P(ListaTest, ShowingRunsNoEventLoop)
+{
+    abrir(GetParam());
+    ZANTO_REQUIRE_DB(base);
+    bool disparou = false;
+    QTimer::singleShot(0, lista.get(), [&disparou] { disparou = true; });
+    lista->open();
+    EXPECT_FALSE(disparou);
+    EXPECT_TRUE(lista->MainTable->active());
+    EXPECT_TRUE(lista->B_Novo->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&disparou] { return disparou; }, 10000));
 }
 
 TEST_P(ListaTest, FailingRightsQueryLeavesTheListClosed)
