@@ -128,4 +128,26 @@ TF_MensagemPadrao* abrirMensagemPadrao(QWidget* parent, const QString& texto, in
     return f;
 }
 
+FilaMensagens::FilaMensagens(QWidget* janela) : QObject(janela), m_janela(janela) {}
+
+void FilaMensagens::mostrar(const QString& texto, int tamanhoFonte, bool somErro)
+{
+    m_fila.append({texto, tamanhoFonte, somErro});
+    if (!m_aberta) proxima();
+}
+
+void FilaMensagens::proxima()
+{
+    if (m_fila.isEmpty()) {
+        Q_EMIT vazia();
+        return;
+    }
+    const Mensagem m = m_fila.takeFirst();
+    m_aberta = abrirMensagemPadrao(m_janela, m.texto, m.tamanhoFonte, m.somErro, [this, viva = QPointer<FilaMensagens>(this)] {
+        if (!viva) return;
+        m_aberta.clear();
+        proxima();
+    });
+}
+
 } // namespace zanto::framework

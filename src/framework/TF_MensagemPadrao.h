@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <functional>
 
 class QFrame;
@@ -34,6 +36,35 @@ void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro);
 // operator closes it, and the window deletes itself. Modal to `parent`'s window.
 TF_MensagemPadrao* abrirMensagemPadrao(QWidget* parent, const QString& texto, int tamanhoFonte, bool somErro,
                                        std::function<void()> fechada = {});
+
+// The operator messages of one window, one at a time: each opens with open() once the one
+// before is closed, so that a burst of them neither stacks boxes nor waits in a loop of its own.
+class FilaMensagens : public QObject {
+    Q_OBJECT
+public:
+    explicit FilaMensagens(QWidget* janela);
+
+    void mostrar(const QString& texto, int tamanhoFonte, bool somErro);
+    // A message is shown or waiting for its turn.
+    bool pendente() const { return !m_aberta.isNull() || !m_fila.isEmpty(); }
+    TF_MensagemPadrao* aberta() const { return m_aberta; }
+
+Q_SIGNALS:
+    // The last message was closed.
+    void vazia();
+
+private:
+    struct Mensagem {
+        QString texto;
+        int tamanhoFonte;
+        bool somErro;
+    };
+    void proxima();
+
+    QWidget* m_janela;
+    QPointer<TF_MensagemPadrao> m_aberta;
+    QList<Mensagem> m_fila;
+};
 
 // Grows a message window to the height its word-wrapped text needs at its width.
 void ajustarAltura(QWidget* janela);

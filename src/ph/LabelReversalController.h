@@ -80,9 +80,12 @@ public:
     bool confirmar(bool sim);
     // The "Número de Etiqueta inexistente!" box was closed.
     void avisoFechado() { m_avisoAberto = false; }
-    // A question or the label box waits for the operator: codes read meanwhile are dropped, so
-    // that the label being answered for does not change under the answer.
-    bool aguardandoOperador() const { return m_perguntando || m_avisoAberto; }
+    // The screen shows the operator messages (mensagem) from the first opened to the last closed.
+    void mensagemAberta() { m_mensagemAberta = true; }
+    void mensagemFechada() { m_mensagemAberta = false; }
+    // A question, the label box or a message waits for the operator: codes read meanwhile are
+    // dropped, so that the label being answered for does not change under the answer.
+    bool aguardandoOperador() const { return m_perguntando || m_avisoAberto || m_mensagemAberta; }
 
 Q_SIGNALS:
     // An operator message (large letters, error sound).
@@ -112,6 +115,7 @@ private:
     int m_banda = 0;
     bool m_perguntando = false;
     bool m_avisoAberto = false;
+    bool m_mensagemAberta = false;
 };
 
 } // namespace zanto::ph

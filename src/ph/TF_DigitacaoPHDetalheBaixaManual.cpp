@@ -24,6 +24,10 @@ TF_DigitacaoPHDetalheBaixaManual::TF_DigitacaoPHDetalheBaixaManual(EstacaoPesage
 {
     setObjectName(QStringLiteral("F_DigitacaoPHDetalheBaixaManual"));
     m_controle = new ManualWriteOffController(estacao, this);
+    m_mensagens = new framework::FilaMensagens(this);
+    connect(m_mensagens, &framework::FilaMensagens::vazia, this, [this] {
+        if (m_fecharAposMensagens) done(QDialog::Accepted);
+    });
     btnConfirmar = Panel_ToolBar()->addButton(QStringLiteral("btnConfirmar"), {}, {}, QStyle::SP_DialogApplyButton);
     // "&Ok" first, "&Cancelar" after it.
     if (auto* l = qobject_cast<QBoxLayout*>(Panel_ToolBar()->toolBar()->layout())) {
@@ -106,7 +110,8 @@ void TF_DigitacaoPHDetalheBaixaManual::responder(bool sim)
     else if (escapou || resultado == R::Concluido) {
         // Closes also when an error escaped the loop.
         m_executada = !escapou;
-        done(QDialog::Accepted);
+        if (m_mensagens->pendente()) m_fecharAposMensagens = true;
+        else done(QDialog::Accepted);
     }
 }
 
@@ -118,7 +123,7 @@ void TF_DigitacaoPHDetalheBaixaManual::B_SairClick()
 
 void TF_DigitacaoPHDetalheBaixaManual::mostrarMensagem(const QString& texto, int tamanhoFonte)
 {
-    framework::mensagemPadrao(texto, tamanhoFonte, true);
+    m_mensagens->mostrar(texto, tamanhoFonte, true);
 }
 
 void TF_DigitacaoPHDetalheBaixaManual::btnBaixarCarcacaClick(EstacaoPesagem& estacao, QWidget* parent,

@@ -10,7 +10,7 @@ class QProgressBar;
 class QLabel;
 class QMessageBox;
 
-namespace zanto::framework { class TNumEdit; class TSpeedButton; }
+namespace zanto::framework { class FilaMensagens; class TNumEdit; class TSpeedButton; }
 
 namespace zanto::ph {
 
@@ -46,6 +46,7 @@ public:
 
 protected:
     void traduzir() override;
+    // Opened with open(), one at a time; tests keep the texts instead.
     virtual void mostrarMensagem(const QString& texto, int tamanhoFonte);
 
 private:
@@ -54,6 +55,9 @@ private:
     ManualWriteOffController* m_controle;
     bool m_executada = false;
     QPointer<QMessageBox> m_pergunta;
+    framework::FilaMensagens* m_mensagens;
+    // Done: the dialog closes once the operator has closed its messages.
+    bool m_fecharAposMensagens = false;
 };
 
 } // namespace zanto::ph

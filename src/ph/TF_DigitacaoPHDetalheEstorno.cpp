@@ -33,6 +33,11 @@ TF_DigitacaoPHDetalheEstorno::TF_DigitacaoPHDetalheEstorno(EstacaoPesagem& estac
     setObjectName(QStringLiteral("F_DigitacaoPHDetalheEstorno"));
     m_controle = new LabelReversalController(estacao, this);
     F_ImpressaoEtiquetasMensagem = new framework::TF_ImpressaoEtiquetasMensagem(this);
+    m_mensagens = new framework::FilaMensagens(this);
+    connect(m_mensagens, &framework::FilaMensagens::vazia, this, [this] {
+        m_controle->mensagemFechada();
+        if (m_fecharAposMensagens) done(QDialog::Accepted);
+    });
 
     btnConfigurar = Panel_ToolBar->addButton(QStringLiteral("btnConfigurar"), {}, {}, QStyle::SP_FileDialogDetailedView);
     connect(btnConfigurar, &QToolButton::clicked, this, [this] { btnConfigurarClick(); });
@@ -284,10 +289,16 @@ void TF_DigitacaoPHDetalheEstorno::responder(bool sim)
         ok = true;
     });
     // A failed reversal block leaves the dialog open.
-    if (ok) done(QDialog::Accepted);
+    if (!ok) return;
+    if (m_mensagens->pendente()) m_fecharAposMensagens = true;
+    else done(QDialog::Accepted);
 }
 
-void TF_DigitacaoPHDetalheEstorno::mostrarMensagem(const QString& texto) { framework::mensagemPadrao(texto, 27, true); }
+void TF_DigitacaoPHDetalheEstorno::mostrarMensagem(const QString& texto)
+{
+    m_controle->mensagemAberta();
+    m_mensagens->mostrar(texto, 27, true);
+}
 
 void TF_DigitacaoPHDetalheEstorno::mostrarEtiquetaInexistente(const QString& texto)
 {

@@ -8,7 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace zanto::framework { class TF_ImpressaoEtiquetasMensagem; class TSpeedButton; }
+namespace zanto::framework { class FilaMensagens; class TF_ImpressaoEtiquetasMensagem; class TSpeedButton; }
 
 namespace zanto::ph {
 
@@ -53,7 +53,7 @@ protected:
     void done(int r) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void traduzir() override;
-    // How the operator is told; tests keep the texts instead.
+    // How the operator is told (opened with open(), one at a time); tests keep the texts instead.
     virtual void mostrarMensagem(const QString& texto);
 
 private:
@@ -66,6 +66,9 @@ private:
     LabelReversalController* m_controle;
     QButtonGroup *m_entrada, *m_modo;
     QList<QLabel*> m_rotulos;
+    framework::FilaMensagens* m_mensagens;
+    // Answered: the dialog closes once the operator has closed its messages.
+    bool m_fecharAposMensagens = false;
     bool m_estornado = false;
     bool m_atualizando = false;
 };

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QDir>
 #include <QTemporaryDir>
@@ -85,6 +86,45 @@ TEST_P(MensagemPadraoTest, ShowsTrimmedTextWithTheRightSound)
     EXPECT_TRUE(somenteOk);
     EXPECT_EQ(som.tipos, c.esperado);
     SomErro::setPasta(anterior);
+}
+
+// A window's messages open one at a time with open(): each shows once the one before is closed,
+// in the order they came, and the queue says when the last is gone.
+TEST(FilaMensagensTest, OneAtATimeInOrderThenEmpty)
+{
+    QWidget janela;
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    FilaMensagens fila(&janela);
+    int vazia = 0;
+    QObject::connect(&fila, &FilaMensagens::vazia, [&vazia] { ++vazia; });
+    EXPECT_FALSE(fila.pendente());
+    fila.mostrar(QStringLiteral("primeira"), 27, false);
+    fila.mostrar(QStringLiteral("segunda"), 16, false);
+    ASSERT_TRUE(fila.pendente());
+    QStringList vistas;
+    QList<int> tamanhos;
+    for (int i = 0; i < 2; ++i) {
+        QPointer<TF_MensagemPadrao> m = fila.aberta();
+        ASSERT_TRUE(m);
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_EQ(m->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(m->parentWidget(), &janela);
+        // Only the one shown is open.
+        int abertas = 0;
+        for (auto* w : janela.findChildren<TF_MensagemPadrao*>())
+            if (w->isVisible()) ++abertas;
+        EXPECT_EQ(abertas, 1);
+        EXPECT_EQ(vazia, 0);
+        vistas << m->lblMsg->text();
+        tamanhos << m->lblMsg->font().pointSize();
+        m->btnOk->click();
+    }
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("primeira"), QStringLiteral("segunda")}));
+    EXPECT_EQ(tamanhos, (QList<int>{27, 16}));
+    EXPECT_EQ(vazia, 1);
+    EXPECT_FALSE(fila.pendente());
+    EXPECT_EQ(fila.aberta(), nullptr);
 }
 
 // Without a folder of the station's own, the sounds come from the user's folder when it exists,

@@ -5,6 +5,7 @@
 #include "devices/NomePorta.h"
 #include "erp/ReferenceDatabase.h"
 #include "framework/TF_ImpressaoEtiquetasMensagem.h"
+#include "framework/TF_MensagemPadrao.h"
 #include "framework/TF_VerificaSenha.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
@@ -86,6 +87,14 @@ bool semPergunta(QWidget& d)
     return true;
 }
 
+// The operator message open over the dialog, if any.
+framework::TF_MensagemPadrao* mensagemAberta(QWidget& d)
+{
+    for (auto* m : d.findChildren<framework::TF_MensagemPadrao*>())
+        if (m->isVisible()) return m;
+    return nullptr;
+}
+
 class WeighingDialogsTest : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
     void SetUp() override { aberto = e.abrir(GetParam()); }
@@ -151,6 +160,63 @@ TEST_P(WeighingDialogsTest, ReversalKeysActOnlyWhenTheirButtonCan)
     EXPECT_EQ(d.mensagens, QStringList{QStringLiteral("Estorno de Etiqueta realizado com sucesso!")});
     EXPECT_EQ(e.quartos(1), 0);
     e.q().cancel();
+}
+
+// The operator message opens over the dialog with open(): the dialog ends only once the
+// operator has closed it.
+TEST_P(WeighingDialogsTest, ReversalEndsOnceItsMessageIsClosed)
+{
+    REQUIRE_STATION();
+    e.parametro.TipoLeitor = QStringLiteral("L");
+    e.pesar(1);
+    ph::TF_DigitacaoPHDetalheEstorno d(e);
+    d.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(d.rdbUltimaPesagem->isChecked());
+    ASSERT_TRUE(d.SpeedButton2->isEnabled());
+    responderPergunta([&] { QTest::keyClick(&d, Qt::Key_F5); }, QMessageBox::Yes);
+    framework::TF_MensagemPadrao* m = mensagemAberta(d);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(m->lblMsg->text(), QStringLiteral("Estorno de Etiqueta realizado com sucesso!"));
+    EXPECT_TRUE(d.controle()->aguardandoOperador());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.estornado());
+    EXPECT_EQ(e.quartos(1), 0);
+    m->btnOk->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_FALSE(d.controle()->aguardandoOperador());
+}
+
+// The write-off's messages open with open(), one at a time; a refusal keeps the dialog, and a
+// finished write-off closes it once its message is closed.
+TEST_P(WeighingDialogsTest, WriteOffMessagesOpenWithoutALoopOfTheirOwn)
+{
+    REQUIRE_STATION();
+    ph::TF_DigitacaoPHDetalheBaixaManual d(e);
+    d.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.edtPercQuebra->setValue(5);
+    responderPergunta([&] { d.btnConfirmar->click(); }, QMessageBox::Yes);
+    framework::TF_MensagemPadrao* m = mensagemAberta(d);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(m->lblMsg->text(), QStringLiteral("É Necessário Informar uma Justificativa!"));
+    m->btnOk->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(mensagemAberta(d), nullptr);
+
+    // Nothing marked: said, then the dialog ends.
+    d.edtJustificativa->setPlainText(QStringLiteral("Balanca parada"));
+    responderPergunta([&] { d.btnConfirmar->click(); }, QMessageBox::Yes);
+    m = mensagemAberta(d);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->lblMsg->text(), QStringLiteral("É Necessário Selecionar os Registros para a Baixa!"));
+    EXPECT_TRUE(d.isVisible());
+    m->btnOk->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 TEST_P(WeighingDialogsTest, ReversalAnsweredNoClosesWithOkAndReversesNothing)
