@@ -39,6 +39,22 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const QString& OrderField)
 {
+    preparar(SQL, DefaultField, DefaultOperator, Style, OrderField);
+    return resultado(exec(), ResultField);
+}
+
+void TF_PesquisaGlobal5::abrir(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                               std::function<void(const QVariant&)> escolhido, const QString& OrderField)
+{
+    preparar(SQL, DefaultField, DefaultOperator, Style, OrderField);
+    connect(this, &QDialog::finished, this, [this, ResultField, escolhido = std::move(escolhido)](int codigo) {
+        escolhido(resultado(codigo, ResultField));
+    }, Qt::SingleShotConnection);
+    open();
+}
+
+void TF_PesquisaGlobal5::preparar(const QString& SQL, int DefaultField, int DefaultOperator, pgStyle Style, const QString& OrderField)
+{
     Query->close();
     Query->setSql(montarSql({QStringLiteral("SELECT * FROM (")}, SQL, {QStringLiteral(") PESQUISA")}, OrderField, {}));
     Query->open();
@@ -56,11 +72,14 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         Pesquisar1->setEnabled(false);
         setTag(0);
     }
-    QVariant resultado;
-    if (exec() == QDialog::Accepted && Query->active() && !Query->isEmpty())
-        resultado = Query->field(ResultField - 1).value();
+}
+
+QVariant TF_PesquisaGlobal5::resultado(int codigo, int ResultField)
+{
+    QVariant valor;
+    if (codigo == QDialog::Accepted && Query->active() && !Query->isEmpty()) valor = Query->field(ResultField - 1).value();
     Query->close();
-    return resultado;
+    return valor;
 }
 
 void TF_PesquisaGlobal5::DBGrid1DblClick() { B_OK->click(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "framework/TF_PesquisaBase.h"
 
 #include <QVariant>
@@ -24,6 +25,10 @@ public:
     // raises its error before the dialog shows.
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                   const QString& OrderField = {});
+    // The same search opened with open(), for a station's screens: `escolhido` gets what Open
+    // would have returned once the dialog finishes.
+    void abrir(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+               std::function<void(const QVariant&)> escolhido, const QString& OrderField = {});
 
 public Q_SLOTS:
     void DBGrid1DblClick();
@@ -33,6 +38,10 @@ public Q_SLOTS:
 protected:
     db::Query& consulta() override { return *Query; }
     QWidget* grade() override;
+
+private:
+    void preparar(const QString& SQL, int DefaultField, int DefaultOperator, pgStyle Style, const QString& OrderField);
+    QVariant resultado(int codigo, int ResultField);
 };
 
 } // namespace zanto::framework

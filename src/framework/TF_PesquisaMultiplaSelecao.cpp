@@ -77,6 +77,22 @@ void TF_PesquisaMultiplaSelecao::montarColunas()
 std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString& SQL, int ResultField, int DefaultField,
                                                             int DefaultOperator, const QString& OrderField)
 {
+    preparar(SQL, DefaultField, DefaultOperator, OrderField);
+    return resultado(exec(), ResultField);
+}
+
+void TF_PesquisaMultiplaSelecao::abrir(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                       std::function<void(const std::optional<QStringList>&)> escolhidos, const QString& OrderField)
+{
+    preparar(SQL, DefaultField, DefaultOperator, OrderField);
+    connect(this, &QDialog::finished, this, [this, ResultField, escolhidos = std::move(escolhidos)](int codigo) {
+        escolhidos(resultado(codigo, ResultField));
+    }, Qt::SingleShotConnection);
+    open();
+}
+
+void TF_PesquisaMultiplaSelecao::preparar(const QString& SQL, int DefaultField, int DefaultOperator, const QString& OrderField)
+{
     QueryConsulta->close();
     QueryConsulta->setSql(montarSql({QStringLiteral("SELECT 0 SEL, V.* FROM ("), QStringLiteral("SELECT * FROM (")}, SQL,
                                     {QStringLiteral(") PESQUISA) V")}, OrderField, QStringLiteral("V.")));
@@ -88,9 +104,12 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString& SQL, 
     QStringList campos;
     for (int i = 0; i < QueryConsulta->fieldCount(); ++i) campos << QueryConsulta->field(i).fieldName();
     prepararBarra(campos, DefaultField, 0, DefaultOperator - 1);
+}
 
+std::optional<QStringList> TF_PesquisaMultiplaSelecao::resultado(int codigo, int ResultField)
+{
     std::optional<QStringList> resultado;
-    if (exec() == QDialog::Accepted && QueryConsulta->active()) {
+    if (codigo == QDialog::Accepted && QueryConsulta->active()) {
         QStringList valores;
         if (QueryConsulta->recordCount() == 1) {
             valores << QueryConsulta->field(ResultField).asString();

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -30,6 +31,10 @@ public:
     // ticked rows in grid order. Nothing when cancelled. At most nine columns.
     std::optional<QStringList> Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                     const QString& OrderField = {});
+    // The same lookup opened with open(), for a station's screens: `escolhidos` gets what Open
+    // would have returned once the dialog finishes.
+    void abrir(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+               std::function<void(const std::optional<QStringList>&)> escolhidos, const QString& OrderField = {});
 
 public Q_SLOTS:
     void b_SelecionarTodosClick();
@@ -45,6 +50,8 @@ private:
     enum class Marca { Todos, Nenhum, Inverter };
     void marcar(Marca m);
     void montarColunas();
+    void preparar(const QString& SQL, int DefaultField, int DefaultOperator, const QString& OrderField);
+    std::optional<QStringList> resultado(int codigo, int ResultField);
 };
 
 } // namespace zanto::framework

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace zanto::ph {
 
 using framework::TratadorErros;
@@ -117,22 +119,30 @@ void AnomalyPanel::btnAdicionaAnomaliaClick()
         // The list shows the half the motives are offered for.
         m_seguirLinha.stop();
         m_controle->abrirAnomaliasDaLinhaAtual();
-        framework::TF_PesquisaMultiplaSelecao pesquisa;
-        pesquisa.Panel2->setVisible(false);
-        pesquisa.ToolButton2->setVisible(false);
-        const auto motivos = pesquisa.Open(m_controle->sqlMotivos(), 1, 2, 3);
-        if (!motivos || motivos->isEmpty()) return;
-        if (!m_controle->variosSelecionados()) {
-            m_controle->adicionar(*motivos, false);
+        // Opened, not run: the station goes on behind the search.
+        auto pesquisa = std::make_unique<framework::TF_PesquisaMultiplaSelecao>(this);
+        pesquisa->setAttribute(Qt::WA_DeleteOnClose);
+        pesquisa->Panel2->setVisible(false);
+        pesquisa->ToolButton2->setVisible(false);
+        pesquisa->abrir(m_controle->sqlMotivos(), 1, 2, 3, [this](const std::optional<QStringList>& motivos) {
+            if (motivos && !motivos->isEmpty()) TratadorErros::executar(this, [this, m = *motivos] { motivosEscolhidos(m); });
+        });
+        pesquisa.release();
+    });
+}
+
+void AnomalyPanel::motivosEscolhidos(const QStringList& motivos)
+{
+    if (!m_controle->variosSelecionados()) {
+        m_controle->adicionar(motivos, false);
+        return;
+    }
+    perguntar(tr("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"), [this, motivos] {
+        if (emLote()) {
+            if (m_controle->iniciarAdicionarEmLote(motivos)) acompanharLote();
             return;
         }
-        perguntar(tr("Deseja inserir esta Anomalia para todos os resgistros selecionados ?"), [this, motivos = *motivos] {
-            if (emLote()) {
-                if (m_controle->iniciarAdicionarEmLote(motivos)) acompanharLote();
-                return;
-            }
-            m_controle->adicionar(motivos, true);
-        });
+        m_controle->adicionar(motivos, true);
     });
 }
 

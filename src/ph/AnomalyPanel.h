@@ -1,5 +1,6 @@
 #pragma once
 #include <QTimer>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -47,6 +48,8 @@ private:
     void aviso(const QString& texto);
     // A Yes/No question opened with open(); `sim` runs when Yes answers it.
     void perguntar(const QString& texto, std::function<void()> sim);
+    // The answer of the motives' search.
+    void motivosEscolhidos(const QStringList& motivos);
     // Many marked halves: the work goes one half at a time behind a progress dialog with a cancel.
     bool emLote() const;
     void acompanharLote();

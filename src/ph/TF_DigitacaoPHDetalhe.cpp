@@ -39,6 +39,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace zanto::ph {
 
@@ -294,12 +295,18 @@ void TF_DigitacaoPHDetalhe::gridClick(const QModelIndex& index)
 
 void TF_DigitacaoPHDetalhe::SpeedButton2Click()
 {
-    framework::TF_PesquisaGlobal5 pesquisa(this);
-    const QVariant codigo = pesquisa.Open(OpenedChamber::consultaFiscais(), 1, 2, 1, framework::pgWordSearch);
-    if (codigo.isNull()) return;
-    m_abertura->definirFiscal(codigo);
-    DBEdit2->lerCampo();
-    DBEdit2Exit();
+    // Opened, not run: the station goes on behind the search.
+    auto pesquisa = std::make_unique<framework::TF_PesquisaGlobal5>(this);
+    pesquisa->setAttribute(Qt::WA_DeleteOnClose);
+    pesquisa->abrir(OpenedChamber::consultaFiscais(), 1, 2, 1, framework::pgWordSearch, [this](const QVariant& codigo) {
+        if (codigo.isNull()) return;
+        TratadorErros::executar(this, [this, codigo] {
+            m_abertura->definirFiscal(codigo);
+            DBEdit2->lerCampo();
+            DBEdit2Exit();
+        });
+    });
+    pesquisa.release();
 }
 
 void TF_DigitacaoPHDetalhe::DBEdit2Exit()

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <optional>
+
 using namespace zanto::framework;
 using namespace zanto;
 using zanto::test::BaseFramework;
@@ -218,6 +220,59 @@ TEST_P(PesquisaTest, MultipleChoiceTicksAndSelectionButtons)
         TF_PesquisaMultiplaSelecao m;
         quandoModal<TF_PesquisaMultiplaSelecao>([](TF_PesquisaMultiplaSelecao* d) { QTest::keyClick(d, Qt::Key_Escape); });
         EXPECT_FALSE(m.Open(Camaras, 1, 1, 3).has_value());
+    }
+}
+
+// Opened with open(): the call returns with the search up, and the choice (or nothing, when
+// cancelled) comes through the callback once it finishes. A bad statement never shows.
+TEST_P(PesquisaTest, OpenedSearchesHandTheirChoiceOver)
+{
+    ZANTO_REQUIRE_DB(base);
+    QWidget janela;
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    {
+        TF_PesquisaGlobal5 p(&janela);
+        std::optional<QVariant> v;
+        p.abrir(Camaras, 1, 1, 1, pgSingle, [&v](const QVariant& x) { v = x; }, QStringLiteral("CODIGO_CAMARA"));
+        ASSERT_TRUE(p.isVisible());
+        EXPECT_EQ(p.windowModality(), Qt::WindowModal);
+        EXPECT_FALSE(v.has_value());
+        p.DBGrid1DblClick();
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->toInt(), 10);
+        EXPECT_FALSE(p.Query->active());
+
+        v.reset();
+        p.abrir(Camaras, 1, 2, 3, pgWordSearch, [&v](const QVariant& x) { v = x; });
+        ASSERT_TRUE(p.isVisible());
+        p.B_Cancela->click();
+        ASSERT_TRUE(v.has_value());
+        EXPECT_TRUE(v->isNull());
+
+        int chamadas = 0;
+        EXPECT_THROW(p.abrir(QStringLiteral("select nada from zanto_mat.nao_existe"), 1, 1, 1, pgWordSearch, [&chamadas](const QVariant&) { ++chamadas; }),
+                     db::DbError);
+        EXPECT_FALSE(p.isVisible());
+        EXPECT_EQ(chamadas, 0);
+    }
+    {
+        TF_PesquisaMultiplaSelecao m(&janela);
+        std::optional<std::optional<QStringList>> r;
+        m.abrir(Camaras + QStringLiteral(" where codigo_camara = 30"), 2, 1, 3, [&r](const std::optional<QStringList>& x) { r = x; });
+        ASSERT_TRUE(m.isVisible());
+        EXPECT_EQ(m.windowModality(), Qt::WindowModal);
+        EXPECT_FALSE(r.has_value());
+        m.B_OK->click();
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(*r, QStringList{QStringLiteral("Câmara d'água")});
+
+        r.reset();
+        m.abrir(Camaras, 1, 1, 3, [&r](const std::optional<QStringList>& x) { r = x; });
+        ASSERT_TRUE(m.isVisible());
+        QTest::keyClick(&m, Qt::Key_Escape);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_FALSE(r->has_value());
     }
 }
 

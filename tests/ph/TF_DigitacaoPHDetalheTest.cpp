@@ -349,11 +349,15 @@ TEST_P(DetalheTelaTest, InspectorFromTheSearchOnF3AndByTypedCode)
         d->DBEdit2->setFocus();
         QString primeiro;
         test::quandoModal<framework::TF_PesquisaGlobal5>([&primeiro](framework::TF_PesquisaGlobal5* p) {
+            // Opened with open(), not run in a loop of its own.
+            EXPECT_EQ(p->windowModality(), Qt::WindowModal);
             p->Query->first();
             primeiro = p->Query->field(0).asString();
             p->DBGrid1DblClick();
         });
         QTest::keyClick(d->DBEdit2, Qt::Key_F3);
+        // The search opens with open(): the choice comes from the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&primeiro] { return !primeiro.isEmpty(); }, test::kModalDeadlineMs));
         ASSERT_FALSE(primeiro.isEmpty());
         EXPECT_EQ(d->DBEdit2->text(), primeiro);
         EXPECT_EQ(d->DBText2->text(),
@@ -402,6 +406,8 @@ TEST_P(DetalheTelaTest, AnomaliesFollowTheCurrentHalfAndComeAndGoWithTheButtons)
 
         QStringList oferecidos;
         test::quandoModal<framework::TF_PesquisaMultiplaSelecao>([&oferecidos](framework::TF_PesquisaMultiplaSelecao* m) {
+            // Opened with open(), not run in a loop of its own.
+            EXPECT_EQ(m->windowModality(), Qt::WindowModal);
             EXPECT_FALSE(m->Panel2->isVisible());
             EXPECT_FALSE(m->ToolButton2->isVisible());
             auto* modelo = m->cxGrid1DBTableView1->model();
@@ -412,6 +418,8 @@ TEST_P(DetalheTelaTest, AnomaliesFollowTheCurrentHalfAndComeAndGoWithTheButtons)
             QTest::mouseClick(m->B_OK, Qt::LeftButton);
         });
         QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
+        // The search opens with open(): the motives come from the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&am] { return am->rowCount() > 0; }, test::kModalDeadlineMs));
         oferecidos.sort();
         EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("ABS"), QStringLiteral("CONT"), QStringLiteral("FRAT"), QStringLiteral("HEM")}));
         ASSERT_EQ(am->rowCount(), 1);
@@ -468,9 +476,11 @@ TEST_P(DetalheTelaTest, AnomaliesOfMarkedHalvesAskFirst)
         };
         escolherHem();
         QTest::mouseClick(p->btnAdicionaAnomalia, Qt::LeftButton);
-        // Opened, not run: the click has returned with the question up.
-        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(caixa);
+        // Opened, not run: the question comes up once the search is answered, with nothing waiting
+        // in a loop of its own.
+        QMessageBox* caixa = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&caixa] { return (caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; },
+                                    test::kModalDeadlineMs));
         EXPECT_EQ(caixa->windowModality(), Qt::WindowModal);
         pergunta = caixa->text();
         caixa->button(QMessageBox::No)->click();
