@@ -76,11 +76,7 @@ platform::CommandHelp makeHelp()
                 { { QStringLiteral("out") }, QStringLiteral("PATH"), QStringLiteral("PDF file for --print-sheet, folder for --print-day"),
                     {} },
             } },
-        { QStringLiteral("Other options"), {},
-            {
-                { { QStringLiteral("h"), QStringLiteral("help") }, {}, QStringLiteral("print this help and exit"), {} },
-                { { QStringLiteral("version") }, {}, QStringLiteral("print the version and exit"), {} },
-            } },
+        platform::CommandHelp::otherOptions(),
     };
     h.examples = {
         { QStringLiteral("zanto-client --open-ph --lang 3"),

@@ -44,12 +44,7 @@ const CommandHelp& help()
                  {{QStringLiteral("frames")}, QStringLiteral("JSON"), QStringLiteral("the station's frame formats as a JSON object, as the client hands them over"), {}},
                  {{QStringLiteral("no-window")}, {}, QStringLiteral("run without the control window"), {}},
              }},
-            {QStringLiteral("Other options"),
-             {},
-             {
-                 {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
-                 {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
-             }},
+            CommandHelp::otherOptions(),
         };
         h.examples = {
             {QStringLiteral("zanto-client --demo"), QStringLiteral("The usual way: the client starts the demo station and ends it.")},

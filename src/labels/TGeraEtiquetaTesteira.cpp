@@ -494,6 +494,7 @@ void ligar(Query& q, const TParametrosEtiquetaList& parametros)
 bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
 {
     bool impresso = false;
+    bool escrito = false;
     QString arquivo;
     const QString descricao = layout.fieldByName(QStringLiteral("DESCRICAO")).asString();
     try {
@@ -501,11 +502,18 @@ bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
         const QString pasta = base.isEmpty() ? platform::PastaTemporaria::caminhoReserva() : QDir(base).filePath(QStringLiteral("ZANTO")) + QLatin1Char('/');
         if (!QDir().mkpath(pasta)) throw LabelError(tr("Problemas ao criar a pasta de impressão \"%1\"!").arg(pasta));
         const QString prefixo = pasta + QStringLiteral("etiqueta_") + etiqueta.numeroCaixa;
-        arquivo = prefixo;
-        for (int renomeado = 0; QFile::exists(arquivo); ++renomeado) {
-            if (renomeado == 11) throw LabelError(tr("O arquivo de impressão \"%1\" já existe!").arg(arquivo));
-            arquivo = prefixo + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
+        // The name is claimed by creating the file: another session of this user with the same
+        // box number takes another name instead of having its file printed and removed by this one.
+        QString candidato = prefixo;
+        for (int renomeado = 0;; ++renomeado) {
+            QFile reserva(candidato);
+            if (reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+            if (!QFile::exists(candidato))
+                throw LabelError(tr("Problemas ao acessar o arquivo de impressão \"%1\"!").arg(candidato), reserva.errorString());
+            if (renomeado == 11) throw LabelError(tr("O arquivo de impressão \"%1\" já existe!").arg(candidato));
+            candidato = prefixo + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
         }
+        arquivo = candidato;
         if (layout.fieldByName(QStringLiteral("ATIVO")).asString().trimmed() == QLatin1String("0")) {
             mostrar(tr("O Layout Informado(%1) encontra-se inativo! Por favor, verifique!").arg(idText(idLayout)), 20, true);
         } else {
@@ -540,10 +548,11 @@ bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
                 impresso = true;
             } else {
                 QFile f(arquivo);
-                if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
                     throw LabelError(tr("Problemas ao acessar o arquivo de impressão \"%1\"!").arg(arquivo), f.errorString());
                 for (const QString& l : fieldListLines(linhas)) f.write(textoAnsi(l) + "\r\n");
                 if (!f.flush()) throw LabelError(tr("Problemas ao acessar o arquivo de impressão \"%1\"!").arg(arquivo), f.errorString());
+                escrito = true;
             }
         }
     } catch (const FimRequisicao&) {
@@ -562,10 +571,9 @@ bool TGeraEtiquetaTesteira::imprimirListaCampos(Query& layout, double idLayout)
         } catch (...) {
         }
     }
-    if (!Impressaodll) {
-        impresso = !arquivo.isEmpty() && !imprimirArquivo(arquivo, etiqueta.portaImpressora);
-        if (!arquivo.isEmpty()) QFile::remove(arquivo);
-    }
+    // Only a file this request wrote whole is sent; the claimed name goes in every case.
+    if (!Impressaodll) impresso = escrito && !imprimirArquivo(arquivo, etiqueta.portaImpressora);
+    if (!arquivo.isEmpty()) QFile::remove(arquivo);
     Impressaodll = false;
     etiquetaImpressa = impresso;
     return impresso;

@@ -83,6 +83,16 @@ QString roffOption(const CommandHelp::Option& o)
 
 QString CommandHelp::version() { return QStringLiteral(ZANTO_VERSION); }
 
+CommandHelp::Section CommandHelp::otherOptions()
+{
+    return {QStringLiteral("Other options"),
+            {},
+            {
+                {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
+                {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
+            }};
+}
+
 QString CommandHelp::versionLine() const { return program + QLatin1Char(' ') + version(); }
 
 QString CommandHelp::text() const

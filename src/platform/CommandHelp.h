@@ -41,6 +41,8 @@ public:
     QString text() const;
     // The manual page of section 1 in troff.
     QString manPage() const;
+    // The section every program's options end with: --help and --version.
+    static Section otherOptions();
     // "zanto-db 0.1".
     QString versionLine() const;
     static QString version();

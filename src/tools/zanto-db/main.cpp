@@ -100,12 +100,7 @@ platform::CommandHelp help()
              {{QStringLiteral("second-copy")}, {}, QStringLiteral("the user may reprint labels"), {}},
              {{QStringLiteral("companies")}, QStringLiteral("LIST"), QStringLiteral("the companies the user may work for, as 1,2 (default)"), {}},
          }},
-        {QStringLiteral("Other options"),
-         {},
-         {
-             {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
-             {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
-         }},
+        platform::CommandHelp::otherOptions(),
     };
     h.examples = {
         {QStringLiteral("zanto-db create && zanto-db seed --demo --carcasses 20"),

@@ -121,12 +121,7 @@ const CommandHelp& ajuda()
                  numero("count", "stop after N readings"),
                  numero("seconds", "stop after N seconds"),
              }},
-            {QStringLiteral("Other options"),
-             {},
-             {
-                 {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
-                 {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
-             }},
+            CommandHelp::otherOptions(),
         };
         h.examples = {
             {QStringLiteral("echo '\\x02S012500\\r' | zanto-devices decode --pos-estab 2 --pos-peso 3 --tam-peso 6 --decimais 3 --char-estab S --estabilizacao 1"),

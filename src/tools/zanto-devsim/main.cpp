@@ -103,12 +103,7 @@ const CommandHelp& ajuda()
                  {{QStringLiteral("width")}, QStringLiteral("N"), QStringLiteral("digits of a reading, 1 to 30 (default 4)"), {}},
                  {{QStringLiteral("decimals")}, QStringLiteral("N"), QStringLiteral("implied decimals, 0 to 9 (default 2)"), {}},
              }},
-            {QStringLiteral("Other options"),
-             {},
-             {
-                 {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
-                 {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
-             }},
+            CommandHelp::otherOptions(),
         };
         h.examples = {
             {QStringLiteral("zanto-devsim scale --tcp 9101"),

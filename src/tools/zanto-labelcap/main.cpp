@@ -61,12 +61,7 @@ const CommandHelp& help()
                  {{QStringLiteral("dpi")}, QStringLiteral("DPI"), QStringLiteral("printer resolution: 152, 203 (default), 300 or 600"),
                   QStringLiteral("203")},
              }},
-            {QStringLiteral("Other options"),
-             {},
-             {
-                 {{QStringLiteral("h"), QStringLiteral("help")}, {}, QStringLiteral("print this help and exit"), {}},
-                 {{QStringLiteral("version")}, {}, QStringLiteral("print the version and exit"), {}},
-             }},
+            CommandHelp::otherOptions(),
         };
         h.examples = {
             {QStringLiteral("zanto-labelcap --port 9100 --dir ~/labels"),
