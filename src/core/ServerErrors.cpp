@@ -2,7 +2,6 @@
 #include "db/ModuleDatabaseName.h"
 #include "db/Query.h"
 
-#include <exception>
 
 namespace zanto::module {
 
@@ -20,24 +19,19 @@ QString ServerErrors::textoUsuario(const QString& message)
     return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("mensagem")).asString();
 }
 
-void ServerErrors::comInconsistencias(const std::function<void()>& tela)
+void ServerErrors::gravarInconsistencias()
 {
-    {
-        db::Query q(db::kDataBase);
-        q.sql() << QStringLiteral("BEGIN") + QStringLiteral("  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") + QStringLiteral("END;");
-        q.execSQL();
-    }
-    std::exception_ptr falha;
-    try {
-        if (tela) tela();
-    } catch (...) {
-        falha = std::current_exception();
-    }
+    db::Query q(db::kDataBase);
+    q.sql() << QStringLiteral("BEGIN") + QStringLiteral("  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") + QStringLiteral("END;");
+    q.execSQL();
+}
+
+void ServerErrors::zerarInconsistencias()
+{
     db::Query q(db::kDataBase);
     q.sql() << QStringLiteral("BEGIN") + QStringLiteral("  ZANTO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
                    + QStringLiteral("  DELETE ZANTO_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
     q.execSQL();
-    if (falha) std::rethrow_exception(falha);
 }
 
 } // namespace zanto::module

@@ -1,8 +1,6 @@
 #pragma once
 #include <QString>
 
-#include <functional>
-
 namespace zanto::module {
 
 // What the error dialog asks of the database about an error no screen caught.
@@ -12,9 +10,10 @@ public:
     static bool contabil(const QString& message);
     // The ERP's wording of a server message for the user (empty when it has none).
     static QString textoUsuario(const QString& message);
-    // Stores the accounting inconsistencies, runs `tela` (the list), then clears them, whatever
-    // the list did; an error of the list is rethrown after the clean-up.
-    static void comInconsistencias(const std::function<void()>& tela);
+    // Records the inconsistencies of the failed accounting, for the list to read.
+    static void gravarInconsistencias();
+    // Clears what gravarInconsistencias recorded, once the list is done with it.
+    static void zerarInconsistencias();
 };
 
 } // namespace zanto::module

@@ -3,7 +3,7 @@
 
 namespace zanto::framework {
 
-// Shows device warnings as modal message boxes with the warning icon.
+// Shows device warnings as modal message boxes with the warning icon; returns at once.
 class NotificadorCaixaMensagem : public devices::Notificador
 {
 public:

@@ -112,7 +112,11 @@ bool TF_VerificaSenha::eventFilter(QObject* obj, QEvent* ev)
 
 void TF_VerificaSenha::mensagemErro(const QString& texto)
 {
-    QMessageBox::critical(this, windowTitle(), texto);
+    // Opened with open(): the check sits on a station's path, where no loop of its own may run.
+    auto* caixa = new QMessageBox(QMessageBox::Critical, windowTitle(), texto, QMessageBox::Ok, this);
+    caixa->setAttribute(Qt::WA_DeleteOnClose);
+    connect(caixa, &QDialog::finished, this, [this] { Senha->setFocus(); });
+    caixa->open();
 }
 
 void TF_VerificaSenha::SpeedButton2Click()

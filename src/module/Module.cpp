@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace zanto::module {
 
@@ -65,17 +66,13 @@ void createModuleObjects()
     DataModule_Library->setObjectName(QStringLiteral("DataModule_Library"));
 }
 
-void abrirInconsistencias()
+// The accounting inconsistency list with its rows read, for the error dialog to show in turn.
+QDialog* listaInconsistencias()
 {
-    auto* tela = new ph::TF_ProcessarContabilizacaoInconsistencia(g_mainWindow);
-    try {
-        tela->reabrir();
-        if (!tela->Q_Inconsistencia->isEmpty()) tela->exec();
-    } catch (...) {
-        delete tela;
-        throw;
-    }
-    delete tela;
+    auto tela = std::make_unique<ph::TF_ProcessarContabilizacaoInconsistencia>(g_mainWindow);
+    tela->reabrir();
+    if (tela->Q_Inconsistencia->isEmpty()) return nullptr;
+    return tela.release();
 }
 
 // Every hook the lower layers offer is wired here, when the host hands over its connection, and
@@ -85,7 +82,7 @@ void wireHooks()
     if (!g_handler) g_handler = new ModuleExceptionHandler(g_application);
     // Errors of screens and framework actions reach the error dialog through the application.
     qApp->setProperty(ZANTO_EXCEPTION_HANDLER_PROPERTY, QVariant::fromValue<QObject*>(g_handler));
-    F_Erro->setInconsistencyScreen(abrirInconsistencias);
+    F_Erro->setInconsistencyScreen(listaInconsistencias);
     devices::Notificador::instalar(&g_notificador);
     devices::Rotinas::instalarGravadorPortaSerialBanco();
     // Label messages of requests whose screen was closed: the station's log and the client's

@@ -105,9 +105,27 @@ void TF_Erro::changeEvent(QEvent* e)
     QDialog::changeEvent(e);
 }
 
+TF_Erro::~TF_Erro()
+{
+    // The module is going: lists never shown or still open leave no records behind.
+    if (m_listas == 0) return;
+    try {
+        ServerErrors::zerarInconsistencias();
+    } catch (...) {
+    }
+}
+
 void TF_Erro::SpeedButton1Click()
 {
     done(QDialog::Accepted);
+}
+
+void TF_Erro::done(int r)
+{
+    QDialog::done(r);
+    if (m_aberta != this) return;
+    m_aberta.clear();
+    proxima();
 }
 
 QString TF_Erro::textoInformacoesTecnicas() const
@@ -129,7 +147,37 @@ void TF_Erro::Copiarinformaestcnicas1Click()
 
 void TF_Erro::ramoContabil()
 {
-    ServerErrors::comInconsistencias(m_inconsistencyScreen);
+    ServerErrors::gravarInconsistencias();
+    QDialog* lista = nullptr;
+    try {
+        if (m_inconsistencyScreen) lista = m_inconsistencyScreen();
+    } catch (...) {
+        ServerErrors::zerarInconsistencias();
+        throw;
+    }
+    if (!lista) {
+        ServerErrors::zerarInconsistencias();
+        return;
+    }
+    ++m_listas;
+    connect(lista, &QDialog::finished, this, [this, lista] { listaFechada(lista); });
+    enfileirar({QString(), QString(), lista, true});
+}
+
+void TF_Erro::listaFechada(QDialog* lista)
+{
+    lista->deleteLater();
+    --m_listas;
+    try {
+        ServerErrors::zerarInconsistencias();
+    } catch (const std::exception& e) {
+        // Shown raw: its wording would need the same connection that just failed.
+        enfileirar({QString::fromUtf8(e.what()), QString::fromUtf8(e.what()), nullptr});
+    }
+    if (m_aberta == lista) {
+        m_aberta.clear();
+        proxima();
+    }
 }
 
 void TF_Erro::Translate(QObject*, const QString& message)
@@ -138,11 +186,42 @@ void TF_Erro::Translate(QObject*, const QString& message)
         ramoContabil();
         return;
     }
-    sMensagemTecnica = message;
-    Memo1->setPlainText(ServerErrors::textoUsuario(message));
-    if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
-    Memo1->setFocus();
-    exec();
+    const QString texto = ServerErrors::textoUsuario(message);
+    // The same error raised again while it still waits (a device retrying) is not shown twice.
+    for (const Pendente& p : std::as_const(m_fila))
+        if (!p.ehLista && p.tecnica == message) return;
+    enfileirar({texto, message, nullptr});
+}
+
+void TF_Erro::enfileirar(Pendente p)
+{
+    m_fila.append(std::move(p));
+    if (!m_aberta) proxima();
+}
+
+void TF_Erro::proxima()
+{
+    while (!m_fila.isEmpty()) {
+        const Pendente p = m_fila.takeFirst();
+        // Modal to the whole application as before, but shown without a loop of its own.
+        if (p.ehLista) {
+            if (!p.lista) continue; // went with its parent window
+            m_aberta = p.lista.data();
+            p.lista->setWindowModality(Qt::ApplicationModal);
+            p.lista->show();
+            return;
+        }
+        sMensagemTecnica = p.tecnica;
+        Memo1->setPlainText(p.texto);
+        if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+        m_aberta = this;
+        setWindowModality(Qt::ApplicationModal);
+        setResult(0);
+        show();
+        Memo1->setFocus();
+        return;
+    }
+    Q_EMIT vazia();
 }
 
 } // namespace zanto::module

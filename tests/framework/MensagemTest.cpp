@@ -1,4 +1,5 @@
 #include "FrameworkTestSupport.h"
+#include "framework/NotificadorCaixaMensagem.h"
 #include "framework/SomErro.h"
 #include "framework/TF_ImpressaoEtiquetasMensagem.h"
 #include "framework/TF_MensagemPadrao.h"
@@ -184,3 +185,19 @@ INSTANTIATE_TEST_SUITE_P(Botoes, EtiquetasMensagemTest,
                          [](const auto& i) { return std::string(i.param.nome); });
 
 } // namespace
+
+// A device warning comes from inside a link's drop handling: it returns at once, with the box
+// open and modal, and the box goes when it is closed.
+TEST(NotificadorCaixaMensagemTest, ReturnsAtOnceWithTheWarningOpen)
+{
+    NotificadorCaixaMensagem notificador;
+    notificador.advertencia(QStringLiteral("Porta COM4 indisponível"), QStringLiteral("Advertência"));
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_EQ(caixa->text(), QStringLiteral("Porta COM4 indisponível"));
+    EXPECT_EQ(caixa->windowTitle(), QStringLiteral("Advertência"));
+    EXPECT_EQ(caixa->icon(), QMessageBox::Warning);
+    QPointer<QMessageBox> viva(caixa);
+    caixa->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&viva] { return viva.isNull(); }, zanto::test::kModalDeadlineMs));
+}

@@ -100,6 +100,29 @@ TEST_P(VerificaSenhaTest, WrongPairsKeepTheDialogOpen)
     EXPECT_FALSE(dialogo->Conectou);
 }
 
+// The mismatch box opens over the dialog without a loop of its own; closing it gives the
+// password its focus back.
+TEST_P(VerificaSenhaTest, TheMismatchBoxOpensOverTheDialog)
+{
+    ZANTO_REQUIRE_DB(base);
+    dialogo->close();
+    TF_VerificaSenha real;
+    real.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&real));
+    real.Usuario->setText(usuario);
+    QTest::keyClicks(real.Senha, QStringLiteral("errada"));
+    QTest::keyClick(real.Senha, Qt::Key_Return); // returns with the box open
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_EQ(caixa->parentWidget(), &real);
+    EXPECT_EQ(caixa->text(), QStringLiteral("Senha e usuário não combinam !"));
+    EXPECT_FALSE(real.Conectou);
+    QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&real));
+    EXPECT_TRUE(real.Senha->hasFocus());
+    EXPECT_TRUE(real.isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, VerificaSenhaTest, ZANTO_BACKENDS);
 
 } // namespace

@@ -83,6 +83,8 @@ protected:
                      {Param(QStringLiteral("n"), FieldType::String, name), Param(QStringLiteral("v"), FieldType::String, value),
                       Param(QStringLiteral("o"), FieldType::Float, order)});
     }
+    // Waits for the watcher of whenModal to have seen its window.
+    static bool shown(const Seen& seen) { return QTest::qWaitFor([&seen] { return !seen.objectName.isEmpty(); }, test::kModalDeadlineMs); }
     QWidget* topLevel(const QString& name)
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -176,6 +178,7 @@ TEST_P(ModuleHost, UnhandledErrorsShowTheServersWordingAndCopyBothTexts)
         QTest::keyClick(w->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")), Qt::Key_Return); // Enter closes
     });
     handleException(raw);
+    ASSERT_TRUE(shown(seen));
     const QString wording = QStringLiteral("Registro já cadastrado! Não é permitido gravar informações duplicadas.");
     EXPECT_EQ(seen.objectName, QStringLiteral("F_Erro"));
     EXPECT_EQ(seen.memo, wording);
@@ -185,7 +188,34 @@ TEST_P(ModuleHost, UnhandledErrorsShowTheServersWordingAndCopyBothTexts)
     Seen lower;
     whenModal(&lower);
     handleException(QStringLiteral("ORA-20001: ctb_online falhou"));
+    ASSERT_TRUE(shown(lower));
     EXPECT_EQ(lower.objectName, QStringLiteral("F_Erro"));
+}
+
+// The handler returns while the message is open: an error raised meanwhile waits for its turn,
+// and the same error raised again while it waits is shown once.
+TEST_P(ModuleHost, ErrorsRaisedWhileOneIsOpenAreShownInTurn)
+{
+    dbSync(nullptr, &handle, nullptr);
+    handleException(QStringLiteral("first"));
+    QWidget* erro = topLevel(QStringLiteral("F_Erro"));
+    ASSERT_NE(erro, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), erro);
+    auto* memo = erro->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    const QString first = memo->toPlainText();
+    for (const char* m : {"second", "second", "third"})
+        handleException(QString::fromLatin1(m));
+    EXPECT_EQ(memo->toPlainText(), first); // the open message is not overwritten
+
+    QStringList technical;
+    for (int i = 0; i < 4 && topLevel(QStringLiteral("F_Erro")); ++i) {
+        erro->findChild<QAction*>(QStringLiteral("Copiarinformaestcnicas1"))->trigger();
+        technical << QApplication::clipboard()->text().section(QStringLiteral("****** Mensagem Técnica ******\n"), 1).trimmed();
+        QTest::mouseClick(erro->findChild<QToolButton*>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
+    }
+    EXPECT_EQ(technical, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+    EXPECT_EQ(topLevel(QStringLiteral("F_Erro")), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_P(ModuleHost, AccountingErrorsListInconsistenciesOnlyWhenThereAreSome)
@@ -203,13 +233,22 @@ TEST_P(ModuleHost, AccountingErrorsListInconsistenciesOnlyWhenThereAreSome)
                       Param(QStringLiteral("d"), FieldType::String, QString(300, QLatin1Char('x')))});
     Seen seen;
     int rows = -1;
-    whenModal(&seen, [&rows](QWidget* w) {
+    bool errorWaited = false;
+    whenModal(&seen, [&](QWidget* w) {
         if (auto* v = w->findChild<QAbstractItemView*>(QStringLiteral("cxGrid1"))) rows = v->model()->rowCount();
+        // An error raised while the list is open waits for it.
+        handleException(QStringLiteral("raised meanwhile"));
+        errorWaited = topLevel(QStringLiteral("F_Erro")) == nullptr;
         w->close();
     });
     handleException(QStringLiteral("ORA-20999: CTB_ONLINE lançamento sem conta"));
+    // The records stay while the list is open.
+    EXPECT_GT(hostDb->selectValue(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabilizacao")).toInt(), 0);
+    ASSERT_TRUE(shown(seen));
     EXPECT_EQ(seen.objectName, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(errorWaited);
+    EXPECT_NE(topLevel(QStringLiteral("F_Erro")), nullptr);
     EXPECT_EQ(hostDb->selectValue(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabilizacao")).toInt(), 0);
     EXPECT_EQ(hostDb->selectValue(QStringLiteral("select count(*) from zanto_fis.inconsistencia_contabil_pendente")).toInt(), 0);
 }
