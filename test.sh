@@ -3,8 +3,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
-./scripts/install-deps.sh
-./scripts/build.sh
+# Each step's time, printed at the end, so that the figures stay visible.
+TIMES=()
+timed() { # name command...
+  local start=$SECONDS
+  "${@:2}"
+  TIMES+=("$1 $((SECONDS - start))")
+}
+timed install ./scripts/install-deps.sh
+timed build ./scripts/build.sh
 
 PGDIR=$(mktemp -d /tmp/zanto-pg.XXXXXX)
 CUPSDIR=$(mktemp -d /tmp/zanto-cups.XXXXXX)
@@ -21,28 +28,33 @@ export ZANTO_TEST_REQUIRE_PG=1
 export QT_QPA_PLATFORM=offscreen
 
 # The fuzz run first, so that ctest's summary closes the output.
-[ -x scripts/fuzz.sh ] && ./scripts/fuzz.sh
+timed fuzz ./scripts/fuzz.sh
 # The Debian package: built from build/, installed into a temporary root, run and removed.
-./scripts/package-check.sh
+timed package ./scripts/package-check.sh
 # The label generator's threads under ThreadSanitizer, from a small build of their own.
-./scripts/tsan.sh
+timed tsan ./scripts/tsan.sh
 # Parsing, the database layer, the controllers and the label generator under AddressSanitizer
 # and UndefinedBehaviorSanitizer, from a build of their own.
-./scripts/asan.sh
+timed asan ./scripts/asan.sh
 # The screens and controllers with the clock on another day.
-./scripts/other-day.sh
+timed other-day ./scripts/other-day.sh
 # The user guide's pictures still come from the screens.
-./scripts/screenshots.sh "$SHOTDIR"
+timed screenshots ./scripts/screenshots.sh "$SHOTDIR"
 cd build
-# A hung test fails on its own instead of holding the whole run.
+# A hung test fails on its own instead of holding the whole run. Four cases at once on two
+# cores: most of a case's time is spent waiting on devices, timers and the database server.
 set +e
-ctest --output-on-failure --timeout 600 -j "${TEST_JOBS:-2}" "$@" 2>&1 | tee "$LOG"
+start=$SECONDS
+ctest --output-on-failure --timeout 600 -j "${TEST_JOBS:-4}" "$@" 2>&1 | tee "$LOG"
 rc=${PIPESTATUS[0]}
+TIMES+=("ctest $((SECONDS - start))")
 set -e
 echo
 echo "The ten slowest cases (seconds):"
 # awk reads the whole list: head would close the pipe early and fail the run under pipefail.
 sed -nE 's/^.*Test +#[0-9]+: ([^ ]+).* ([0-9]+\.[0-9]+) sec.*$/\2 \1/p' "$LOG" | sort -rn | awk 'NR <= 10 { print "  " $0 }'
+echo
+echo "Seconds per step: ${TIMES[*]/%/,} whole run $SECONDS" | sed 's/, whole/; whole/'
 # ctest's summary once more, so that it closes the output.
 echo
 sed -n '/tests passed, /,$p' "$LOG"

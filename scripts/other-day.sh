@@ -25,7 +25,7 @@ export QT_QPA_PLATFORM=offscreen
 CASES='^Backends/(TelaTest|DetalheTelaTest|ControllerTest|HeaderValidationTest|CarcassEntryControllerTest|AnomalyControllerTest|WeighingControllerTest)\.'
 echo "other-day.sh: the screens' and controllers' cases on $DAY"
 cd build
-if ! other_day ctest -R "$CASES" --output-on-failure --timeout 600 -j "${TEST_JOBS:-2}" "$@" >"$LOG" 2>&1; then
+if ! other_day ctest -R "$CASES" --output-on-failure --timeout 600 -j "${TEST_JOBS:-4}" "$@" >"$LOG" 2>&1; then
   cat "$LOG"
   echo "other-day.sh: cases failed with the clock on $DAY" >&2
   exit 1
