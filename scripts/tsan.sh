@@ -13,8 +13,11 @@ if ! printf 'int main(){}' | ${CXX:-c++} -x c++ -fsanitize=thread -o /dev/null -
   exit 0
 fi
 export BUILD_DIR=build-tsan
-export CMAKE_ARGS="-DZANTO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
- -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread"
+export CMAKE_ARGS="-DZANTO_BUILD_BENCH=OFF"
+# -O1 with line tables, as the sanitizer's own advice has it: about half the compile time of -O2 -g
+# on a cold compiler cache. Read by CMake when it configures the folder the first time.
+export BUILD_TYPE=None
+export CXXFLAGS="-fsanitize=thread -O1 -g1" CFLAGS="-fsanitize=thread -O1 -g1" LDFLAGS="-fsanitize=thread"
 ./scripts/build.sh --target test_label_generator >/dev/null
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp ${TSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=offscreen
