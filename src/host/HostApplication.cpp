@@ -3,9 +3,23 @@
 #include "zanto/host_api.h"
 
 #include <QMessageBox>
-#include <QPointer>
 
 namespace zanto::host {
+
+namespace {
+
+// The plain report: modal, but without a loop of its own, since it is shown from inside the
+// delivery of the event that failed, which must be allowed to finish.
+void mostrarErro(const QString& texto)
+{
+    auto* caixa = new QMessageBox(QMessageBox::Critical, QStringLiteral("Erro"), texto, QMessageBox::Ok);
+    caixa->setObjectName(QStringLiteral("ErroNaoTratado"));
+    caixa->setAttribute(Qt::WA_DeleteOnClose);
+    caixa->setWindowModality(Qt::ApplicationModal);
+    caixa->show();
+}
+
+} // namespace
 
 HostApplication::HostApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -19,14 +33,14 @@ void HostApplication::reportError(const QString& message)
             QMetaObject::invokeMethod(handler, "handleException", Qt::DirectConnection, Q_ARG(QString, message));
         } catch (const std::exception& e) {
             // The handler itself failed (e.g. the connection is gone): the plain report.
-            QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+            mostrarErro(QString::fromUtf8(e.what()));
         } catch (...) {
-            QMessageBox::critical(nullptr, QStringLiteral("Erro"), message);
+            mostrarErro(message);
         }
         reporting = false;
         return;
     }
-    QMessageBox::critical(nullptr, QStringLiteral("Erro"), message);
+    mostrarErro(message);
 }
 
 bool HostApplication::notify(QObject* receiver, QEvent* event)
