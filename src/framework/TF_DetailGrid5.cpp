@@ -264,24 +264,49 @@ void TF_DetailGrid5::FormActivate()
 
 bool TF_DetailGrid5::FormClose()
 {
-    if (!MainTable || NO_Update) return true;
+    if (!MainTable || NO_Update) return false;
     if (editando(MainTable)) ExecutaOnExit();
-    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || module::registroAlterado(MainTable))) return true;
-    const auto r = QMessageBox::question(this, windowTitle(), tr("Dados alterados. Deseja gravar o registro?"),
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    if (r == QMessageBox::Cancel) return false;
-    if (r == QMessageBox::Yes) Grava();
-    else Cancela();
-    return true;
+    return MainTable->cachedUpdates() && (MainTable->updatesPending() || module::registroAlterado(MainTable));
+}
+
+void TF_DetailGrid5::perguntarAoFechar()
+{
+    if (m_perguntaFechar) return; // already asked
+    auto* caixa = new QMessageBox(QMessageBox::Question, windowTitle(), tr("Dados alterados. Deseja gravar o registro?"),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    caixa->setDefaultButton(QMessageBox::Yes);
+    caixa->setAttribute(Qt::WA_DeleteOnClose);
+    m_perguntaFechar = caixa;
+    connect(caixa, &QDialog::finished, this, [this, caixa] {
+        const auto r = caixa->standardButton(caixa->clickedButton());
+        if (r != QMessageBox::Yes && r != QMessageBox::No) return; // Cancel, or closed: the form stays
+        bool feito = false;
+        TratadorErros::executar(this, [&] {
+            if (r == QMessageBox::Yes) Grava();
+            else Cancela();
+            feito = true;
+        });
+        if (!feito) return;
+        m_respondido = true;
+        close();
+        m_respondido = false;
+    });
+    caixa->open();
 }
 
 void TF_DetailGrid5::closeEvent(QCloseEvent* e)
 {
-    bool fecha = false;
-    TratadorErros::executar(this, [&] { fecha = FormClose(); });
-    if (!fecha) {
-        e->ignore();
-        return;
+    if (!m_respondido) {
+        bool perguntar = false, ok = false;
+        TratadorErros::executar(this, [&] {
+            perguntar = FormClose();
+            ok = true;
+        });
+        if (!ok || perguntar) {
+            e->ignore();
+            if (perguntar) perguntarAoFechar();
+            return;
+        }
     }
     m_fechando = true;
     QDialog::closeEvent(e);

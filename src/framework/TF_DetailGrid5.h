@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAction;
+class QMessageBox;
 class QMenu;
 
 namespace zanto::db { class Query; }
@@ -76,7 +77,7 @@ protected:
     // The form's show handler: focuses FirstTabField. Read-only mode switches it off.
     virtual void FormShow();
     void FormActivate();
-    // The close guard; false keeps the form open.
+    // The close guard: whether closing must first ask about changed data.
     bool FormClose();
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
@@ -96,8 +97,12 @@ private:
     // error a rollback, then `desfazer`, then the error goes on.
     void emTransacao(bool exclusao, const std::function<void()>& alterar, const std::function<void()>& desfazer);
     void cancelarSeEditando();
+    // Asks "Dados alterados..." with open(); the answer saves or drops the changes and closes.
+    void perguntarAoFechar();
     bool m_showHandler = true;
     bool m_fechando = false;
+    bool m_respondido = false; // the close that follows the answer asks no more
+    QPointer<QMessageBox> m_perguntaFechar;
     QWidget* m_client;
 };
 

@@ -175,6 +175,29 @@ TEST_P(DetalheTest, CloseGuardAsksAndObeys)
     EXPECT_EQ(descricaoNoBanco(1), QStringLiteral("Definitiva"));
 }
 
+// The question opens over the form without a loop of its own: close() returns with the form
+// still open, and the answer closes it; a second close meanwhile asks no second question.
+TEST_P(DetalheTest, CloseGuardAsksWithoutALoopOfItsOwn)
+{
+    ZANTO_REQUIRE_DB(base);
+    bool abertoComPergunta = false;
+    int perguntas = 0;
+    digitar(QStringLiteral("Sem laco"), [&](TF_DetailGrid5* f) {
+        f->close();
+        f->close();
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        abertoComPergunta = f->isVisible() && caixa && caixa->parentWidget() == f;
+        for (QMessageBox* m : f->findChildren<QMessageBox*>())
+            if (m->isVisible()) ++perguntas;
+        if (caixa) QTest::mouseClick(caixa->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    detalhe->AlteraRegistro(tabela);
+    EXPECT_TRUE(abertoComPergunta);
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_FALSE(detalhe->isVisible());
+    EXPECT_EQ(descricaoNoBanco(1), QStringLiteral("Sem laco"));
+}
+
 TEST_P(DetalheTest, WithoutTheUpdateRightTheFormIsReadOnlyUntilANewRecord)
 {
     ZANTO_REQUIRE_DB(base);
