@@ -87,8 +87,15 @@ TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : framework::TF_EntryGrid5(paren
     B_Localiza->setVisible(false);
     for (QAction* a : {Novo1, Exclui1, N1, Filtro1, Imprime1}) a->setVisible(false);
 
-    connect(m_controle, &ChamberOpeningController::aviso, this,
-            [this](const QString& texto) { QMessageBox::warning(this, windowTitle(), texto, QMessageBox::Ok); });
+    // The header's rules also run when the entry form saves it, on the station's path: the
+    // warning opens without a loop of its own, modal to the whole application so that it shows
+    // in front of the entry form.
+    connect(m_controle, &ChamberOpeningController::aviso, this, [this](const QString& texto) {
+        auto* caixa = new QMessageBox(QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
+        caixa->setAttribute(Qt::WA_DeleteOnClose);
+        caixa->setWindowModality(Qt::ApplicationModal);
+        caixa->show();
+    });
     connect(DBLookupComboBox1, &QComboBox::activated, this, [this] { DBLookupComboBox1CloseUp(); });
     // A date typed by hand loads once it is whole (its last digit typed) or when it is left; a
     // date set otherwise (calendar, code) loads at once.

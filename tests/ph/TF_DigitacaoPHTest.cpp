@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace zanto;
@@ -102,6 +103,24 @@ TEST_P(TelaTest, TypedDateReloadsTickingMarksAndLineChoiceSetsTheReleaseColumn)
     EXPECT_EQ(tela->colunaDe(QStringLiteral("LIBERADA")), -1);
     EXPECT_EQ(tela->MainTable->recordCount(), 2);
     EXPECT_TRUE(tela->controle()->marcados().isEmpty());
+}
+
+// The header's warnings also come while the entry form saves the header: shown in front of
+// everything, and without a loop of their own.
+TEST_P(TelaTest, TheHeadersWarningOpensWithoutALoopOfItsOwn)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    QWidget outra; // another window of the module in front, as the entry form is
+    outra.show();
+    Q_EMIT tela->controle()->aviso(QStringLiteral("Atenção"));
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_EQ(caixa->text(), QStringLiteral("Atenção"));
+    EXPECT_EQ(caixa->windowModality(), Qt::ApplicationModal);
+    QPointer<QMessageBox> viva(caixa);
+    QTest::mouseClick(caixa->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&viva] { return viva.isNull(); }, test::kModalDeadlineMs));
 }
 
 TEST_P(TelaTest, PrintingWithoutMarksAsksForThemAndWithMarksOpensTheSheetDialog)
