@@ -33,20 +33,33 @@ export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 ${UBSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=offscreen
 CONTROLLERS='*ControllerTest.*:*HeaderValidationTest.*:*LabelReversalTest.*:*ManualWriteOffTest.*:*WeighingStateMachineTest.*:*TagCodeTest.*'
 echo "asan.sh: ${TARGETS[*]} under AddressSanitizer and UndefinedBehaviorSanitizer (ph: controller cases)"
-run() { # binary [filter]; its log is printed when it fails
-  local log="$ROOT/build-asan/$1.log"
-  if ! (cd build-asan && "bin/$1" --gtest_brief=1 ${2:+"--gtest_filter=$2"} >"$log" 2>&1); then
+run() { # binary filter shard shards; its log is printed when it fails
+  local log="$ROOT/build-asan/$1.$3.log"
+  if ! (cd build-asan && GTEST_SHARD_INDEX=$3 GTEST_TOTAL_SHARDS=$4 "bin/$1" --gtest_brief=1 ${2:+"--gtest_filter=$2"} >"$log" 2>&1); then
     grep -vE "propagateSizeHints|does not support raise" "$log" | tail -60 >&2
-    echo "asan.sh: $1 failed" >&2
+    echo "asan.sh: $1 (part $(($3 + 1)) of $4) failed" >&2
     return 1
   fi
 }
+# Four processes at a time on two cores, as ctest runs them: the cases wait on the database and
+# on timers more than they compute. The two long binaries are split in parts and start first.
+PARTS=("ph_logic_test $CONTROLLERS 0 3" "ph_logic_test $CONTROLLERS 1 3" "ph_logic_test $CONTROLLERS 2 3"
+       "test_label_generator * 0 2" "test_label_generator * 1 2"
+       "test_devices * 0 1" "db_test * 0 1" "test_labels * 0 1")
 failed=0
-# Two at a time: one per core.
-run db_test & a=$!; run test_devices & b=$!
-wait $a || failed=1; wait $b || failed=1
-run test_labels & a=$!; run test_label_generator & b=$!
-wait $a || failed=1; wait $b || failed=1
-run ph_logic_test "$CONTROLLERS" || failed=1
+running=0
+for part in "${PARTS[@]}"; do
+  if [ "$running" -ge 4 ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  # shellcheck disable=SC2086 # the part's four words
+  set -f; run $part & set +f
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
 [ "$failed" = 0 ] && echo "asan.sh: clean"
 exit "$failed"
