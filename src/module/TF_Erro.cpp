@@ -221,7 +221,6 @@ void TF_Erro::proxima()
         Memo1->setFocus();
         return;
     }
-    Q_EMIT vazia();
 }
 
 } // namespace zanto::module

@@ -36,8 +36,6 @@ public:
     // error of that query leaves here) and shows it, or queues it behind the one shown; returns
     // at once.
     void Translate(QObject* Sender, const QString& message);
-    // A message or the inconsistency list is shown or waiting for its turn.
-    bool pendente() const { return !m_aberta.isNull() || !m_fila.isEmpty(); }
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();
     // The text "Copiar informações técnicas" puts on the clipboard.
@@ -49,10 +47,6 @@ public:
     void setInconsistencyScreen(InconsistencyScreen f);
 
     ~TF_Erro() override;
-
-Q_SIGNALS:
-    // The last message (or list) was closed.
-    void vazia();
 
 public Q_SLOTS:
     void done(int r) override;
