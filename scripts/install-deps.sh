@@ -15,6 +15,7 @@ PKGS=(
   poppler-utils
   libzint-dev zbar-tools cups cups-client
   faketime
+  xvfb openbox x11-utils
 )
 
 missing=()
