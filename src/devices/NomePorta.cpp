@@ -27,6 +27,20 @@ void NomePorta::definirArquivoEstacao(const QString& caminho)
     g_arquivo = caminho;
 }
 
+QMap<QString, QString> NomePorta::substituicoes()
+{
+    QMap<QString, QString> portas;
+    const QStringList pares = qEnvironmentVariable(kVariavelPortas).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& par : pares) {
+        const qsizetype igual = par.indexOf(QLatin1Char('='));
+        if (igual <= 0) continue;
+        const QString nome = par.left(igual).trimmed().toUpper();
+        const QString alvo = par.mid(igual + 1).trimmed();
+        if (!nome.isEmpty() && !alvo.isEmpty()) portas.insert(nome, alvo);
+    }
+    return portas;
+}
+
 QString NomePorta::resolver(const QString& nome)
 {
     using zanto::platform::NomeDispositivo;
@@ -39,6 +53,9 @@ QString NomePorta::resolver(const QString& nome)
     if (!m.hasMatch())
         return limpo;
     const QString chave = limpo.toUpper();
+    const QString substituto = substituicoes().value(chave);
+    if (!substituto.isEmpty())
+        return substituto;
     QSettings ini(arquivoEstacao(), QSettings::IniFormat);
     const QString configurado = ini.value(QStringLiteral("ports/") + chave).toString().trimmed();
     if (!configurado.isEmpty())

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QString>
 
 namespace zanto::devices {
@@ -17,6 +18,12 @@ public:
     // Overrides the file (tools take it from the command line, tests from a temp folder);
     // an empty name restores the default.
     static void definirArquivoEstacao(const QString& caminho);
+
+    // Ports this process points elsewhere for now, before the station file: the variable
+    // ZANTO_PORTS, "NAME=TARGET" pairs separated by ";" (a demo's capture printer as PRN).
+    // Read from the environment, so that every thread and the module see the same.
+    static QMap<QString, QString> substituicoes();
+    static constexpr const char* kVariavelPortas = "ZANTO_PORTS";
 };
 
 } // namespace zanto::devices

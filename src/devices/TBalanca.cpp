@@ -17,10 +17,14 @@ TBalanca::TBalanca()
 {
 }
 
-void TBalanca::manterLeituraAnterior()
+void TBalanca::recusarQuadro()
 {
+    // The scale's word on this frame is unknown: showing the last weight is fine, taking it as
+    // stable would confirm a weight the scale never held now.
+    FQuadroDanificado = true;
+    FStringProcessada = false;
     FPeso = FPesoAnterior;
-    FPesoEstavel = FPesoEstavelAnterior;
+    FPesoEstavel = false;
 }
 
 double TBalanca::fatorDecimais() const
@@ -28,7 +32,7 @@ double TBalanca::fatorDecimais() const
     return std::pow(10.0, FCasasDecimaisPeso);
 }
 
-double TBalanca::converterCampo(QString campo, double divisor, double seFalhar) const
+std::optional<double> TBalanca::converterCampo(QString campo, double divisor) const
 {
     // The scale's own decimal mark is dropped: the decimals come from configuration.
     Texto::removerPrimeiro(campo, u',');
@@ -37,18 +41,20 @@ double TBalanca::converterCampo(QString campo, double divisor, double seFalhar) 
     Texto::removerPrimeiro(verificacao, u'.');
     verificacao.remove(u' ');
     if (Texto::somenteDigitos(campo) != verificacao)
-        return seFalhar;
+        return std::nullopt;
     const auto valor = ConversaoNumero::converter(campo, m_separador);
     if (!valor)
-        return seFalhar;
+        return std::nullopt;
     const double r = *valor / divisor;
-    return std::isfinite(r) ? r : seFalhar;
+    if (!std::isfinite(r))
+        return std::nullopt;
+    return r;
 }
 
-double TBalanca::extrairPeso(const QString& frame) const
+std::optional<double> TBalanca::extrairPeso(const QString& frame) const
 {
     const QString campo = Texto::copiar(Texto::semQuebras(frame), FPosicaoInicioPeso, FTamanhoPeso);
-    return converterCampo(campo, fatorDecimais(), FPesoAnterior);
+    return converterCampo(campo, fatorDecimais());
 }
 
 QChar TBalanca::lerCaracterEstabilidade(const QString& frame) const
@@ -67,10 +73,10 @@ double TBalanca::extrairIndicadorPesagem(const QString& frame)
     FTamanhoIndicadorPesagem = qint16(resto.indexOf(u' ') + 1);
     FPosicaoInicioPeso = qint16(FPosicaoInicioIndicadorPesagem + FTamanhoIndicadorPesagem);
     const QString indicador = Texto::copiar(f, FPosicaoInicioIndicadorPesagem, FTamanhoIndicadorPesagem);
-    return converterCampo(indicador, 1.0, vSeqPesagemAnterior);
+    return converterCampo(indicador, 1.0).value_or(vSeqPesagemAnterior);
 }
 
-double TBalanca::extrairPesoColchetes(const QString& frame)
+std::optional<double> TBalanca::extrairPesoColchetes(const QString& frame)
 {
     QString f = Texto::semQuebras(frame);
     Texto::removerPrimeiro(f, u'[');
@@ -81,7 +87,7 @@ double TBalanca::extrairPesoColchetes(const QString& frame)
         f.remove(0, 1);
     const auto valor = ConversaoNumero::converter(f, m_separador);
     if (!valor)
-        return FPesoAnterior;
+        return std::nullopt;
     if (*valor == FPesoAnterior)
         ++QuantidadeVezesPesoVerificado;
     else
@@ -97,11 +103,12 @@ double TBalanca::extrairPesoColchetes(const QString& frame)
 void TBalanca::processarString(const QVariant& stringBalanca)
 {
     FStringProcessada = false;
+    FQuadroDanificado = false;
     QString s = stringBalanca.toString();
 
     if (FTamanhoBuffer > 0) {
         if (s.size() < FTamanhoBuffer) {
-            manterLeituraAnterior();
+            recusarQuadro();
             return;
         }
         s.truncate(FTamanhoBuffer);
@@ -131,12 +138,17 @@ void TBalanca::processarString(const QVariant& stringBalanca)
         Texto::removerPrimeiro(t, u'U');
         recusado = recusado || t.contains(u'U');
         if (recusado) {
-            manterLeituraAnterior();
+            recusarQuadro();
+            return;
+        }
+        const std::optional<double> peso = extrairPesoColchetes(s);
+        if (!peso) {
+            recusarQuadro();
             return;
         }
         FStringProcessada = true;
 
-        FPeso = extrairPesoColchetes(s);
+        FPeso = *peso;
         // A bracketed value counts only on its third identical frame in a row.
         if (FPeso == FPesoAnteriorChecagem)
             ++QuantidadeChecagemPeso;
@@ -153,7 +165,12 @@ void TBalanca::processarString(const QVariant& stringBalanca)
         return;
     }
 
-    FPeso = extrairPeso(s);
+    const std::optional<double> peso = extrairPeso(s);
+    if (!peso) {
+        recusarQuadro();
+        return;
+    }
+    FPeso = *peso;
     if (FPeso == FPesoAnterior)
         ++QuantidadeVezesPesoVerificado;
     else

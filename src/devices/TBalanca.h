@@ -4,10 +4,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace zanto::devices {
 
 // Turns the text frames of a scale indicator into a weight and a stability flag.
-// Damaged frames fall back to the last good reading; nothing here throws.
+// A damaged frame is no reading: it keeps the last good weight on display, is never stable,
+// does not count as a repeat and leaves StringProcessada() false; QuadroDanificado() tells it
+// apart from a frame that is still waiting (the bracketed triple check). Nothing here throws.
 // Not thread-safe: one owner feeds it from one thread.
 class TBalanca
 {
@@ -36,6 +40,8 @@ public:
     double Peso() const { return FPeso; }
     bool PesoEstavel() const { return FPesoEstavel; }
     bool StringProcessada() const { return FStringProcessada; }
+    // The last frame was refused: too short, failed its check, or its weight could not be read.
+    bool QuadroDanificado() const { return FQuadroDanificado; }
     void setStringProcessada(bool v) { FStringProcessada = v; }
     bool UtilizaProtocoloPrt1() const { return FUtilizaProtocoloPrt1; }
     void setUtilizaProtocoloPrt1(bool v) { FUtilizaProtocoloPrt1 = v; }
@@ -64,14 +70,16 @@ public:
     static constexpr int LimiteAcumulador = 200;
 
 private:
-    double extrairPeso(const QString& frame) const;
+    std::optional<double> extrairPeso(const QString& frame) const;
     QChar lerCaracterEstabilidade(const QString& frame) const;
     double fatorDecimais() const;
     double extrairIndicadorPesagem(const QString& frame);
-    double extrairPesoColchetes(const QString& frame);
-    void manterLeituraAnterior();
-    // Digit check and conversion shared by the weight and the indicator fields.
-    double converterCampo(QString campo, double divisor, double seFalhar) const;
+    std::optional<double> extrairPesoColchetes(const QString& frame);
+    // A frame that cannot be read: the last good weight stays on display, never stable.
+    void recusarQuadro();
+    // Digit check and conversion shared by the weight and the indicator fields; none when the
+    // field is not a number.
+    std::optional<double> converterCampo(QString campo, double divisor) const;
 
     qint16 FPosicaoCaracterEstabilizacao = 0;
     QString FCaracterPesoEstavel;
@@ -85,6 +93,7 @@ private:
     double FPeso = 0;
     bool FPesoEstavel = false;
     bool FStringProcessada = false;
+    bool FQuadroDanificado = false;
     bool FPesoEstavelAnterior = false;
     bool FUtilizaProtocoloPrt1 = false;
     qint16 FProtocoloCapturaPeso = 0;

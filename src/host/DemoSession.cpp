@@ -8,6 +8,8 @@
 #include "simulators/DemoStation.h"
 #include "devices/NomePorta.h"
 #include "devices/RotinasBanco.h"
+#include "platform/NomeComputador.h"
+#include "platform/ProcessLifetime.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,7 +20,6 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -62,12 +63,6 @@ DemoSession::DemoSession(const QString& connectionName, int codigoEmpresa, const
 {
 }
 
-namespace {
-
-const QString kChavePrn = QStringLiteral("ports/PRN");
-
-} // namespace
-
 DemoSession::~DemoSession()
 {
     if (QCoreApplication::instance() && QCoreApplication::instance()->property(ZANTO_WEIGHING_STATUS_PROPERTY).value<QObject*>() == this)
@@ -84,21 +79,27 @@ DemoSession::~DemoSession()
         }
         m_processoEstacao->waitForFinished(1000);
     }
-    devolverPortaEtiquetas();
+    devolverIdentidade();
     if (m_captura) {
         m_captura->terminate();
         if (!m_captura->waitForFinished(3000))
             m_captura->kill();
         m_captura->waitForFinished(1000);
     }
-    if (!m_apontada)
+    if (!m_estacaoCopiada)
         return;
     try {
         BancoLocal banco(m_connection);
-        simulators::DemoStation::restoreStation(m_salvo);
+        simulators::DemoStation::removeStation(m_estacaoDemo);
     } catch (const std::exception& e) {
-        qWarning("zanto-client: the station's device parameters could not be put back: %s", e.what());
+        // Harmless where it stays: no real terminal has that name, and the next demo replaces it.
+        qWarning("zanto-client: the demo station's device rows could not be removed: %s", e.what());
     }
+}
+
+QString DemoSession::demoStationName(const QString& stationName)
+{
+    return (QStringLiteral("DEMO-") + stationName).left(60).toUpper();
 }
 
 void DemoSession::start()
@@ -132,10 +133,14 @@ void DemoSession::start()
     connect(link, &DemoLink::received, this, &DemoSession::receber);
     connect(link, &DemoLink::closed, this, [this] { Q_EMIT stationLost(tr("A estação simulada terminou.")); });
 
-    m_salvo = simulators::DemoStation::saveStation(m_estacao);
-    simulators::DemoStation::pointStationAt(m_estacao, m_dispositivos);
-    m_apontada = true;
+    // The station's own rows are only read: the demo runs under an identity of its own, pointed
+    // at the simulators, so that a client that ends in any way leaves the real settings as they were.
+    m_estacaoDemo = demoStationName(m_estacao);
+    simulators::DemoStation::copyStation(m_estacao, m_estacaoDemo);
+    m_estacaoCopiada = true;
+    simulators::DemoStation::pointStationAt(m_estacaoDemo, m_dispositivos);
     iniciarImpressora();
+    assumirIdentidade();
     link->send({{QStringLiteral("type"), QStringLiteral("labels")},
                 {QStringLiteral("printer"), m_impressoraEtiquetas},
                 {QStringLiteral("folder"), m_pastaEtiquetas},
@@ -158,6 +163,7 @@ QString DemoSession::iniciarEstacao(const QString& formatos)
         throw std::runtime_error(tr("A estação simulada (zanto-demo-station) não está na pasta %1.")
                                      .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())).toStdString());
     m_processoEstacao = std::make_unique<QProcess>();
+    platform::ProcessLifetime::endWithParent(*m_processoEstacao);
     QStringList args = {QStringLiteral("--frames"), formatos};
     if (!m_janela) {
         args << QStringLiteral("--no-window");
@@ -212,6 +218,7 @@ void DemoSession::iniciarImpressora()
         throw std::runtime_error(tr("A impressora de captura (zanto-labelcap) não está na pasta %1.")
                                      .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())).toStdString());
     m_captura = std::make_unique<QProcess>();
+    platform::ProcessLifetime::endWithParent(*m_captura);
     // A tool without windows, whatever platform the client draws on.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -235,24 +242,39 @@ void DemoSession::iniciarImpressora()
         std::fflush(stdout);
     });
     connect(p, &QProcess::readyReadStandardError, this, [p] { std::fputs(p->readAllStandardError().constData(), stderr); });
-    QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
-    m_prnAntes = ini.contains(kChavePrn) ? ini.value(kChavePrn) : QVariant();
-    ini.setValue(kChavePrn, m_impressoraEtiquetas);
-    ini.sync();
-    m_prnApontada = true;
 }
 
-void DemoSession::devolverPortaEtiquetas()
+void DemoSession::assumirIdentidade()
 {
-    if (!m_prnApontada)
+    // In this process only, and in memory: the module names its station and resolves PRN from
+    // the environment first, and nothing of it outlives the client.
+    m_terminalAntes = qEnvironmentVariableIsSet(platform::NomeComputador::kVariavelTerminal)
+                          ? QVariant(qEnvironmentVariable(platform::NomeComputador::kVariavelTerminal))
+                          : QVariant();
+    m_portasAntes = qEnvironmentVariableIsSet(devices::NomePorta::kVariavelPortas)
+                        ? QVariant(qEnvironmentVariable(devices::NomePorta::kVariavelPortas))
+                        : QVariant();
+    qputenv(platform::NomeComputador::kVariavelTerminal, m_estacaoDemo.toUtf8());
+    QStringList portas;
+    if (m_portasAntes.isValid()) portas << m_portasAntes.toString();
+    portas << QStringLiteral("PRN=") + m_impressoraEtiquetas;
+    qputenv(devices::NomePorta::kVariavelPortas, portas.join(QLatin1Char(';')).toUtf8());
+    m_identidade = true;
+}
+
+void DemoSession::devolverIdentidade()
+{
+    if (!m_identidade)
         return;
-    QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
-    if (m_prnAntes.isValid())
-        ini.setValue(kChavePrn, m_prnAntes);
-    else
-        ini.remove(kChavePrn);
-    ini.sync();
-    m_prnApontada = false;
+    const auto devolver = [](const char* nome, const QVariant& antes) {
+        if (antes.isValid())
+            qputenv(nome, antes.toString().toUtf8());
+        else
+            qunsetenv(nome);
+    };
+    devolver(platform::NomeComputador::kVariavelTerminal, m_terminalAntes);
+    devolver(devices::NomePorta::kVariavelPortas, m_portasAntes);
+    m_identidade = false;
 }
 
 QString DemoSession::labelImageFolder() const

@@ -23,16 +23,24 @@ namespace zanto::host {
 // the weighing opens and closes, and sends no tag while it is closed. Labels printed to the
 // station's PRN port go to a capture printer (zanto-labelcap, next to the client) that keeps
 // each job and its drawing in a folder.
+// The real station's settings are never written: the demo copies the station's device rows under
+// a terminal name of its own (demoStationName), points the copy at the simulators, and names
+// that terminal and the capture printer in this process's environment (ZANTO_TERMINAL,
+// ZANTO_PORTS), which the module reads. The helper processes end with the client, however it ends.
 class DemoSession : public QObject
 {
     Q_OBJECT
 public:
     // connectionName: the host's open Qt connection; stationName: this terminal's name.
     DemoSession(const QString& connectionName, int codigoEmpresa, const QString& stationName, QObject* parent = nullptr);
-    // Puts the station's device parameters and its PRN port back as they were before start(), so
-    // that the client started without --demo does not look for simulators that are gone, and
-    // stops the capture printer and the demo station.
+    // Stops the capture printer and the demo station, removes the demo's own device rows and
+    // gives this process its terminal name and ports back.
     ~DemoSession() override;
+
+    // The terminal name the demo of a station runs under.
+    static QString demoStationName(const QString& stationName);
+    // The terminal name in use while the demo runs; empty before start().
+    QString stationName() const { return m_estacaoDemo; }
 
     // Where the capture printer keeps the labels (default: the user's cache folder); set before start().
     void setLabelFolder(const QString& folder) { m_pastaEtiquetas = folder; }
@@ -79,7 +87,8 @@ private:
     void carregarMeias();
     void enviarAberturas();
     void iniciarImpressora();
-    void devolverPortaEtiquetas();
+    void assumirIdentidade();
+    void devolverIdentidade();
 
     QString m_connection;
     int m_empresa;
@@ -92,13 +101,15 @@ private:
     double m_opening = 0;
     QList<simulators::DemoStation::Opening> m_aberturas;
     QList<simulators::SimulatedHalf> m_meias;
-    simulators::DemoStation::SavedStation m_salvo;
-    bool m_apontada = false;
+    QString m_estacaoDemo;
+    bool m_estacaoCopiada = false;
     std::unique_ptr<QProcess> m_captura;
     QString m_pastaEtiquetas;
     QString m_impressoraEtiquetas;
-    QVariant m_prnAntes; // the station's [ports] PRN before start(); invalid: there was none
-    bool m_prnApontada = false;
+    // ZANTO_TERMINAL and ZANTO_PORTS before start(); invalid: they were not set.
+    QVariant m_terminalAntes;
+    QVariant m_portasAntes;
+    bool m_identidade = false;
 };
 
 } // namespace zanto::host

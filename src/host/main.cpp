@@ -3,7 +3,10 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/ModuleDatabaseName.h"
 #include "devices/NomePorta.h"
+#include "devices/RotinasBanco.h"
+#include "devices/StationProbe.h"
 #include "erp/ErpRoutines.h"
 #include "erp/ReferenceDatabase.h"
 #include "host/ClientOptions.h"
@@ -14,6 +17,7 @@
 #include "host/StationNotices.h"
 #include "platform/NomeComputador.h"
 #include "platform/PrivateFiles.h"
+#include "platform/ProcessLifetime.h"
 #include "zanto/host_api.h"
 
 #include <QDir>
@@ -102,6 +106,16 @@ QString tightenStationFile(const QString& path)
         .arg(QDir::toNativeSeparators(path), mode, t.error);
 }
 
+// What is missing of the devices this terminal's settings name (the demo's own while it runs).
+QStringList probeDevices(const QString& connection, int company)
+{
+    db::Database moduleDb(db::kDataBase, db::Database::Scope::Thread);
+    moduleDb.attach(connection);
+    const devices::TParametrizacaoPeriferico p =
+        devices::Rotinas::carregarParametrizacaoPeriferico(company, platform::NomeComputador::nomeTerminal());
+    return devices::probeStationDevices(p);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +135,13 @@ int main(int argc, char** argv)
     if (o.headless() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     host::HostApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zanto-client"));
+    // A signal ends the client as closing its window does: every loop ends, the screens close
+    // their devices, the demo's helpers end and what the demo set up is taken away.
+    platform::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &platform::TerminationSignals::received, &app, [](int sinal) {
+        std::fprintf(stderr, "zanto-client: %s received, closing\n", qPrintable(platform::TerminationSignals::name(sinal)));
+        QCoreApplication::exit(0);
+    });
     erp::registerRoutines();
 
     const bool printSheet = o.printSheet();
@@ -128,7 +149,11 @@ int main(int argc, char** argv)
     // Printing the sheets runs without any window: errors go to stderr as for --check.
     const bool check = o.headless();
 
-    if (!o.settings.isEmpty()) devices::NomePorta::definirArquivoEstacao(o.settings);
+    if (!o.settings.isEmpty()) {
+        devices::NomePorta::definirArquivoEstacao(o.settings);
+        // The module keeps its own copy of the device routines: it reads the file's name from here.
+        qputenv("ZANTO_STATION_FILE", QFileInfo(o.settings).absoluteFilePath().toLocal8Bit());
+    }
     // A settings file written by hand keeps the mode it was given: it holds the role password.
     const QString stationNotice = tightenStationFile(devices::NomePorta::arquivoEstacao());
     if (!stationNotice.isEmpty()) std::fprintf(stderr, "zanto-client: %s\n", stationNotice.toUtf8().constData());
@@ -224,7 +249,16 @@ int main(int argc, char** argv)
         }
         if (check) {
             if (demo) std::printf("zanto-client: demo: %s\n", demo->describe().toUtf8().constData());
+            // The station is ready only when the devices its settings name answer.
+            const QStringList problemas = probeDevices(connection, company.toInt());
             demo.reset();
+            if (!problemas.isEmpty()) {
+                module.unload();
+                hostDb.close();
+                db::Database::closeConnection(connection);
+                for (const QString& p : problemas) std::fprintf(stderr, "zanto-client: not ready: %s\n", p.toUtf8().constData());
+                return 1;
+            }
             module.unload();
             hostDb.close();
             db::Database::closeConnection(connection);

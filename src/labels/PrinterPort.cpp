@@ -89,6 +89,10 @@ PrinterTarget resolvePrinterPort(const QString& port)
         t.kind = PrinterTarget::Kind::TextPrinter;
         return t;
     }
+    const QMap<QString, QString> overrides = devices::NomePorta::substituicoes();
+    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return pathOrNetwork(it.value());
+    }
     QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("ports"));
     for (const QString& key : ini.childKeys()) {
@@ -109,7 +113,10 @@ QStringList configuredPorts()
 {
     QSettings ini(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("ports"));
-    return ini.childKeys();
+    QStringList ports = ini.childKeys();
+    for (const QString& key : devices::NomePorta::substituicoes().keys())
+        if (!ports.contains(key, Qt::CaseInsensitive)) ports << key;
+    return ports;
 }
 
 bool sendToNetworkPrinter(const QString& host, quint16 port, const QByteArray& data, const TransportOptions& options,

@@ -55,8 +55,18 @@ QSize DateTimeField::sizeHint() const
 void setLamp(QLabel* lampada, bool ligada)
 {
     lampada->setProperty("ligada", ligada);
+    if (lampada->property("alerta").toBool()) return;
     lampada->setStyleSheet(ligada ? QStringLiteral("QLabel { background: #00c000; border-radius: 7px; }")
                                   : QStringLiteral("QLabel { background: #d00000; border-radius: 7px; }"));
+}
+
+void setLampWarning(QLabel* lampada, bool alerta)
+{
+    lampada->setProperty("alerta", alerta);
+    if (alerta)
+        lampada->setStyleSheet(QStringLiteral("QLabel { background: #ffa000; border-radius: 7px; }"));
+    else
+        setLamp(lampada, lampada->property("ligada").toBool());
 }
 
 } // namespace zanto::ph

@@ -33,5 +33,8 @@ public:
 
 // A round lamp: green when on, red when off; the state is its "ligada" property.
 void setLamp(QLabel* lampada, bool ligada);
+// Amber over the link's colour while set (its "alerta" property): the link is up but what came
+// over it could not be read.
+void setLampWarning(QLabel* lampada, bool alerta);
 
 } // namespace zanto::ph

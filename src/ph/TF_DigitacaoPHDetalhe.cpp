@@ -138,6 +138,14 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
             lblLedBanco->setVisible(!acesa);
         }
     });
+    connect(m_pesagem, &WeighingController::quadrosBalanca, this, [this](int danificados, bool ultimoDanificado) {
+        setLampWarning(ComLedBalanca, ultimoDanificado);
+        const QString texto = tr("%n quadro(s) danificado(s) da balança", nullptr, danificados);
+        ComLedBalanca->setToolTip(texto);
+        lblQuadrosBalanca->setText(texto);
+        lblQuadrosBalanca->setStyleSheet(ultimoDanificado ? QStringLiteral("color: #c06000; font-weight: bold;") : QString());
+        lblQuadrosBalanca->setVisible(danificados > 0);
+    });
     connect(m_pesagem, &WeighingController::leitorLimpo, this, [this] {
         if (pnlCodigoBarra->isVisible()) edtCodBar->clear();
     });

@@ -71,6 +71,7 @@ public:
     QPushButton* btnConfirma;
     QLabel* LedConfirma;
     QLabel* ComLedBalanca;
+    QLabel* lblQuadrosBalanca;
     QCheckBox* chkPesagemAuto;
     AnomalyPanel* anomalias;   // the "Desclassificação" group
 

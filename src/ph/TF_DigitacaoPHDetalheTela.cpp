@@ -303,6 +303,10 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     ComLedBalanca->setObjectName(QStringLiteral("ComLedBalanca"));
     ComLedBalanca->setFixedSize(14, 14);
     setLamp(ComLedBalanca, false);
+    // How many of the scale's frames could not be read; hidden until one could not.
+    lblQuadrosBalanca = new QLabel(grbPesagem);
+    lblQuadrosBalanca->setObjectName(QStringLiteral("lblQuadrosBalanca"));
+    lblQuadrosBalanca->setVisible(false);
     g->addWidget(pnlPesagem, 0, 0, 1, 4);
     g->addWidget(cmbLinha, 1, 0, 1, 2);
     g->addWidget(lblOrdemProducao, 1, 2);
@@ -310,6 +314,7 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     g->addWidget(lblTara, 2, 0);
     g->addWidget(edtTara, 2, 1);
     g->addWidget(ComLedBalanca, 2, 2);
+    g->addWidget(lblQuadrosBalanca, 2, 3);
     g->addWidget(btnConfirma, 3, 0, 1, 2);
     g->addWidget(LedConfirma, 3, 2);
     g->addWidget(chkPesagemAuto, 4, 0, 1, 4);

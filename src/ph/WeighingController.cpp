@@ -515,6 +515,19 @@ void WeighingController::processarLeituraBalanca(const QString& frame)
     if (!maquina.Pesando || m_lendo || m_mensagensAbertas > 0) return;
     try {
         objBalanca.processarString(frame);
+        if (objBalanca.QuadroDanificado()) {
+            // No reading: it neither confirms nor moves the weighing; the operator sees it counted.
+            ++m_quadrosDanificados;
+            m_ultimoQuadroDanificado = true;
+            Q_EMIT quadrosBalanca(m_quadrosDanificados, true);
+            return;
+        }
+        if (m_ultimoQuadroDanificado) {
+            m_ultimoQuadroDanificado = false;
+            Q_EMIT quadrosBalanca(m_quadrosDanificados, false);
+        }
+        // A frame still waiting for its repeats (bracketed frames) is no reading yet either.
+        if (!objBalanca.StringProcessada()) return;
         leituraBalanca(objBalanca.Peso(), objBalanca.PesoEstavel());
     } catch (const std::exception& e) {
         Q_EMIT erroRotina(QString::fromStdString(e.what()));

@@ -96,7 +96,8 @@ public:
     // its message and the next one is handled as usual.
     void processarCodigo(const QString& codigo);
     TagCode localizarCarcaca(const QString& codigo);
-    // A scale frame, after the reading pause.
+    // A scale frame, after the reading pause. A damaged frame is counted (quadrosBalanca) and
+    // never reaches the weighing.
     void processarLeituraBalanca(const QString& frame);
     // A decoded reading (gross kg, stable).
     void leituraBalanca(double bruto, bool estavel);
@@ -158,6 +159,8 @@ Q_SIGNALS:
     void lampada(int dispositivo, bool acesa);
     // A weighing was stored (key of the half).
     void pesagemGravada(double idHistAberturaCamaraItem);
+    // The scale's damaged frames since the screen opened, and whether the last frame was one.
+    void quadrosBalanca(int danificados, bool ultimoDanificado);
 
 private:
     enum class Entrada { Etiqueta, PH };
@@ -183,6 +186,8 @@ private:
     double m_itemLocalizado = 0;
     bool m_lendo = false;
     int m_mensagensAbertas = 0;
+    int m_quadrosDanificados = 0;
+    bool m_ultimoQuadroDanificado = false;
     QTimer m_religar;
     QQueue<QPair<Entrada, QString>> m_fila;
     // The dialog that reads the station's reader, and where its codes go.

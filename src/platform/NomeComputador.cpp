@@ -26,6 +26,8 @@ QString NomeComputador::nomeClienteRemoto()
 
 QString NomeComputador::nomeTerminal()
 {
+    const QString proprio = qEnvironmentVariable(kVariavelTerminal).trimmed();
+    if (!proprio.isEmpty()) return proprio.toUpper();
     const QString cliente = nomeClienteRemoto();
     const QString t = cliente.trimmed();
     const bool ausente = t.isEmpty() || t == QLatin1String("Console") || t == QLatin1String("MS Sans Serif") || t.size() < 4

@@ -5,6 +5,7 @@
 #include "db/Transaction.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <cmath>
 
@@ -17,54 +18,46 @@ using db::Param;
 
 qint64 inteiro(const db::Field& f) { return std::llround(f.asFloat()); }
 
-struct Coluna
+// The columns of a table, as the server lists them: they name the copy's columns, never a value.
+QStringList colunasDe(db::Database& banco, const QString& tabela)
 {
-    const char* nome;
-    FieldType tipo;
-};
-// What pointStationAt changes, per table.
-const Coluna ColunasEstacao[] = {{"tipo_leitor", FieldType::String},     {"porta_leitor", FieldType::String},
-                                 {"utiliza_leitor_ph", FieldType::Float},  {"tipo_leitor_ph", FieldType::String},
-                                 {"porta_leitor_ph", FieldType::String},   {"terminal_sem_porta_serial", FieldType::Float}};
-const Coluna ColunasItem[] = {{"comunicacao", FieldType::String}, {"ip", FieldType::String}, {"ip_porta", FieldType::Float}};
-
-template <std::size_t N>
-QList<SavedStation::Row> guardar(const QString& banco, const QString& chave, const Coluna (&colunas)[N], const QString& de,
-                                 const QString& estacao)
-{
+    QSqlQuery q = banco.exec(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE 1 = 0"));
+    const QSqlRecord r = q.record();
     QStringList nomes;
-    for (const Coluna& c : colunas)
-        nomes << QLatin1String(c.nome);
-    db::Query q(banco);
-    q.sql() << QStringLiteral("SELECT ") + chave + QStringLiteral(", ") + nomes.join(QStringLiteral(", ")) << de;
-    q.paramByName(QStringLiteral("estacao")).setAsString(estacao);
-    q.open();
-    QList<SavedStation::Row> linhas;
-    for (q.first(); !q.eof(); q.next()) {
-        SavedStation::Row r{q.fieldByName(chave).asFloat(), {}};
-        for (const Coluna& c : colunas)
-            r.values << q.fieldByName(QLatin1String(c.nome)).value();
-        linhas << r;
-    }
-    return linhas;
+    for (int i = 0; i < r.count(); ++i)
+        nomes << r.fieldName(i).toLower();
+    return nomes;
 }
 
-template <std::size_t N>
-void devolver(db::Database& banco, const QString& tabela, const QString& chave, const Coluna (&colunas)[N],
-              const QList<SavedStation::Row>& linhas)
+// Copies one row, the columns named in `novos` taking their values.
+void copiarLinha(db::Database& banco, const QString& tabela, const QString& chave, double id, const QStringList& colunas,
+                 const db::Params& novos)
 {
-    QStringList sets;
-    for (const Coluna& c : colunas)
-        sets << QLatin1String(c.nome) + QStringLiteral(" = :") + QLatin1String(c.nome);
-    const QString sql = QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                        + QStringLiteral(" WHERE ") + chave + QStringLiteral(" = :chave");
-    for (const SavedStation::Row& r : linhas) {
-        db::Params ps;
-        for (std::size_t i = 0; i < N; ++i)
-            ps.add(Param(QLatin1String(colunas[i].nome), colunas[i].tipo, r.values.value(qsizetype(i))));
-        ps.add(Param(QStringLiteral("chave"), FieldType::Float, r.id));
-        banco.exec(sql, ps);
-    }
+    QStringList valores;
+    for (const QString& c : colunas)
+        valores << (novos.find(c) ? QLatin1Char(':') + c : c);
+    db::Params ps = novos;
+    ps.add(Param(QStringLiteral("origem"), FieldType::Float, id));
+    banco.exec(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", "))
+                   + QStringLiteral(") SELECT ") + valores.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabela
+                   + QStringLiteral(" WHERE ") + chave + QStringLiteral(" = :origem"),
+               ps);
+}
+
+QList<double> chaves(db::Database& banco, const QString& sql, const Param& filtro)
+{
+    QList<double> ids;
+    QSqlQuery q = banco.exec(sql, {filtro});
+    while (q.next()) ids << q.value(0).toDouble();
+    return ids;
+}
+
+void apagarEstacao(db::Database& banco, const Param& estacao)
+{
+    banco.exec(QStringLiteral("DELETE FROM zanto_pcp.parametro_balanca_item WHERE id_parametro_balanca IN "
+                              "(SELECT p.id_parametro_balanca FROM zanto_pcp.parametro_balanca p WHERE p.estacao = :estacao)"),
+               {estacao});
+    banco.exec(QStringLiteral("DELETE FROM zanto_pcp.parametro_balanca WHERE estacao = :estacao"), {estacao});
 }
 
 } // namespace
@@ -96,27 +89,44 @@ int pointStationAt(const QString& stationName, const Endpoints& e, const QString
     return estacoes;
 }
 
-SavedStation saveStation(const QString& stationName, const QString& databaseName)
-{
-    SavedStation s;
-    s.stations = guardar(databaseName, QStringLiteral("id_parametro_balanca"), ColunasEstacao,
-                         QStringLiteral(" FROM zanto_pcp.parametro_balanca WHERE estacao = :estacao"), stationName);
-    s.items = guardar(databaseName, QStringLiteral("id_parametro_balanca_item"), ColunasItem,
-                      QStringLiteral(" FROM zanto_pcp.parametro_balanca_item WHERE NVL(padrao, 1) = 1 AND id_parametro_balanca IN "
-                                     "(SELECT p.id_parametro_balanca FROM zanto_pcp.parametro_balanca p WHERE p.estacao = :estacao)"),
-                      stationName);
-    return s;
-}
-
-void restoreStation(const SavedStation& saved, const QString& databaseName)
+int copyStation(const QString& from, const QString& to, const QString& databaseName)
 {
     db::Database& banco = db::Database::get(databaseName);
+    int copiadas = 0;
     db::runInTransaction(banco, [&] {
-        devolver(banco, QStringLiteral("zanto_pcp.parametro_balanca"), QStringLiteral("id_parametro_balanca"), ColunasEstacao,
-                 saved.stations);
-        devolver(banco, QStringLiteral("zanto_pcp.parametro_balanca_item"), QStringLiteral("id_parametro_balanca_item"), ColunasItem,
-                 saved.items);
+        const Param destino(QStringLiteral("estacao"), FieldType::String, to);
+        // What an earlier run left, also one that never got to clean up.
+        apagarEstacao(banco, destino);
+        const QStringList colunasEstacao = colunasDe(banco, QStringLiteral("zanto_pcp.parametro_balanca"));
+        const QStringList colunasItem = colunasDe(banco, QStringLiteral("zanto_pcp.parametro_balanca_item"));
+        const QList<double> estacoes = chaves(banco, QStringLiteral("SELECT id_parametro_balanca FROM zanto_pcp.parametro_balanca "
+                                                                    "WHERE estacao = :estacao ORDER BY id_parametro_balanca"),
+                                              Param(QStringLiteral("estacao"), FieldType::String, from));
+        for (double id : estacoes) {
+            const double novo = banco.selectValue(QStringLiteral("SELECT zanto_pcp.sq_parametro_balanca.NEXTVAL FROM dual")).toDouble();
+            copiarLinha(banco, QStringLiteral("zanto_pcp.parametro_balanca"), QStringLiteral("id_parametro_balanca"), id, colunasEstacao,
+                        {Param(QStringLiteral("id_parametro_balanca"), FieldType::Float, novo), destino});
+            const QList<double> itens = chaves(banco, QStringLiteral("SELECT id_parametro_balanca_item FROM zanto_pcp.parametro_balanca_item "
+                                                                     "WHERE id_parametro_balanca = :id ORDER BY id_parametro_balanca_item"),
+                                               Param(QStringLiteral("id"), FieldType::Float, id));
+            for (double item : itens) {
+                const double novoItem =
+                    banco.selectValue(QStringLiteral("SELECT zanto_pcp.sq_parametro_balanca_item.NEXTVAL FROM dual")).toDouble();
+                copiarLinha(banco, QStringLiteral("zanto_pcp.parametro_balanca_item"), QStringLiteral("id_parametro_balanca_item"), item,
+                            colunasItem,
+                            {Param(QStringLiteral("id_parametro_balanca_item"), FieldType::Float, novoItem),
+                             Param(QStringLiteral("id_parametro_balanca"), FieldType::Float, novo)});
+            }
+            ++copiadas;
+        }
     });
+    return copiadas;
+}
+
+void removeStation(const QString& stationName, const QString& databaseName)
+{
+    db::Database& banco = db::Database::get(databaseName);
+    db::runInTransaction(banco, [&] { apagarEstacao(banco, Param(QStringLiteral("estacao"), FieldType::String, stationName)); });
 }
 
 double demoPh(qint64 id, int banda)

@@ -27,20 +27,13 @@ Endpoints endpointsOf(const SimulatedStation& station);
 int pointStationAt(const QString& stationName, const Endpoints& endpoints,
                    const QString& databaseName = db::kDataBase);
 
-// The columns pointStationAt changes, as they were before, to put back when the demo ends.
-struct SavedStation
-{
-    struct Row
-    {
-        double id = 0;
-        QVariantList values;
-    };
-    QList<Row> stations;
-    QList<Row> items;
-};
-SavedStation saveStation(const QString& stationName, const QString& databaseName = db::kDataBase);
-// Writes the saved columns back, all rows in one transaction; rows deleted meanwhile are skipped.
-void restoreStation(const SavedStation& saved, const QString& databaseName = db::kDataBase);
+// A station identity of its own for a demo: every company's device row of `from`, with its
+// scale items, copied under the terminal name `to` (new keys), after the rows an earlier run
+// left under `to` are removed; all in one transaction. The rows of `from` are only read.
+// Returns the number of station rows copied (0: `from` has none).
+int copyStation(const QString& from, const QString& to, const QString& databaseName = db::kDataBase);
+// Removes a station's device rows and their scale items.
+void removeStation(const QString& stationName, const QString& databaseName = db::kDataBase);
 
 // A half of a chamber opening as the entry form lists it, with what the simulators send for it.
 struct Half

@@ -163,11 +163,12 @@ QByteArray SimulatedStation::scaleFrame(const TParametrizacaoPeriferico& p, doub
     return corpoBalanca(p, digitos(kg, p.TamanhoString, p.NumeroDecimais), char(marca.toLatin1()));
 }
 
-QByteArray SimulatedStation::damagedScaleFrame(const TParametrizacaoPeriferico& p)
+QByteArray SimulatedStation::damagedScaleFrame(const TParametrizacaoPeriferico& p, bool markedStable)
 {
     QByteArray campo = digitos(0, std::max(1, p.TamanhoString), 0);
     campo[campo.size() / 2] = 'A';
-    return corpoBalanca(p, campo, char(unstableCharacter(p).toLatin1()));
+    const QChar marca = markedStable && !p.CaracterEstab.isEmpty() ? p.CaracterEstab.at(0) : unstableCharacter(p);
+    return corpoBalanca(p, campo, char(marca.toLatin1()));
 }
 
 QByteArray SimulatedStation::tagPacket(const TParametrizacaoPeriferico& p, const QString& code)
@@ -235,6 +236,10 @@ void SimulatedStation::quadro()
     }
     enviarBalanca(scaleFrame(m_parametros, m_peso, m_estavel));
     ++m_quadros;
+    if (m_danificarSubida && m_fase == Phase::Rising && 2 * int(k) >= m_timing.risingFrames) {
+        m_danificarSubida = false;
+        enviarBalanca(damagedScaleFrame(m_parametros, true));
+    }
     const int d = duracao(m_fase);
     if (!m_pausado && d > 0 && ++m_quadroNaFase >= d)
         avancar();
@@ -323,7 +328,8 @@ void SimulatedStation::sendBadFrame()
 
 void SimulatedStation::sendBadScaleFrame()
 {
-    enviarBalanca(damagedScaleFrame(m_parametros));
+    enviarBalanca(damagedScaleFrame(m_parametros, true));
+    enviarBalanca(damagedScaleFrame(m_parametros, false));
 }
 
 void SimulatedStation::sendBadPhPacket()

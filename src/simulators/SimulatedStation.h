@@ -112,8 +112,9 @@ public:
     // Scale frame: start character, the stability character at its position, the weight
     // digits at theirs (implied decimals), stop character; positions count the start character.
     static QByteArray scaleFrame(const TParametrizacaoPeriferico& p, double kg, bool stable);
-    // A scale frame whose weight field holds a letter, marked unstable.
-    static QByteArray damagedScaleFrame(const TParametrizacaoPeriferico& p);
+    // A scale frame whose weight field holds a letter, marked stable or unstable: a station must
+    // take neither as a reading.
+    static QByteArray damagedScaleFrame(const TParametrizacaoPeriferico& p, bool markedStable = false);
     // Tag packet: the reader's start string, the code, CR LF.
     static QByteArray tagPacket(const TParametrizacaoPeriferico& p, const QString& code);
     // pH packet: the meter's start string, the value digits at the measure position (implied
@@ -137,10 +138,14 @@ public Q_SLOTS:
     void setWeighingOpen(bool aberta);
     // Goes back to the empty scale of the current half, so its tag is sent again.
     void repeatHalf();
-    // One damaged scale frame now (the streaming goes on) and one bad pH packet.
+    // Two damaged scale frames now, one marked stable and one unstable (the streaming goes on),
+    // and one bad pH packet.
     void sendBadFrame();
     void sendBadScaleFrame();
     void sendBadPhPacket();
+    // Halfway up the next rising weight, one damaged frame marked stable: a station that took it
+    // as a reading would confirm a weight the scale never held.
+    void damageNextRise() { m_danificarSubida = true; }
 
 Q_SIGNALS:
     // Every phase change: the half index (as currentHalf()) and the phase entered.
@@ -178,6 +183,7 @@ private:
     double m_peso = 0;
     bool m_estavel = true;
     qint64 m_quadros = 0;
+    bool m_danificarSubida = false;
 };
 
 } // namespace zanto::simulators

@@ -87,12 +87,13 @@ TEST(Ferramentas, DecodeImprimeUmaLinhaPorQuadro)
              QStringLiteral("6"), QStringLiteral("--decimais"), QStringLiteral("3"), QStringLiteral("--estabilizacao"),
              QStringLiteral("1"), QStringLiteral("--decimal-separator"), QStringLiteral(".")});
     ASSERT_TRUE(p.waitForStarted(3000));
-    p.write("\\x02S012000\\r\n\\x02M01A000\\r\nbad\\x4\n\\x02S000750\\r\n");
+    // A stable character in front of an unreadable weight is no reading either.
+    p.write("\\x02S012000\\r\n\\x02M01A000\\r\n\\x02S-99999\\r\nbad\\x4\n\\x02S000750\\r\n");
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(3000));
     EXPECT_EQ(QString::fromLatin1(p.readAllStandardOutput()),
-              QStringLiteral("12.0000\t1\t1\n12.0000\t0\t1\n0.7500\t1\t1\n"));
-    EXPECT_TRUE(p.readAllStandardError().contains("line 3"));
+              QStringLiteral("12.0000\t1\t1\n12.0000\t0\t0\n12.0000\t0\t0\n0.7500\t1\t1\n"));
+    EXPECT_TRUE(p.readAllStandardError().contains("line 4"));
     EXPECT_EQ(p.exitCode(), 1); // the bad line is reported, the others still decoded
 }
 

@@ -56,7 +56,15 @@ const std::vector<Caso>& casos()
         {"caracter_de_estabilidade",
          [](TBalanca& b) { posicional(b); b.setUtilizaEstabilizacaoBalanca(1); b.setQuantidadeVerificacoesPeso(9); },
          {{"S 012000", 12.0, true, true}, {"M 012000", 12.0, false, true}, {"S 013500", 13.5, true, true},
-          {"", 13.5, false, true}}},
+          {"", 13.5, false, false}}},
+        {"peso_ilegivel_com_caracter_estavel_nao_e_leitura",
+         // The stability character does not make an unreadable weight a reading.
+         [](TBalanca& b) { posicional(b); b.setUtilizaEstabilizacaoBalanca(1); },
+         {{"M 012500", 12.5, false, true},
+          {"S -99999", 12.5, false, false},
+          {"S ABCDEF", 12.5, false, false},
+          {"S", 12.5, false, false},
+          {"S 012000", 12.0, true, true}}},
         {"caracter_vazio_nunca_coincide",
          [](TBalanca& b) { posicional(b); b.setUtilizaEstabilizacaoBalanca(1); b.setCaracterPesoEstavel({}); },
          {{"S 012000", 12.0, false, true}, {" 012000", 12.0, false, true}}},
@@ -67,17 +75,21 @@ const std::vector<Caso>& casos()
          // The weight positions skip CR LF; the stability position counts them.
          [](TBalanca& b) { posicional(b); b.setUtilizaEstabilizacaoBalanca(1); b.setPosicaoCaracterEstabilizacao(3); },
          {{"\r\nS 012000\r\n", 12.0, true, true}, {"S 012000", 12.0, false, true}}},
-        {"sinal_negativo_repete_peso_anterior",
+        {"sinal_negativo_nao_conta_como_repeticao",
          [](TBalanca& b) { posicional(b); b.setQuantidadeVerificacoesPeso(2); },
-         {{"S 012000", 12.0, false, true}, {"S -12000", 12.0, false, true}, {"S -12000", 12.0, true, true}}},
+         {{"S 012000", 12.0, false, true},
+          {"S -12000", 12.0, false, false},
+          {"S -12000", 12.0, false, false},
+          {"S 012000", 12.0, false, true},
+          {"S 012000", 12.0, true, true}}},
         {"campos_danificados",
          [](TBalanca& b) { posicional(b); },
          {{"S 001250", 1.25, false, true},
-          {"S 01A000", 1.25, false, true},
-          {"S 1,2,30", 1.25, false, true},
-          {"S 1.2.3.", 1.25, false, true},
-          {"S", 1.25, false, true},
-          {"S 12 345", 1.25, false, true}}},
+          {"S 01A000", 1.25, false, false},
+          {"S 1,2,30", 1.25, false, false},
+          {"S 1.2.3.", 1.25, false, false},
+          {"S", 1.25, false, false},
+          {"S 12 345", 1.25, false, false}}},
         {"marca_decimal_da_balanca_ignorada",
          [](TBalanca& b) { posicional(b); b.setPosicaoInicioPeso(6); },
          {{"S xxx001250", 1.25, false, true}, {"S xxx01.250", 1.25, false, true}, {"S xxx01,250", 1.25, false, true},
@@ -87,7 +99,7 @@ const std::vector<Caso>& casos()
          {{"S 1.234.5", 1234.5, false, true}}},
         {"dois_pontos_com_separador_virgula",
          [](TBalanca& b) { posicional(b); b.setSeparadorDecimal(u','); b.setTamanhoPeso(7); b.setCasasDecimaisPeso(0); },
-         {{"S 0000007", 7.0, false, true}, {"S 1.234.5", 7.0, false, true}}},
+         {{"S 0000007", 7.0, false, true}, {"S 1.234.5", 7.0, false, false}}},
         {"sem_casas_decimais",
          [](TBalanca& b) { posicional(b); b.setCasasDecimaisPeso(0); },
          {{"S 000125", 125.0, false, true}}},
@@ -123,6 +135,10 @@ const std::vector<Caso>& casos()
           {"[0U01.250]", 0.0, false, false},
           {"[UU01.250]", 0.0, false, false},
           {"[abc]", 0.0, false, false}}},
+        {"colchetes_ilegiveis_nunca_aceitos",
+         // Marked stable by their sign, but no number: three in a row are still no reading.
+         [](TBalanca& b) { b.setSeparadorDecimal(u'.'); b.setProtocoloCapturaPeso(2); b.setUtilizaEstabilizacaoBalanca(1); },
+         {{"[-1x]", 0.0, false, false}, {"[-1x]", 0.0, false, false}, {"[-1x]", 0.0, false, false}}},
     };
     return tabela;
 }
@@ -149,6 +165,33 @@ TEST_P(TBalancaFrames, CadaFrameDaLeituraEsperada)
 
 INSTANTIATE_TEST_SUITE_P(Variantes, TBalancaFrames, ::testing::ValuesIn(casos()),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(TBalanca, QuadroDanificadoSeparaRecusadosDosQueAguardam)
+{
+    struct Quadro
+    {
+        const char* texto;
+        bool danificado;
+    };
+    TBalanca posicionalBuffer;
+    posicional(posicionalBuffer);
+    posicionalBuffer.setTamanhoBuffer(8);
+    TBalanca colchetes;
+    colchetes.setSeparadorDecimal(u'.');
+    colchetes.setProtocoloCapturaPeso(2);
+    const std::vector<std::pair<TBalanca*, std::vector<Quadro>>> casos = {
+        {&posicionalBuffer, {{"S 012000", false}, {"S 01", true}, {"S -12000", true}, {"S 012000", false}}},
+        // The first two identical bracketed frames wait; they are not damaged.
+        {&colchetes, {{"[001.250]", false}, {"[001.250]", false}, {"[[001]", true}, {"[abc]", true}, {"[001.250]", false}}},
+    };
+    for (const auto& [balanca, quadros] : casos) {
+        for (const Quadro& q : quadros) {
+            balanca->processarString(QString::fromLatin1(q.texto));
+            EXPECT_EQ(balanca->QuadroDanificado(), q.danificado) << q.texto;
+            if (q.danificado) EXPECT_FALSE(balanca->StringProcessada()) << q.texto;
+        }
+    }
+}
 
 TEST(TBalanca, ConfiguracaoAlteradaEntreFramesMantemHistorico)
 {

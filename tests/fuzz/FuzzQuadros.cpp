@@ -1,5 +1,6 @@
 // libFuzzer target: scale frames and packet splitting must never crash,
-// never give a non-finite weight and never hold more than their bound.
+// never give a non-finite weight, never take a damaged frame as a reading and never hold more
+// than their bound.
 #include "devices/DivisorPacotes.h"
 #include "devices/TBalanca.h"
 
@@ -49,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString texto = QString::fromLatin1(frame);
         b.processarString(texto);
         if (!std::isfinite(b.Peso()))
+            std::abort();
+        // A frame that could not be read is never a reading, let alone a stable one.
+        if (b.QuadroDanificado() && (b.PesoEstavel() || b.StringProcessada()))
             std::abort();
         b.geraStringLeitura(texto);
         if (b.tamanhoAcumulado() > std::max<qsizetype>(TBalanca::LimiteAcumulador, 64) + 1)

@@ -562,6 +562,38 @@ TEST_P(WeighingControllerTest, ALostScaleLinkDoesNotArmTheNextHalf)
     EXPECT_NEAR(f.gravado(b, "peso_liquido").toDouble(), 118.5 - e.c->tara(), 1e-6);
 }
 
+// Frames marked stable whose weight cannot be read come while the half is still going up: with
+// automatic weighing nothing is stored until the scale really holds the weight, and the station
+// counts them.
+TEST_P(WeighingControllerTest, DamagedStableFramesConfirmNothingAndAreCounted)
+{
+    Fixture f;
+    if (!f.abrir(GetParam())) GTEST_SKIP() << "backend not available";
+    auto& e = f.e;
+    devices::TBalanca& b = e.c->objBalanca;
+    b.setSeparadorDecimal(u'.');
+    b.setPosicaoCaracterEstabilizacao(1);
+    b.setCaracterPesoEstavel(QStringLiteral("S"));
+    b.setPosicaoInicioPeso(3);
+    b.setTamanhoPeso(6);
+    b.setCasasDecimaisPeso(3);
+    b.setUtilizaEstabilizacaoBalanca(1);
+    QList<QPair<int, bool>> contagens;
+    QObject::connect(e.c.get(), &WeighingController::quadrosBalanca, [&](int n, bool ultimo) { contagens.append({n, ultimo}); });
+    e.c->pesagemAutomatica = true;
+    e.c->btnAbrirPesagemClick();
+    const double id = e.item(0, "ID_HIST_ABERTURA_CAMARA_ITEM").toDouble();
+    e.c->processarCodigo(e.tag(0));
+    for (const char* quadro : {"S 000000", "M 040000", "M 080000", "S -99999", "S ABCDEF", "S 08A000", "M 100000"})
+        e.c->processarLeituraBalanca(QString::fromLatin1(quadro));
+    EXPECT_TRUE(e.gravadas.isEmpty());
+    EXPECT_FALSE(e.c->maquina.confirmavel());
+    EXPECT_EQ(contagens, (QList<QPair<int, bool>>{{1, true}, {2, true}, {3, true}, {3, false}}));
+    e.c->processarLeituraBalanca(QStringLiteral("S 120000"));
+    ASSERT_EQ(e.gravadas, QList<double>{id}) << qPrintable(e.mensagens.join(u'|'));
+    EXPECT_NEAR(f.gravado(id, "peso_bruto").toDouble(), 120.0, 1e-9);
+}
+
 // A tag read while another tag's message is still open waits for it, and is then located as a
 // whole: it is not wiped by the end of the first one.
 TEST_P(WeighingControllerTest, ATagReadDuringAnotherTagsMessageWaitsForIt)

@@ -94,37 +94,58 @@ TEST_P(DemoStationDb, OnlyTheNamedStationChanges)
     EXPECT_EQ(Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).balancaIpPorta, 40123);
 }
 
-TEST_P(DemoStationDb, RestoringPutsTheSavedDeviceColumnsBack)
+// The demo runs under a terminal name of its own: the real station's rows are read, never
+// written, and what an earlier run left under the demo's name is replaced, not added to.
+TEST_P(DemoStationDb, ACopiedStationLeavesTheRealOneAsItWas)
 {
-    const auto semSimulador = [this] {
-        for (int empresa : {1, 2}) {
-            SCOPED_TRACE(empresa);
-            const TParametrizacaoPeriferico p = Rotinas::carregarParametrizacaoPeriferico(empresa, QStringLiteral("TESTE"));
-            EXPECT_EQ(p.TipoLeitor, QStringLiteral("T"));
-            EXPECT_EQ(p.TerminalPossuiLeitorPH, 0);
-            EXPECT_EQ(p.TipoLeitorPH, QStringLiteral("T"));
-            EXPECT_EQ(p.balancaIpPorta, 9101);
-        }
-        // Columns that were empty are empty again, not blank text.
-        EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM zanto_pcp.parametro_balanca WHERE porta_leitor IS NULL AND porta_leitor_ph IS NULL")), 2);
+    const auto linhas = [this](const char* tabela) {
+        return banco->selectValue(QStringLiteral("SELECT count(*) FROM zanto_pcp.%1").arg(QLatin1String(tabela))).toInt();
     };
-    semSimulador();
-    const DemoStation::SavedStation salvo = DemoStation::saveStation(QStringLiteral("TESTE"));
-    EXPECT_EQ(salvo.stations.size(), 2);
-    EXPECT_EQ(salvo.items.size(), 2);
+    const QString antes = banco->selectValue(QStringLiteral("SELECT tipo_leitor || '|' || NVL(porta_leitor, '-') || '|' || "
+                                                            "NVL(porta_leitor_ph, '-') FROM zanto_pcp.parametro_balanca "
+                                                            "WHERE estacao = 'TESTE' AND codigo_empresa = 1")).toString();
+    const int estacoes = linhas("parametro_balanca");
+    const int itens = linhas("parametro_balanca_item");
     const DemoStation::Endpoints e{QStringLiteral("/dev/pts/91"), QStringLiteral("/dev/pts/92"), QStringLiteral("127.0.0.1"), 40123};
-    ASSERT_EQ(DemoStation::pointStationAt(QStringLiteral("TESTE"), e), 2);
-    ASSERT_EQ(Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).TipoLeitor, QStringLiteral("S"));
+    // Twice, as after a run that was killed before it could clean up.
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_EQ(DemoStation::copyStation(QStringLiteral("TESTE"), QStringLiteral("DEMO-TESTE")), 2);
+        ASSERT_EQ(DemoStation::pointStationAt(QStringLiteral("DEMO-TESTE"), e), 2);
+        EXPECT_EQ(linhas("parametro_balanca"), estacoes + 2);
+        EXPECT_EQ(linhas("parametro_balanca_item"), itens + 4);
+    }
+    for (int empresa : {1, 2}) {
+        SCOPED_TRACE(empresa);
+        const TParametrizacaoPeriferico real = Rotinas::carregarParametrizacaoPeriferico(empresa, QStringLiteral("TESTE"));
+        const TParametrizacaoPeriferico demo = Rotinas::carregarParametrizacaoPeriferico(empresa, QStringLiteral("DEMO-TESTE"));
+        ASSERT_TRUE(demo.Parametrizado);
+        EXPECT_EQ(real.TipoLeitor, QStringLiteral("T"));
+        EXPECT_EQ(real.balancaIpPorta, 9101);
+        EXPECT_EQ(demo.TipoLeitor, QStringLiteral("S"));
+        EXPECT_EQ(demo.balancaIpPorta, 40123);
+        EXPECT_NE(demo.id_parametro_balanca, real.id_parametro_balanca);
+        // Everything the demo does not point elsewhere is the real station's.
+        EXPECT_EQ(demo.CaracterInicio, real.CaracterInicio);
+        EXPECT_EQ(demo.PosicoesInicioPeso, real.PosicoesInicioPeso);
+        EXPECT_EQ(demo.TamanhoString, real.TamanhoString);
+    }
+    EXPECT_EQ(banco->selectValue(QStringLiteral("SELECT tipo_leitor || '|' || NVL(porta_leitor, '-') || '|' || "
+                                                "NVL(porta_leitor_ph, '-') FROM zanto_pcp.parametro_balanca "
+                                                "WHERE estacao = 'TESTE' AND codigo_empresa = 1")).toString(),
+              antes);
+    // The serial item of each copied row is copied too, unpointed.
+    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM zanto_pcp.parametro_balanca_item i, zanto_pcp.parametro_balanca p "
+                                    "WHERE p.id_parametro_balanca = i.id_parametro_balanca AND p.estacao = 'DEMO-TESTE' "
+                                    "AND i.padrao = 0 AND i.comunicacao = 'S'")),
+              2);
 
-    DemoStation::restoreStation(salvo);
-    semSimulador();
-    // A row deleted meanwhile is left out; the others are still put back.
-    DemoStation::pointStationAt(QStringLiteral("TESTE"), e);
-    banco->exec(QStringLiteral("DELETE FROM zanto_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = :i"),
-                {zanto::db::Param(QStringLiteral("i"), zanto::db::FieldType::Float, salvo.items.first().id)});
-    DemoStation::restoreStation(salvo);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM zanto_pcp.parametro_balanca WHERE tipo_leitor = 'T'")), 2);
-    EXPECT_EQ(contar(QStringLiteral("SELECT count(*) FROM zanto_pcp.parametro_balanca_item WHERE ip_porta = 9101")), 1);
+    DemoStation::removeStation(QStringLiteral("DEMO-TESTE"));
+    EXPECT_EQ(linhas("parametro_balanca"), estacoes);
+    EXPECT_EQ(linhas("parametro_balanca_item"), itens);
+    EXPECT_FALSE(Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("DEMO-TESTE")).Parametrizado);
+    // A station without rows copies nothing.
+    EXPECT_EQ(DemoStation::copyStation(QStringLiteral("NENHUMA"), QStringLiteral("DEMO-NENHUMA")), 0);
 }
 
 TEST_P(DemoStationDb, HalvesOfTheFirstOpeningInTheEntryFormOrder)

@@ -186,6 +186,7 @@ struct Leitura
     double peso;
     bool estavel;
     QString quadro;
+    bool processada = true;
 };
 
 // The station, and the three devices opened as the entry form opens them.
@@ -238,7 +239,7 @@ protected:
         m_pacoteBalanca.setComPort(&m_socket);
         QObject::connect(&m_pacoteBalanca, &DataPacket::Packet, [this](const QString& t) {
             m_balanca.processarString(t);
-            m_leituras << Leitura{m_balanca.Peso(), m_balanca.PesoEstavel(), t};
+            m_leituras << Leitura{m_balanca.Peso(), m_balanca.PesoEstavel(), t, m_balanca.StringProcessada()};
         });
         QSignalSpy conectou(&m_socket, &QTcpSocket::connected);
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), m_sim->scalePort());
@@ -411,13 +412,17 @@ TEST_F(Estacao, BadFramesKeepThePreviousWeightAndGiveNoPh)
                                  && m_leituras.last().peso == 118.25; }));
 
     m_sim->sendBadFrame();
-    const QString ruim = QString::fromLatin1(SimulatedStation::damagedScaleFrame(m_p));
-    ASSERT_TRUE(ate([&] {
-        return m_phs.size() == 2 && std::any_of(m_leituras.begin(), m_leituras.end(), [&](const Leitura& l) { return l.quadro == ruim; });
-    }));
-    const auto it = std::find_if(m_leituras.begin(), m_leituras.end(), [&](const Leitura& l) { return l.quadro == ruim; });
-    EXPECT_EQ(it->peso, 118.25);
-    EXPECT_FALSE(it->estavel);
+    // One damaged frame marked stable and one unstable: neither is a reading.
+    for (const bool marcadoEstavel : {true, false}) {
+        const QString ruim = QString::fromLatin1(SimulatedStation::damagedScaleFrame(m_p, marcadoEstavel));
+        ASSERT_TRUE(ate([&] {
+            return m_phs.size() == 2 && std::any_of(m_leituras.begin(), m_leituras.end(), [&](const Leitura& l) { return l.quadro == ruim; });
+        })) << marcadoEstavel;
+        const auto it = std::find_if(m_leituras.begin(), m_leituras.end(), [&](const Leitura& l) { return l.quadro == ruim; });
+        EXPECT_EQ(it->peso, 118.25);
+        EXPECT_FALSE(it->estavel) << marcadoEstavel;
+        EXPECT_FALSE(it->processada) << marcadoEstavel;
+    }
     EXPECT_EQ(m_phs[1], 0.0);
     // The stream goes on unharmed.
     ASSERT_TRUE(maisLeituras(2));

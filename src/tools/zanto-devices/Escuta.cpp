@@ -83,6 +83,10 @@ QStringList Escuta::abrir()
         ConfiguracaoBalanca::configurarPacoteBalanca(m_pacoteBalanca, m_p);
         connect(&m_pacoteBalanca, &DataPacket::Packet, this, [this](const QString& t) {
             m_balanca.processarString(t);
+            if (m_balanca.QuadroDanificado()) {
+                imprimir(QStringLiteral("scale\tdamaged frame"));
+                return;
+            }
             imprimir(QStringLiteral("scale\t%1\t%2")
                          .arg(QString::number(m_balanca.Peso(), 'f', 3))
                          .arg(int(m_balanca.PesoEstavel())));

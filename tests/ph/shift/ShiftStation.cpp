@@ -174,8 +174,10 @@ int main(int argc, char** argv)
         ++pesadas;
         if (matarApos >= 0 && pesadas >= matarApos) armado = true;
         if (falhas && pesadas == 6) {
-            // A bad pH packet and a bad scale frame now; the next half's readings come clean.
+            // A bad pH packet and bad scale frames now, and a damaged frame marked stable while
+            // the next half's weight is still rising.
             sim.sendBadFrame();
+            sim.damageNextRise();
         }
         if (falhas && pesadas == 9 && sim.currentHalf() + 1 < sim.halves().size()) {
             // The scale's link drops while this half still hangs, and the next half's tag is
