@@ -61,9 +61,10 @@ for s in Ok chimes Erro; do
 done
 
 # The client from its installed place: the demo database created on first use, the login, the
-# module loaded from the package's library folder.
+# module loaded from the package's library folder, and the demo's simulated devices and capture
+# printer started from the installed programs (ready means they answer).
 printf 'zanto\n' >"$HOMEDIR/password"
-out=$(run timeout 120 "$BIN/zanto-client" --check --user zanto --password-file "$HOMEDIR/password" 2>&1) ||
+out=$(run timeout 120 "$BIN/zanto-client" --check --demo --user zanto --password-file "$HOMEDIR/password" 2>&1) ||
   fail "the installed client cannot start: $out"
 grep -q "zanto-client: ready" <<<"$out" || fail "the installed client did not get ready: $out"
 

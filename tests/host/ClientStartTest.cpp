@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDeadlineTimer>
+#include <QSysInfo>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +15,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 struct Start {
@@ -19,8 +25,9 @@ struct Start {
     QString out, err;
 };
 
+// Ready needs devices that answer: the demo's simulators do.
 Start startClient(const QTemporaryDir& dir, const QString& rolePassword, const QString& password,
-                  const QStringList& mode = {QStringLiteral("--check")})
+                  const QStringList& mode = {QStringLiteral("--check"), QStringLiteral("--demo")})
 {
     const QString station = dir.filePath(QStringLiteral("estacao.ini"));
     {
@@ -269,7 +276,7 @@ TEST(ClientStart, StationFileOpenToOthersIsMadePrivateAndSaidOnce)
     const QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
                                      {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
                                      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
-    const QStringList args{QStringLiteral("--check"), QStringLiteral("--settings"), station, QStringLiteral("--user"), QStringLiteral("zanto"),
+    const QStringList args{QStringLiteral("--check"), QStringLiteral("--demo"), QStringLiteral("--settings"), station, QStringLiteral("--user"), QStringLiteral("zanto"),
                            QStringLiteral("--password-file"), pw.fileName()};
     for (const auto& c : cases) {
         QFile f(station);
@@ -311,3 +318,202 @@ TEST(ClientStart, DemoStartsTheSimulatedStation)
 }
 
 } // namespace
+
+namespace {
+
+// A demo client in window mode (offscreen), as `./run.sh --demo` starts it, in a home of its own.
+class DemoClient
+{
+public:
+    explicit DemoClient(const QTemporaryDir& dir) : m_dir(dir)
+    {
+        m_station = dir.filePath(QStringLiteral("estacao.ini"));
+        if (!QFile::exists(m_station)) {
+            QSettings s(m_station, QSettings::IniFormat);
+            s.setValue(QStringLiteral("database/role_password"), QStringLiteral("9ROLE"));
+            s.setValue(QStringLiteral("demo/password"), QStringLiteral("demo-senha"));
+            s.setValue(QStringLiteral("ports/PRN"), QStringLiteral("/var/spool/zanto-real-printer"));
+        }
+        QFile pw(dir.filePath(QStringLiteral("senha")));
+        if (pw.open(QIODevice::WriteOnly)) pw.write("demo-senha\n");
+    }
+    QMap<QString, QString> env() const
+    {
+        return {{QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data"))},
+                {QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache"))},
+                {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                {QStringLiteral("ZANTO_TERMINAL"), QString()},
+                {QStringLiteral("ZANTO_PORTS"), QString()}};
+    }
+    QStringList args(const QStringList& mode) const
+    {
+        return QStringList{QStringLiteral("--settings"), m_station, QStringLiteral("--user"), QStringLiteral("zanto"),
+                           QStringLiteral("--password-file"), m_dir.filePath(QStringLiteral("senha"))}
+               + mode;
+    }
+    void start(QProcess& p) const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        const auto vars = env();
+        for (auto it = vars.cbegin(); it != vars.cend(); ++it) {
+            if (it.value().isEmpty()) e.remove(it.key());
+            else e.insert(it.key(), it.value());
+        }
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral(ZANTO_BIN_DIR "/zanto-client"), args({QStringLiteral("--demo")}));
+    }
+    // One statement on the embedded database, its rows as text.
+    QString sql(const QString& statement) const
+    {
+        const Start s = run(QStringLiteral("zanto-db"),
+                            {QStringLiteral("exec"), QStringLiteral("--db"), QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("data/zanto/demo")),
+                             statement},
+                            env());
+        return s.exitCode == 0 ? s.out : QStringLiteral("error: ") + s.err;
+    }
+    // The device columns of every station row and its items, by terminal name.
+    QString devices(const QString& where) const
+    {
+        return sql(QStringLiteral("SELECT p.codigo_empresa, p.tipo_leitor, p.porta_leitor, p.tipo_leitor_ph, p.porta_leitor_ph, "
+                                  "i.padrao, i.comunicacao, i.ip, i.ip_porta FROM zanto_pcp.parametro_balanca p, "
+                                  "zanto_pcp.parametro_balanca_item i WHERE i.id_parametro_balanca = p.id_parametro_balanca AND ")
+                   + where + QStringLiteral(" ORDER BY p.codigo_empresa, i.padrao"));
+    }
+    QString prn() const { return QSettings(m_station, QSettings::IniFormat).value(QStringLiteral("ports/PRN")).toString(); }
+
+private:
+    const QTemporaryDir& m_dir;
+    QString m_station;
+};
+
+// The processes whose parent is `pid`, with their command names.
+QMap<qint64, QString> children(qint64 pid)
+{
+    QMap<qint64, QString> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 child = entry.toLongLong(&number);
+        if (!number) continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        // pid (comm) state ppid ...: the name may hold spaces, so split after its last ')'.
+        const qsizetype close = text.lastIndexOf(QLatin1Char(')'));
+        const QStringList rest = text.mid(close + 2).split(QLatin1Char(' '));
+        if (rest.size() > 1 && rest[1].toLongLong() == pid)
+            found.insert(child, text.mid(text.indexOf(QLatin1Char('(')) + 1, close - text.indexOf(QLatin1Char('(')) - 1));
+    }
+    return found;
+}
+
+bool alive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QString text = QString::fromLatin1(stat.readAll());
+    // A zombie has ended; only its parent's wait is missing.
+    return !text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).startsWith(QLatin1Char('Z'));
+}
+
+template <typename F>
+bool within(int ms, F done)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+const QString kRealStation = QStringLiteral("p.estacao = '%1'").arg(QSysInfo::machineHostName().left(15).toUpper());
+const QString kDemoStation = QStringLiteral("p.estacao LIKE 'DEMO-%'");
+
+} // namespace
+
+// A demo client ended by SIGTERM, SIGINT or SIGHUP ends as a close does: its helpers end, the
+// demo's own device rows go, and the station's real settings were never touched.
+TEST(ClientSignals, ASignalEndsTheDemoAsACloseDoes)
+{
+    for (const int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        QTemporaryDir dir;
+        DemoClient demo(dir);
+        QProcess client;
+        demo.start(client);
+        ASSERT_TRUE(client.waitForStarted(10000));
+        QMap<qint64, QString> helpers;
+        ASSERT_TRUE(within(90000, [&] {
+            helpers = children(client.processId());
+            return helpers.size() == 2 && !demo.devices(kDemoStation).isEmpty() && demo.devices(kDemoStation).count(QLatin1Char('\n')) > 1;
+        })) << client.readAllStandardError().toStdString();
+        EXPECT_EQ(QStringList(helpers.values()).join(u' ').count(QLatin1String("zanto-")), 2) << QStringList(helpers.values()).join(u' ').toStdString();
+        const QString real = demo.devices(kRealStation);
+        ASSERT_FALSE(real.contains(QLatin1String("error"))) << real.toStdString();
+        EXPECT_FALSE(real.contains(QLatin1String("/dev/"))) << real.toStdString();
+        EXPECT_EQ(demo.prn(), QStringLiteral("/var/spool/zanto-real-printer"));
+
+        ASSERT_EQ(::kill(pid_t(client.processId()), sinal), 0);
+        ASSERT_TRUE(client.waitForFinished(30000));
+        EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+        for (auto it = helpers.cbegin(); it != helpers.cend(); ++it)
+            EXPECT_TRUE(within(10000, [&] { return !alive(it.key()); })) << it.value().toStdString() << " still running";
+        EXPECT_EQ(demo.devices(kRealStation), real);
+        EXPECT_EQ(demo.devices(kDemoStation).count(QLatin1Char('\n')), 1) << "only the header: " << demo.devices(kDemoStation).toStdString();
+        EXPECT_EQ(demo.prn(), QStringLiteral("/var/spool/zanto-real-printer"));
+    }
+}
+
+// Killed outright, the client cannot clean up: its helpers still end with it, the real station is
+// as it was, and the next demo replaces what this one left instead of taking it as the station's.
+TEST(ClientSignals, AKilledDemoLeavesNothingRunningAndTheNextStartCleansUp)
+{
+    QTemporaryDir dir;
+    DemoClient demo(dir);
+    QProcess client;
+    demo.start(client);
+    ASSERT_TRUE(client.waitForStarted(10000));
+    QMap<qint64, QString> helpers;
+    ASSERT_TRUE(within(90000, [&] {
+        helpers = children(client.processId());
+        return helpers.size() == 2 && demo.devices(kDemoStation).count(QLatin1Char('\n')) > 1;
+    }));
+    const QString real = demo.devices(kRealStation);
+    const QString demoRows = demo.devices(kDemoStation);
+    ASSERT_EQ(::kill(pid_t(client.processId()), SIGKILL), 0);
+    ASSERT_TRUE(client.waitForFinished(10000));
+    for (auto it = helpers.cbegin(); it != helpers.cend(); ++it)
+        EXPECT_TRUE(within(10000, [&] { return !alive(it.key()); })) << it.value().toStdString() << " still running";
+    EXPECT_EQ(demo.devices(kRealStation), real);
+    EXPECT_EQ(demo.devices(kDemoStation).count(QLatin1Char('\n')), demoRows.count(QLatin1Char('\n')));
+
+    // The next start: ready, and it leaves no demo rows and the real ones as they were.
+    const Start s = run(QStringLiteral("zanto-client"), demo.args({QStringLiteral("--check"), QStringLiteral("--demo")}), demo.env());
+    EXPECT_EQ(s.exitCode, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains(QLatin1String("ready")));
+    EXPECT_EQ(demo.devices(kDemoStation).count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(demo.devices(kRealStation), real);
+    EXPECT_EQ(demo.prn(), QStringLiteral("/var/spool/zanto-real-printer"));
+}
+
+// --check is ready only when the devices the station's settings name answer: the seeded station's
+// network scale has nothing listening, the demo's simulators do.
+TEST(ClientSignals, CheckSaysNotReadyWhenADeviceDoesNotAnswer)
+{
+    QTemporaryDir dir;
+    DemoClient demo(dir);
+    const Start plain = run(QStringLiteral("zanto-client"), demo.args({QStringLiteral("--check")}), demo.env());
+    EXPECT_EQ(plain.exitCode, 1) << plain.out.toStdString();
+    EXPECT_FALSE(plain.out.contains(QLatin1String("ready")));
+    EXPECT_TRUE(plain.err.contains(QRegularExpression(QStringLiteral("not ready: scale: 127\\.0\\.0\\.1:\\d+ does not answer"))))
+        << plain.err.toStdString();
+    // A serial port that does not exist.
+    demo.sql(QStringLiteral("UPDATE zanto_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = '/dev/zanto-no-such-port'"));
+    const Start serial = run(QStringLiteral("zanto-client"), demo.args({QStringLiteral("--check")}), demo.env());
+    EXPECT_EQ(serial.exitCode, 1);
+    EXPECT_TRUE(serial.err.contains(QLatin1String("not ready: tag reader: port /dev/zanto-no-such-port"))) << serial.err.toStdString();
+    const Start simulated = run(QStringLiteral("zanto-client"), demo.args({QStringLiteral("--check"), QStringLiteral("--demo")}), demo.env());
+    EXPECT_EQ(simulated.exitCode, 0) << simulated.err.toStdString();
+    EXPECT_TRUE(simulated.out.contains(QLatin1String("ready")));
+}
