@@ -8,6 +8,7 @@
 #include "erp/ErpRoutines.h"
 #include "host/DemoSession.h"
 #include "labels/TGeraEtiquetaTesteira.h"
+#include "platform/NomeComputador.h"
 #include "support/TestDb.h"
 #include "zanto/host_api.h"
 
@@ -80,8 +81,11 @@ TEST_P(DemoSessionDb, StartsTheStationProcessAndPointsTheStationAtIt)
     EXPECT_TRUE(QFile::exists(d.tagReaderPath)) << d.tagReaderPath.toStdString();
     EXPECT_TRUE(QFile::exists(d.phMeterPath)) << d.phMeterPath.toStdString();
 
+    // The module, in this process, now names its station after the demo.
+    EXPECT_EQ(demo.stationName(), QStringLiteral("DEMO-TESTE"));
+    EXPECT_EQ(platform::NomeComputador::nomeTerminal(), demo.stationName());
     comoModulo([&](db::Database&) {
-        const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE"));
+        const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(1, demo.stationName());
         EXPECT_EQ(p.PortaComunicacaoLeitor, d.tagReaderPath);
         EXPECT_EQ(p.PortaComunicacaoLeitorPH, d.phMeterPath);
         EXPECT_EQ(p.balancaIpPorta, d.scalePort);
@@ -92,7 +96,7 @@ TEST_P(DemoSessionDb, StartsTheStationProcessAndPointsTheStationAtIt)
     });
     // The station's process speaks the station's own frames on its scale: zero while paused.
     comoModulo([&](db::Database&) {
-        const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE"));
+        const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(1, demo.stationName());
         QTcpSocket balanca;
         balanca.connectToHost(QStringLiteral("127.0.0.1"), quint16(d.scalePort));
         ASSERT_TRUE(balanca.waitForConnected(5000));
@@ -109,23 +113,36 @@ TEST_P(DemoSessionDb, StartsTheStationProcessAndPointsTheStationAtIt)
     EXPECT_TRUE(demo.describe().contains(QStringLiteral("%1 meias").arg(demo.halves().size()))) << demo.describe().toStdString();
 }
 
-TEST_P(DemoSessionDb, EndingTheSessionPutsTheStationBack)
+// The real station is only read, during the demo and after it; the demo's own rows and its
+// terminal name go when it ends.
+TEST_P(DemoSessionDb, TheRealStationIsNeverWritten)
 {
+    const auto real = [this](const char* quando) {
+        SCOPED_TRACE(quando);
+        comoModulo([&](db::Database&) {
+            const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE"));
+            EXPECT_EQ(p.TipoLeitor, QStringLiteral("T"));
+            EXPECT_EQ(p.TerminalPossuiLeitorPH, 0);
+            EXPECT_EQ(p.balancaIpPorta, 9101);
+        });
+    };
+    const QString terminalAntes = platform::NomeComputador::nomeTerminal();
     {
         host::DemoSession demo(tdb->connection(), 1, QStringLiteral("TESTE"));
         demo.setStationWindow(false);
         demo.start();
+        real("during the demo");
         comoModulo([&](db::Database&) {
-            EXPECT_EQ(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).TipoLeitor, QStringLiteral("S"));
+            EXPECT_EQ(devices::Rotinas::carregarParametrizacaoPeriferico(1, demo.stationName()).TipoLeitor, QStringLiteral("S"));
         });
     }
     EXPECT_FALSE(qApp->property(ZANTO_WEIGHING_STATUS_PROPERTY).value<QObject*>());
+    real("after it");
     comoModulo([&](db::Database&) {
-        const devices::TParametrizacaoPeriferico p = devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE"));
-        EXPECT_EQ(p.TipoLeitor, QStringLiteral("T"));
-        EXPECT_EQ(p.TerminalPossuiLeitorPH, 0);
-        EXPECT_EQ(p.balancaIpPorta, 9101);
+        EXPECT_FALSE(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("DEMO-TESTE")).Parametrizado);
     });
+    EXPECT_EQ(platform::NomeComputador::nomeTerminal(), terminalAntes);
+    EXPECT_FALSE(qEnvironmentVariableIsSet(devices::NomePorta::kVariavelPortas));
 }
 
 TEST_P(DemoSessionDb, StartingTwiceStillPutsTheStationBack)
@@ -140,12 +157,13 @@ TEST_P(DemoSessionDb, StartingTwiceStillPutsTheStationBack)
     }
     comoModulo([&](db::Database&) {
         EXPECT_EQ(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")).TipoLeitor, QStringLiteral("T"));
+        EXPECT_FALSE(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("DEMO-TESTE")).Parametrizado);
     });
 }
 
 // Labels printed to PRN during the demo go to its capture printer: a hock label from the label
-// generator lands in the label folder as a job and its drawing. The station's PRN comes back
-// afterwards, as it was or absent, and its other ports are left alone.
+// generator lands in the label folder as a job and its drawing. The station's file is never
+// written: its PRN stays as it was or absent, and its other ports are left alone.
 TEST_P(DemoSessionDb, LabelsPrintedToPrnGoToTheCapturePrinter)
 {
     const QString prn = QStringLiteral("ports/PRN");
@@ -171,7 +189,8 @@ TEST_P(DemoSessionDb, LabelsPrintedToPrnGoToTheCapturePrinter)
             demo.setStationWindow(false);
             demo.start();
             ASSERT_TRUE(demo.labelPrinter().startsWith(QLatin1String("127.0.0.1:"))) << demo.labelPrinter().toStdString();
-            EXPECT_EQ(QSettings(arquivo, QSettings::IniFormat).value(prn).toString(), demo.labelPrinter());
+            EXPECT_EQ(QSettings(arquivo, QSettings::IniFormat).value(prn), c.prnAntes);
+            EXPECT_EQ(devices::NomePorta::substituicoes().value(QStringLiteral("PRN")), demo.labelPrinter());
             EXPECT_TRUE(demo.describe().contains(demo.labelPrinter())) << demo.describe().toStdString();
 
             // A hock label of the demo layout, to the port the quarter dialog offers first.
