@@ -144,6 +144,14 @@ TEST(SomErroPasta, TheUsersFolderThenTheInstalledOne)
     EXPECT_EQ(SomErro::pastaPadrao(programa, usuario), usuario) << "both";
 }
 
+// The client run from the build finds the sounds the build writes, as the installed one does.
+TEST(SomErroPasta, TheBuildsOwnClientFindsItsSounds)
+{
+    const QString pasta = SomErro::pastaPadrao(QStringLiteral(ZANTO_BIN_DIR), QStringLiteral("/nonexistent/zanto/sons"));
+    for (const char* som : {"Erro.wav", "Ok.wav", "chimes.wav"})
+        EXPECT_TRUE(SomErro::pareceWave(pasta + QLatin1Char('/') + QLatin1String(som))) << pasta.toStdString() << '/' << som;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sons, MensagemPadraoTest,
                          ::testing::Values(CasoSom{"SilentWhenNotAsked", false, "wave", {}},
                                            CasoSom{"WaveFilePlays", true, "wave", {SomErro::Tipo::Arquivo}},
