@@ -126,8 +126,14 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
         d->cxGrid1DBTableView1->setFocus();
         QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F1);
         ASSERT_TRUE(w->maquina.aberta());
+        // A damaged frame marked stable while the first half is still going up: no reading, but
+        // counted beside the scale's lamp.
+        sim.damageNextRise();
         sim.resume();
         EXPECT_TRUE(QTest::qWaitFor([&] { return terminou; }, 240000));
+        EXPECT_TRUE(d->lblQuadrosBalanca->isVisible());
+        EXPECT_TRUE(d->lblQuadrosBalanca->text().startsWith(QLatin1String("1 "))) << d->lblQuadrosBalanca->text().toStdString();
+        EXPECT_TRUE(d->ComLedBalanca->toolTip().startsWith(QLatin1String("1 ")));
 
         // Every half once, with its pH, its weight less the tare, and its three quarters.
         int certas = 0;

@@ -65,13 +65,14 @@ const CommandHelp& ajuda()
         };
         h.description = {
             QStringLiteral("decode feeds one scale frame per input line to the scale interpreter the station uses, with the "
-                           "station's scale parameters given as options, and prints WEIGHT<TAB>STABLE<TAB>PROCESSED for each. "
+                           "station's scale parameters given as options, and prints WEIGHT<TAB>STABLE<TAB>PROCESSED for each "
+                           "(a damaged frame, whose weight cannot be read, is no reading: the last weight, 0, 0). "
                            "ph prints the pH value the station would take from each input line. In both, a line is the frame "
                            "as text with the escapes \\r \\n \\t \\\\ and \\xHH for other bytes; a line that cannot be "
                            "decoded is reported and skipped, and the exit status is then 1."),
             QStringLiteral("probe lists which of COM1 to COM20 (as the station resolves them) exist and answer. listen loads a "
                            "station's device parameters from the database and prints each reading of its scale, tag reader "
-                           "and pH meter (scale<TAB>GROSS<TAB>STABLE, tag<TAB>CODE, ph<TAB>VALUE) until interrupted."),
+                           "and pH meter (scale<TAB>GROSS<TAB>STABLE, or scale<TAB>damaged frame, tag<TAB>CODE, ph<TAB>VALUE) until interrupted."),
             QStringLiteral("--settings names the station settings file whose [ports] section maps COMn and LPTn to devices "
                            "(default: ZANTO_STATION_FILE, else ~/.config/zanto/estacao.ini). A database URL never carries a "
                            "password: it comes from --password-file, PGPASSWORD or ~/.pgpass."),
