@@ -429,6 +429,21 @@ bool within(int ms, F done)
 const QString kRealStation = QStringLiteral("p.estacao = '%1'").arg(QSysInfo::machineHostName().left(15).toUpper());
 const QString kDemoStation = QStringLiteral("p.estacao LIKE 'DEMO-%'");
 
+// Starts the demo client and waits until its two helpers run and its own station rows are in
+// place; returns the helpers (none when that did not happen in time).
+QMap<qint64, QString> startDemo(const DemoClient& demo, QProcess& client)
+{
+    demo.start(client);
+    if (!client.waitForStarted(10000)) return {};
+    QMap<qint64, QString> helpers;
+    if (!within(90000, [&] {
+            helpers = children(client.processId());
+            return helpers.size() == 2 && demo.devices(kDemoStation).count(QLatin1Char('\n')) > 1;
+        }))
+        return {};
+    return helpers;
+}
+
 } // namespace
 
 // A demo client ended by SIGTERM, SIGINT or SIGHUP ends as a close does: its helpers end, the
@@ -440,13 +455,8 @@ TEST(ClientSignals, ASignalEndsTheDemoAsACloseDoes)
         QTemporaryDir dir;
         DemoClient demo(dir);
         QProcess client;
-        demo.start(client);
-        ASSERT_TRUE(client.waitForStarted(10000));
-        QMap<qint64, QString> helpers;
-        ASSERT_TRUE(within(90000, [&] {
-            helpers = children(client.processId());
-            return helpers.size() == 2 && !demo.devices(kDemoStation).isEmpty() && demo.devices(kDemoStation).count(QLatin1Char('\n')) > 1;
-        })) << client.readAllStandardError().toStdString();
+        const QMap<qint64, QString> helpers = startDemo(demo, client);
+        ASSERT_EQ(helpers.size(), 2) << client.readAllStandardError().toStdString();
         EXPECT_EQ(QStringList(helpers.values()).join(u' ').count(QLatin1String("zanto-")), 2) << QStringList(helpers.values()).join(u' ').toStdString();
         const QString real = demo.devices(kRealStation);
         ASSERT_FALSE(real.contains(QLatin1String("error"))) << real.toStdString();
@@ -472,13 +482,8 @@ TEST(ClientSignals, AKilledDemoLeavesNothingRunningAndTheNextStartCleansUp)
     QTemporaryDir dir;
     DemoClient demo(dir);
     QProcess client;
-    demo.start(client);
-    ASSERT_TRUE(client.waitForStarted(10000));
-    QMap<qint64, QString> helpers;
-    ASSERT_TRUE(within(90000, [&] {
-        helpers = children(client.processId());
-        return helpers.size() == 2 && demo.devices(kDemoStation).count(QLatin1Char('\n')) > 1;
-    }));
+    const QMap<qint64, QString> helpers = startDemo(demo, client);
+    ASSERT_EQ(helpers.size(), 2) << client.readAllStandardError().toStdString();
     const QString real = demo.devices(kRealStation);
     const QString demoRows = demo.devices(kDemoStation);
     ASSERT_EQ(::kill(pid_t(client.processId()), SIGKILL), 0);
