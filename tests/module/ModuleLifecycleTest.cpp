@@ -218,6 +218,34 @@ TEST_P(ModuleHost, ErrorsRaisedWhileOneIsOpenAreShownInTurn)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// What waits is told apart by its technical text: the same server error raised again is shown
+// once, two different ones that the operator reads the same way are both shown.
+TEST_P(ModuleHost, WaitingErrorsAreToldApartByTheirTechnicalText)
+{
+    dbSync(nullptr, &handle, nullptr);
+    const QString a = QStringLiteral("ERROR: duplicate key value violates unique constraint \"lote_abate_pkey\"");
+    const QString b = QStringLiteral("ERROR: duplicate key value violates unique constraint \"quarteio_pkey\"");
+    handleException(QStringLiteral("first"));
+    QWidget* erro = topLevel(QStringLiteral("F_Erro"));
+    ASSERT_NE(erro, nullptr);
+    for (const QString& m : {a, a, b})
+        handleException(m);
+    auto* memo = erro->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    QStringList technical, worded;
+    for (int i = 0; i < 5 && topLevel(QStringLiteral("F_Erro")); ++i) {
+        worded << memo->toPlainText();
+        erro->findChild<QAction*>(QStringLiteral("Copiarinformaestcnicas1"))->trigger();
+        technical << QApplication::clipboard()->text().section(QStringLiteral("****** Mensagem Técnica ******\n"), 1).trimmed();
+        QTest::mouseClick(erro->findChild<QToolButton*>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
+    }
+    EXPECT_EQ(technical, (QStringList{QStringLiteral("first"), a, b}));
+    ASSERT_EQ(worded.size(), 3);
+    // Both read as the same duplicate to the operator, and are still both shown.
+    EXPECT_NE(worded[1], a);
+    EXPECT_EQ(worded[1], worded[2]) << worded[1].toStdString() << " | " << worded[2].toStdString();
+    EXPECT_EQ(topLevel(QStringLiteral("F_Erro")), nullptr);
+}
+
 TEST_P(ModuleHost, AccountingErrorsListInconsistenciesOnlyWhenThereAreSome)
 {
     dbSync(nullptr, &handle, nullptr);
