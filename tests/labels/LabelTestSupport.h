@@ -57,12 +57,22 @@ protected:
         db->exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
                  {db::Param(QStringLiteral("empresa"), db::FieldType::Float, 1.0)});
         ASSERT_TRUE(dir.isValid());
+        // The work files go to the user's cache folder: a folder of this case's own, so that
+        // cases running at once on both backends never see each other's files.
+        cacheAntes = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
     }
-    void TearDown() override { qunsetenv("ClientName"); }
+    void TearDown() override
+    {
+        qunsetenv("ClientName");
+        if (cacheAntes.isNull()) qunsetenv("XDG_CACHE_HOME");
+        else qputenv("XDG_CACHE_HOME", cacheAntes);
+    }
 
     std::unique_ptr<TestDb> tdb;
     std::unique_ptr<db::Database> db;
     QTemporaryDir dir;
+    QByteArray cacheAntes;
 };
 
 } // namespace zanto::test

@@ -458,6 +458,33 @@ TEST_P(TGeraEtiquetaTesteiraTest, FieldListLayoutsPrintFromTheWorker)
     EXPECT_TRUE(QDir(platform::PastaTemporaria::caminho() + QStringLiteral("/ZANTO")).entryList({QStringLiteral("etiqueta_*")}, QDir::Files).isEmpty());
 }
 
+// A work file of the same box number that is already there (another session's) is left alone:
+// the request claims another name, prints and removes only its own file.
+TEST_P(TGeraEtiquetaTesteiraTest, AFieldListLabelLeavesAnotherSessionsWorkFileAlone)
+{
+    layoutLista(*db, 954, QStringLiteral("SELECT 'abc' AS A, :NUMERO_CAIXA AS CAIXA FROM dual"), 1,
+                {{QStringLiteral("V"), QStringLiteral("A")}, {QStringLiteral("V"), QStringLiteral("CAIXA")}});
+    const QString pasta = platform::PastaTemporaria::caminho() + QStringLiteral("/ZANTO");
+    ASSERT_TRUE(pasta.startsWith(dir.path())) << pasta.toStdString();
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString alheio = pasta + QStringLiteral("/etiqueta_CX7");
+    {
+        QFile f(alheio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("another session's label\r\n");
+    }
+    TEtiqueta e = pedido(1, 954);
+    e.numeroCaixa = QStringLiteral("CX7");
+    executar({e}, 1);
+    ASSERT_EQ(impressora->jobs.size(), 1);
+    EXPECT_EQ(textos()[0], QStringLiteral("abcCX7\r\n"));
+    QFile f(alheio);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the other session's file was removed";
+    EXPECT_EQ(f.readAll(), QByteArray("another session's label\r\n"));
+    EXPECT_EQ(QDir(pasta).entryList({QStringLiteral("etiqueta_*")}, QDir::Files), QStringList{QStringLiteral("etiqueta_CX7")});
+    EXPECT_TRUE(tela.mensagens.isEmpty());
+}
+
 // A field-list layout whose data has no row for the request prints nothing and names its
 // parameters to the operator, once per copy; no pause follows.
 TEST_P(TGeraEtiquetaTesteiraTest, AFieldListLayoutWithoutRowsSaysSo)
