@@ -659,7 +659,9 @@ TEST(PrintJob, APdfFileIsWrittenWholeAtTheEndAndACancelLeavesTheEarlierFile)
         bool pintando = false;
         QObject::connect(job.get(), &PrintJob::stageStarted, [&](PrintJob::Stage e, int) { pintando = e == PrintJob::Stage::Painting; });
         QPointer<PrintJob> vivo(job.get());
+        int ultimo = 0;
         QObject::connect(job.get(), &PrintJob::progress, [&](int feitos, int) {
+            ultimo = feitos;
             if (caso == Fim::CancelNaMontagem && !pintando && feitos == 30) job->cancel();
             if (caso == Fim::CancelNaPintura && pintando && feitos == 2) job->cancel();
             // Its screen closed with a page of the file painted.
@@ -673,8 +675,10 @@ TEST(PrintJob, APdfFileIsWrittenWholeAtTheEndAndACancelLeavesTheEarlierFile)
         } else {
             ASSERT_TRUE(fim.wait(30000));
             EXPECT_EQ(job->outcome(), PrintJob::Outcome::Cancelled);
-            // Stops between two steps: the one in hand is the last.
+            // Stops between two steps: the one in hand is the last, no row or page after it.
             EXPECT_EQ(job->layout().pages.size(), caso == Fim::CancelNaPintura ? 3 : 0);
+            EXPECT_EQ(ultimo, caso == Fim::CancelNaPintura ? 2 : 30);
+            EXPECT_EQ(pintando, caso == Fim::CancelNaPintura);
         }
         EXPECT_EQ(conteudo(), anterior);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("relatorio.pdf")});
