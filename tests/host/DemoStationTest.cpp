@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
@@ -326,5 +327,31 @@ TEST_P(DemoStationWindowDb, TheWindowWorksWhileTheEntryFormIsOpenAndHoldsTagsUnt
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoStationWindowDb, ZANTO_BACKENDS);
+
+// A line that is no JSON object is dropped alone: the lines that came in the same read, before
+// and after it, are still handled, and so is what comes next.
+TEST(DemoLink, AMalformedLineIsDroppedAndItsNeighboursHandled)
+{
+    QLocalServer servidor;
+    ASSERT_TRUE(servidor.listen(QStringLiteral("zanto-demo-link-test-%1").arg(QCoreApplication::applicationPid())));
+    auto* s = new QLocalSocket;
+    s->connectToServer(servidor.serverName());
+    ASSERT_TRUE(s->waitForConnected(5000));
+    host::DemoLink link(s);
+    QStringList tipos;
+    QObject::connect(&link, &host::DemoLink::received, [&](const QJsonObject& m) { tipos << m.value(QStringLiteral("type")).toString(); });
+    ASSERT_TRUE(servidor.waitForNewConnection(5000));
+    QLocalSocket* outro = servidor.nextPendingConnection();
+    ASSERT_TRUE(outro);
+    // One write, so that the link reads it at once.
+    outro->write("{\"type\":\"a\"}\nnot json at all\n[1,2]\n{\"type\":\"b\"}\n{\"type\":");
+    outro->flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tipos.size() == 2; }, 5000)) << tipos.join(u',').toStdString();
+    outro->write("\"c\"}\n");
+    outro->flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tipos.size() == 3; }, 5000)) << tipos.join(u',').toStdString();
+    EXPECT_EQ(tipos, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_TRUE(link.connected());
+}
 
 } // namespace
