@@ -2,6 +2,7 @@
 #include "ph/CarcassEntryController.h"
 #include "ph/ChamberOpeningController.h"
 #include "ph/OpenedChamber.h"
+#include "ph/TagCode.h"
 #include "ph/WeighingController.h"
 #include "devices/DeviceLink.h"
 
@@ -131,6 +132,45 @@ TEST_P(OpenedChamberTest, TheScaleChoiceHoldsTheStationUntilItsAnswer)
     EXPECT_EQ(p->balanca, balanca);
     Q_EMIT p->ComPortLeitor->packet(codigo);
     EXPECT_EQ(tratadas, 1);
+}
+
+// A scale that cannot be configured, because the station has none or because the server fails,
+// still gives the station back: the next tag reaches the halves.
+TEST_P(OpenedChamberTest, AScaleThatCannotBeConfiguredStillGivesTheStationBack)
+{
+    const struct {
+        const char* nome;
+        const char* sql;
+        bool lanca;
+    } casos[] = {{"the station has no scale", "DELETE FROM zanto_pcp.parametro_balanca_item", false},
+                 {"the server fails", "ALTER TABLE zanto_pcp.parametro_balanca_item RENAME TO parametro_balanca_item_x", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Camara t;
+        t.abrir(GetParam());
+        ZANTO_REQUIRE_DB(t.base);
+        ph::WeighingController* p = t.camara->pesagem();
+        int etiquetas = 0;
+        QObject::connect(p, &ph::WeighingController::mensagem, [&](const QString& m) {
+            if (m.contains(QLatin1String("Abrir a Pesagem"))) ++etiquetas;
+        });
+        db::Query& q = *t.camara->itens()->Q_Historico_Abertura_Camara_Item;
+        ASSERT_GE(q.recordCount(), 1);
+        const QString codigo = ph::TagCode::format(q.fieldValue(0, q.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).index()).toDouble(),
+                                                   q.fieldValue(0, q.fieldByName(QStringLiteral("BANDA")).index()).toInt());
+        t.base->testDb().native(QString::fromLatin1(c.sql));
+        t.camara->iniciarEscolhaBalanca();
+        bool lancou = false;
+        try {
+            t.camara->encerrarEscolhaBalanca(p->balanca + QStringLiteral("9"));
+        } catch (const std::exception&) {
+            lancou = true;
+        }
+        EXPECT_EQ(lancou, c.lanca);
+        EXPECT_FALSE(t.camara->ocupada());
+        Q_EMIT p->ComPortLeitor->packet(codigo);
+        EXPECT_EQ(etiquetas, 1);
+    }
 }
 
 // The inspector chosen by code gets the name of the ERP's entity.
