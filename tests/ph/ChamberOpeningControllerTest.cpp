@@ -344,6 +344,53 @@ TEST_P(ControllerTest, SecondStationSavingAStaleHeaderMergesOrIsRefused)
     EXPECT_EQ(l.gravado(id, QStringLiteral("sequencia_fechamento")).toInt(), 42);
 }
 
+// A stale header saved over another station's stamps: the opening and collection-start stamps
+// stay as the first station set them, and the end of the collection keeps the later of the
+// two; a later end does move it forward.
+TEST_P(ControllerTest, AStaleHeaderKeepsTheStoredStampsAndTheLaterEnd)
+{
+    Lista l;
+    l.abrir(GetParam());
+    ZANTO_REQUIRE_DB(l.base);
+    l.q().first();
+    const double id = l.id();
+    const auto outraGrava = [&](const QString& set) {
+        const QString outra = l.base->testDb().openAnother();
+        {
+            QSqlQuery o(QSqlDatabase::database(outra));
+            ASSERT_TRUE(o.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET %1 WHERE id_historico_abertura_camara = %2").arg(set).arg(id)));
+        }
+        db::Database::closeConnection(outra);
+    };
+    const auto em = [](int hora) { return QDateTime(TestDb::demoDay(), QTime(hora, 0)); };
+    const auto guardado = [&](const char* coluna) { return l.gravado(id, QString::fromLatin1(coluna)).toDateTime(); };
+    // This station reads the header unstamped...
+    outraGrava(QStringLiteral("data_abertura_camara = NULL, data_inicio_coleta = NULL, data_fim_coleta = NULL"));
+    l.c->localizar();
+    ASSERT_TRUE(l.q().locate(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"), {id}));
+    // ...another stamps it first and ends its collection later than this one will...
+    outraGrava(QStringLiteral("data_abertura_camara = '%1', data_inicio_coleta = '%1', data_fim_coleta = '%2'")
+                   .arg(em(8).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), em(11).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    // ...and this one saves its own stamps and an earlier end.
+    l.q().edit();
+    for (const char* c : {"DATA_ABERTURA_CAMARA", "DATA_INICIO_COLETA", "DATA_FIM_COLETA"})
+        l.q().fieldByName(QString::fromLatin1(c)).setValue(em(9));
+    l.q().post();
+    EXPECT_EQ(guardado("data_abertura_camara"), em(8));
+    EXPECT_EQ(guardado("data_inicio_coleta"), em(8));
+    EXPECT_EQ(guardado("data_fim_coleta"), em(11));
+    // The screen shows what is stored.
+    EXPECT_EQ(l.q().fieldByName(QStringLiteral("DATA_ABERTURA_CAMARA")).asDateTime(), em(8));
+    EXPECT_EQ(l.q().fieldByName(QStringLiteral("DATA_FIM_COLETA")).asDateTime(), em(11));
+
+    // A later end moves it forward.
+    l.q().edit();
+    l.q().fieldByName(QStringLiteral("DATA_FIM_COLETA")).setValue(em(12));
+    l.q().post();
+    EXPECT_EQ(guardado("data_fim_coleta"), em(12));
+    EXPECT_EQ(guardado("data_abertura_camara"), em(8));
+}
+
 TEST_P(ControllerTest, FailedReclassificationSavesNothing)
 {
     Lista l;
