@@ -85,6 +85,29 @@ TEST_P(DbTest, ACloneSeesItsSessionsKeyTableRows)
     EXPECT_EQ(visto.toInt(), 5);
 }
 
+// The server drops the session (a restart, a killed backend): once the station reconnects, it
+// finds the session-private rows it wrote before, and still not another session's.
+TEST_P(DbTest, AReconnectedSessionFindsItsPrivateRows)
+{
+    if (GetParam() != TestDb::Backend::Postgres) GTEST_SKIP() << "a server session";
+    db->exec(QStringLiteral("INSERT INTO zanto.clausula_in (chave, numero) VALUES (0, 42)"));
+    db->exec(QStringLiteral("INSERT INTO zanto.zanto_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"));
+    const QString outra = tdb->openAnother();
+    {
+        Database vizinha(QStringLiteral("vizinha"));
+        vizinha.attach(outra);
+        vizinha.exec(QStringLiteral("INSERT INTO zanto.clausula_in (chave, numero) VALUES (0, 7)"));
+        const QString pid = db->selectValue(QStringLiteral("SELECT pg_backend_pid() FROM dual")).toString();
+        vizinha.selectValue(QStringLiteral("SELECT pg_terminate_backend(%1) FROM dual").arg(pid));
+    }
+    EXPECT_THROW(db->selectValue(QStringLiteral("SELECT 1 FROM dual")), DbError);
+    ASSERT_TRUE(db->reconnect());
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT sum(numero) FROM zanto.clausula_in WHERE chave = 0")).toInt(), 42);
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT c_value FROM zanto.zanto_session WHERE name = '*BDE*LANGUAGE'")).toString(),
+              QStringLiteral("3"));
+    Database::closeConnection(outra);
+}
+
 TEST_P(DbTest, ThreadDatabaseClonesTheSessionAndIsSeenOnlyByItsThread)
 {
     db->session().empresa = 7;
