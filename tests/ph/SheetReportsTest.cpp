@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -731,6 +732,33 @@ TEST_P(DemoPlantSheetReportsTest, ADaysArchiveWritesTheThreeSheetsOfEachLineWith
     EXPECT_THROW(ph::DayArchive(QDate(), pasta).gravar({}), std::runtime_error);
     EXPECT_THROW(ph::DayArchive(ontem, QDir(pasta).filePath(esperados[0])).gravar({}), std::runtime_error);
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
+}
+
+// Two lines with openings on one day: each line's files hold its own openings only, so the
+// openings chosen for the first line are not left among the second one's.
+TEST_P(DemoPlantSheetReportsTest, ADaysArchiveOfTwoLinesKeepsEachLinesOpeningsApart)
+{
+    ZANTO_REQUIRE_DB(base);
+    const QDate ontem = TestDb::demoDay().addDays(-1);
+    c->setDataAbate(ontem);
+    c->localizar();
+    const double h12 = abertura(12, false);
+    // The chamber-12 opening becomes the branch line's, in its chamber 21.
+    db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET id_linha_producao = 3, "
+                             "id_camara = (SELECT id_camara FROM zanto_mat.camara WHERE codigo_camara = 21) "
+                             "WHERE id_historico_abertura_camara = :h"),
+              {num("h", h12)});
+    const QString pasta = dir.filePath(QStringLiteral("arquivo"));
+    QStringList informado;
+    const QStringList escritos = ph::DayArchive(ontem, pasta).gravar([&](const QString& l) { informado << l; });
+    ASSERT_EQ(escritos.size(), 6) << informado.join(u'\n').toStdString();
+    for (const QString& arquivo : escritos) {
+        SCOPED_TRACE(arquivo.toStdString());
+        const QString t = pdfTexto(arquivo);
+        const bool filial = QFileInfo(arquivo).fileName().startsWith(QLatin1String("line-3-"));
+        EXPECT_EQ(t.contains(QStringLiteral("Câmara 21")), filial) << t.toStdString();
+        EXPECT_EQ(t.contains(QStringLiteral("Câmara 11")), !filial) << t.toStdString();
+    }
 }
 
 // A day's archive a file at a time: each step says how far it is, and a cancel stops it before
