@@ -293,7 +293,8 @@ TEST_P(DetalheTelaTest, EnterThroughPhCellsStoresEachPhAndSavingKeepsTheCollecti
         EXPECT_FALSE(d->cxDTColetaFim->text().isEmpty());
         test::responderMensagem(QMessageBox::Yes);
         d->B_Sair->click();
-        EXPECT_FALSE(d->isVisible());
+        // The close question opens without a loop of its own: the form goes once it is answered.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 10000));
     });
     ASSERT_EQ(ids.size(), 2);
     EXPECT_FALSE(base->db()
