@@ -37,6 +37,7 @@
 #include <QSerialPort>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -129,8 +130,24 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
         // A damaged frame marked stable while the first half is still going up: no reading, but
         // counted beside the scale's lamp.
         sim.damageNextRise();
+        // Each half is checked as it is stored, and a station that stops storing fails the case
+        // at once instead of waiting out the whole run.
+        QString errada;
+        QDeadlineTimer semProgresso(30000);
+        QObject::connect(w, &ph::WeighingController::pesagemGravada, [&](double id) {
+            semProgresso.setRemainingTime(30000);
+            for (const auto& m : metades) {
+                if (m.idItem != id) continue;
+                const double liquido = db.selectValue(QStringLiteral("SELECT peso_liquido FROM zanto_pec.historico_abertura_camara_item "
+                                                                     "WHERE id_hist_abertura_camara_item = :i"), {num("i", id)}).toDouble();
+                if (std::abs(liquido - (m.simulated.weightKg - 0.85)) >= 0.0011 && errada.isEmpty())
+                    errada = QStringLiteral("%1 stored at %2 for %3").arg(m.loteSeqBanda).arg(liquido).arg(m.simulated.weightKg - 0.85);
+            }
+        });
         sim.resume();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return terminou; }, 240000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return terminou || !errada.isEmpty() || semProgresso.hasExpired(); }, 240000));
+        ASSERT_TRUE(errada.isEmpty()) << errada.toStdString();
+        ASSERT_TRUE(terminou) << "no half stored for 30 s";
         EXPECT_TRUE(d->lblQuadrosBalanca->isVisible());
         EXPECT_TRUE(d->lblQuadrosBalanca->text().startsWith(QLatin1String("1 "))) << d->lblQuadrosBalanca->text().toStdString();
         EXPECT_TRUE(d->ComLedBalanca->toolTip().startsWith(QLatin1String("1 ")));
