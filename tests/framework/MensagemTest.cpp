@@ -52,6 +52,14 @@ void escreverWave(const QString& caminho)
     f.write(d);
 }
 
+// A sound folder of the case's own; the one before is given back at the end.
+struct PastaSons {
+    QTemporaryDir pasta;
+    QString anterior = SomErro::pasta();
+    PastaSons() { SomErro::setPasta(pasta.path()); }
+    ~PastaSons() { SomErro::setPasta(anterior); }
+};
+
 struct CasoSom {
     const char* nome;
     bool flag;
@@ -64,9 +72,7 @@ class MensagemPadraoTest : public ::testing::TestWithParam<CasoSom> {};
 TEST_P(MensagemPadraoTest, ShowsTrimmedTextWithTheRightSound)
 {
     const CasoSom c = GetParam();
-    QTemporaryDir pasta;
-    const QString anterior = SomErro::pasta();
-    SomErro::setPasta(pasta.path());
+    const PastaSons pasta;
     if (QByteArray(c.arquivo) == "wave") escreverWave(SomErro::arquivoErro());
     if (QByteArray(c.arquivo) == "quebrado") {
         QFile f(SomErro::arquivoErro());
@@ -88,7 +94,6 @@ TEST_P(MensagemPadraoTest, ShowsTrimmedTextWithTheRightSound)
     EXPECT_EQ(tamanho, 27);
     EXPECT_TRUE(somenteOk);
     EXPECT_EQ(som.tipos, c.esperado);
-    SomErro::setPasta(anterior);
 }
 
 // A window's messages open one at a time with open(): each shows once the one before is closed,
@@ -169,20 +174,22 @@ class MensagemTipoTest : public ::testing::TestWithParam<CasoTipo> {};
 TEST_P(MensagemTipoTest, TheKindGivesTheLookAndTheSound)
 {
     const CasoTipo c = GetParam();
-    QTemporaryDir pasta;
-    const QString anterior = SomErro::pasta();
-    SomErro::setPasta(pasta.path());
+    const PastaSons pasta;
     escreverWave(SomErro::arquivoErro());
     escreverWave(SomErro::arquivoOk());
-    QStringList tocados;
-    SomErro::setObservador([&tocados](SomErro::Tipo, const QString& arquivo) { tocados << QFileInfo(arquivo).fileName(); });
+    // The files played, by name.
+    struct Tocados {
+        QStringList nomes;
+        Tocados() { SomErro::setObservador([this](SomErro::Tipo, const QString& arquivo) { nomes << QFileInfo(arquivo).fileName(); }); }
+        ~Tocados() { SomErro::setObservador(nullptr); }
+    } tocados;
     QWidget janela;
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     QPointer<TF_MensagemPadrao> m = abrirMensagemPadrao(&janela, QStringLiteral("Etiqueta Gerada com Sucesso!"), 27, c.som, {}, c.tipo);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
     EXPECT_EQ(m->kind(), c.tipo);
-    EXPECT_EQ(tocados, c.tocados);
+    EXPECT_EQ(tocados.nomes, c.tocados);
     EXPECT_EQ(m->lblMsg->font().pointSize(), 27);
     EXPECT_EQ(m->imgSucesso->isVisible(), c.verde);
     // The panel's own colour, just inside its bevel, and the letters' colour.
@@ -196,8 +203,6 @@ TEST_P(MensagemTipoTest, TheKindGivesTheLookAndTheSound)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(recusa));
     EXPECT_EQ(recusa->size(), tamanho);
     recusa->btnOk->click();
-    SomErro::setObservador(nullptr);
-    SomErro::setPasta(anterior);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tipos, MensagemTipoTest,
