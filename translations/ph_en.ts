@@ -196,6 +196,10 @@ and the chamber is marked for maturation.</translation>
         <source>Última Pesagem</source>
         <translation>Last Weighing</translation>
     </message>
+    <message>
+        <source>Confirma o estorno da %1, Lote/Sequência/Banda %2?</source>
+        <translation>Confirm the reversal of the %1, Lot/Sequence/Half %2?</translation>
+    </message>
 </context>
 <context>
     <name>zanto::ph::ManualWriteOffController</name>

@@ -196,6 +196,10 @@ y la cámara está marcada como maduración.</translation>
         <source>Última Pesagem</source>
         <translation>Último Pesaje</translation>
     </message>
+    <message>
+        <source>Confirma o estorno da %1, Lote/Sequência/Banda %2?</source>
+        <translation>¿Confirma el reverso de la %1, Lote/Secuencia/Media %2?</translation>
+    </message>
 </context>
 <context>
     <name>zanto::ph::ManualWriteOffController</name>

@@ -19,7 +19,7 @@ QStringList sqlParametroBalanca()
     // NULLS FIRST spells out the order the ERP's database gives a descending sort, which SQLite
     // would otherwise reverse for NULL.
     return {
-        QStringLiteral("SELECT P.*, B.NOME_MODELO_BALANCA, NVL(B.ROTINA, 'F') ROTINA,"),
+        QStringLiteral("SELECT P.*, B.NOME_MODELO_BALANCA, NVL(B.ROTINA, 'F') ROTINA, PBI.DESCRICAO DESCRICAO_ITEM,"),
         QStringLiteral("       NVL(PBI.ID_PARAMETRO_BALANCA_ITEM ,0) ID_PARAMETRO_BALANCA_ITEM"),
         QStringLiteral("  FROM ZANTO_PCP.PARAMETRO_BALANCA P,"),
         QStringLiteral("       ZANTO_PCP.BALANCA B,"),

@@ -19,7 +19,8 @@ inline constexpr QLatin1StringView SecaoEntrada{"F_DigitacaoPHDetalhe"};
 inline constexpr QLatin1StringView ChaveBalanca{"BALANCA"};
 
 // Statement of the item list: the station row with each of its items (one row with key 0 when it
-// has none), the model name and routine, default items first (PADRAO NULL, then 1).
+// has none), the model name and routine, the item's own description (DESCRICAO_ITEM), default
+// items first (PADRAO NULL, then 1).
 QStringList sqlParametroBalanca();
 // Closes and reopens the list on the database "Data_Base" for a company and a station (terminal
 // name), on its first row. Database errors propagate (zanto::db::DbError).

@@ -50,6 +50,7 @@ QString SomErro::pastaPadrao(const QString& pastaPrograma, const QString& pastaU
 void SomErro::setPasta(const QString& pasta) { pastaSons() = pasta; }
 QString SomErro::pasta() { return pastaSons(); }
 QString SomErro::arquivoErro() { return pastaSons() + QStringLiteral("/Erro.wav"); }
+QString SomErro::arquivoOk() { return pastaSons() + QStringLiteral("/Ok.wav"); }
 void SomErro::setObservador(Observador o) { observador() = std::move(o); }
 void SomErro::bipe() { bipeSistema(); }
 

@@ -20,10 +20,13 @@ public:
     static QString pastaPadrao(const QString& pastaPrograma, const QString& pastaUsuario);
     // "Erro.wav" in the sound folder.
     static QString arquivoErro();
+    // "Ok.wav" in the sound folder: the station's confirmation sound.
+    static QString arquivoOk();
 
     // Plays the file, or beeps when it is missing or not a wave file.
     static void tocar(const QString& arquivo);
     static void tocarErro() { tocar(arquivoErro()); }
+    static void tocarOk() { tocar(arquivoOk()); }
     // The system beep (key filters, bounds checks).
     static void bipe();
 

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -37,8 +38,13 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent) : QDialog(parent)
     f.setBold(true);
     f.setPixelSize(19);
     lblMsg->setFont(f);
-    lblMsg->setStyleSheet(QStringLiteral("color: red;"));
-    dentro->addWidget(lblMsg, 1);
+    imgSucesso = new QLabel(pnlMsg);
+    imgSucesso->setObjectName(QStringLiteral("imgSucesso"));
+    imgSucesso->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(64, 64));
+    auto* mensagem = new QHBoxLayout;
+    mensagem->addWidget(imgSucesso, 0, Qt::AlignVCenter);
+    mensagem->addWidget(lblMsg, 1);
+    dentro->addLayout(mensagem, 1);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     btnOk = new QPushButton(pnlMsg);
@@ -58,7 +64,18 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent) : QDialog(parent)
     connect(btnOk, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(btnSim, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(btnNao, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    setKind(module::MessageKind::Error);
     traduzir();
+}
+
+void TF_MensagemPadrao::setKind(module::MessageKind kind)
+{
+    m_kind = kind;
+    const bool sucesso = kind == module::MessageKind::Success;
+    // A refusal keeps the red letters on the plain panel; a success is white on green.
+    pnlMsg->setStyleSheet(sucesso ? QStringLiteral("QFrame#pnlMsg { background-color: #1b7a2f; }") : QString());
+    lblMsg->setStyleSheet(sucesso ? QStringLiteral("color: white;") : QStringLiteral("color: red;"));
+    imgSucesso->setVisible(sucesso);
 }
 
 void TF_MensagemPadrao::traduzir()
@@ -79,7 +96,9 @@ void TF_MensagemPadrao::showEvent(QShowEvent* e)
 {
     ajustarAltura(this);
     QDialog::showEvent(e);
-    if (DisparaSomErro) SomErro::tocarErro();
+    if (!DisparaSomErro) return;
+    if (m_kind == module::MessageKind::Success) SomErro::tocarOk();
+    else SomErro::tocarErro();
 }
 
 void ajustarAltura(QWidget* janela)
@@ -93,7 +112,7 @@ void ajustarAltura(QWidget* janela)
 
 namespace {
 
-void preparar(TF_MensagemPadrao& f, const QString& texto, int tamanhoFonte, bool somErro)
+void preparar(TF_MensagemPadrao& f, const QString& texto, int tamanhoFonte, bool somErro, module::MessageKind kind)
 {
     QFont fonte = f.lblMsg->font();
     fonte.setPointSize(tamanhoFonte);
@@ -104,6 +123,7 @@ void preparar(TF_MensagemPadrao& f, const QString& texto, int tamanhoFonte, bool
     while (fim > ini && texto.at(fim - 1).unicode() <= 32) --fim;
     f.lblMsg->setText(texto.mid(ini, fim - ini));
     f.DisparaSomErro = somErro;
+    f.setKind(kind);
     f.btnSim->hide();
     f.btnNao->hide();
     f.btnOk->show();
@@ -111,18 +131,19 @@ void preparar(TF_MensagemPadrao& f, const QString& texto, int tamanhoFonte, bool
 
 } // namespace
 
-void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro)
+void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro, module::MessageKind kind)
 {
     auto f = std::make_unique<TF_MensagemPadrao>(QApplication::activeWindow());
-    preparar(*f, texto, tamanhoFonte, somErro);
+    preparar(*f, texto, tamanhoFonte, somErro, kind);
     f->exec();
 }
 
-TF_MensagemPadrao* abrirMensagemPadrao(QWidget* parent, const QString& texto, int tamanhoFonte, bool somErro, std::function<void()> fechada)
+TF_MensagemPadrao* abrirMensagemPadrao(QWidget* parent, const QString& texto, int tamanhoFonte, bool somErro, std::function<void()> fechada,
+                                       module::MessageKind kind)
 {
     auto* f = new TF_MensagemPadrao(parent);
     f->setAttribute(Qt::WA_DeleteOnClose);
-    preparar(*f, texto, tamanhoFonte, somErro);
+    preparar(*f, texto, tamanhoFonte, somErro, kind);
     if (fechada) QObject::connect(f, &QDialog::finished, f, [fechada] { fechada(); });
     f->open();
     return f;
@@ -130,9 +151,9 @@ TF_MensagemPadrao* abrirMensagemPadrao(QWidget* parent, const QString& texto, in
 
 FilaMensagens::FilaMensagens(QWidget* janela) : QObject(janela), m_janela(janela) {}
 
-void FilaMensagens::mostrar(const QString& texto, int tamanhoFonte, bool somErro)
+void FilaMensagens::mostrar(const QString& texto, int tamanhoFonte, bool somErro, module::MessageKind kind)
 {
-    m_fila.append({texto, tamanhoFonte, somErro});
+    m_fila.append({texto, tamanhoFonte, somErro, kind});
     if (!m_aberta) proxima();
 }
 
@@ -143,11 +164,14 @@ void FilaMensagens::proxima()
         return;
     }
     const Mensagem m = m_fila.takeFirst();
-    m_aberta = abrirMensagemPadrao(m_janela, m.texto, m.tamanhoFonte, m.somErro, [this, viva = QPointer<FilaMensagens>(this)] {
-        if (!viva) return;
-        m_aberta.clear();
-        proxima();
-    });
+    m_aberta = abrirMensagemPadrao(
+        m_janela, m.texto, m.tamanhoFonte, m.somErro,
+        [this, viva = QPointer<FilaMensagens>(this)] {
+            if (!viva) return;
+            m_aberta.clear();
+            proxima();
+        },
+        m.kind);
 }
 
 } // namespace zanto::framework

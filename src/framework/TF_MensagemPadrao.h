@@ -1,4 +1,6 @@
 #pragma once
+#include "core/MessageKind.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -10,7 +12,8 @@ class QPushButton;
 
 namespace zanto::framework {
 
-// The operator message box: large letters, on top, usually with the error sound.
+// The operator message box: large letters, on top, usually with a sound. A refusal is red with
+// the error sound; a success has a green panel with an OK mark and the station's OK sound.
 class TF_MensagemPadrao : public QDialog {
     Q_OBJECT
 public:
@@ -18,24 +21,33 @@ public:
 
     QFrame* pnlMsg;
     QLabel* lblMsg;
+    // The OK mark, shown for a success only.
+    QLabel* imgSucesso;
     QPushButton *btnOk, *btnSim, *btnNao;
+    // Play the kind's sound when shown (the error sound for a refusal).
     bool DisparaSomErro = false;
+
+    void setKind(module::MessageKind kind);
+    module::MessageKind kind() const { return m_kind; }
 
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void traduzir();
+
+private:
+    module::MessageKind m_kind = module::MessageKind::Error;
 };
 
 // Shows the text (trimmed of blanks and control characters) in a TF_MensagemPadrao with the
-// font size in points, with or without the error sound, and returns when the operator closes it.
+// font size in points, with or without the kind's sound, and returns when the operator closes it.
 // For windows outside a station's path; a station's screens use abrirMensagemPadrao.
-void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro);
+void mensagemPadrao(const QString& texto, int tamanhoFonte, bool somErro, module::MessageKind kind = module::MessageKind::Error);
 
 // The same message opened with open(): the caller goes on at once, `fechada` runs when the
 // operator closes it, and the window deletes itself. Modal to `parent`'s window.
 TF_MensagemPadrao* abrirMensagemPadrao(QWidget* parent, const QString& texto, int tamanhoFonte, bool somErro,
-                                       std::function<void()> fechada = {});
+                                       std::function<void()> fechada = {}, module::MessageKind kind = module::MessageKind::Error);
 
 // The operator messages of one window, one at a time: each opens with open() once the one
 // before is closed, so that a burst of them neither stacks boxes nor waits in a loop of its own.
@@ -44,7 +56,7 @@ class FilaMensagens : public QObject {
 public:
     explicit FilaMensagens(QWidget* janela);
 
-    void mostrar(const QString& texto, int tamanhoFonte, bool somErro);
+    void mostrar(const QString& texto, int tamanhoFonte, bool somErro, module::MessageKind kind = module::MessageKind::Error);
     // A message is shown or waiting for its turn.
     bool pendente() const { return !m_aberta.isNull() || !m_fila.isEmpty(); }
     TF_MensagemPadrao* aberta() const { return m_aberta; }
@@ -58,6 +70,7 @@ private:
         QString texto;
         int tamanhoFonte;
         bool somErro;
+        module::MessageKind kind;
     };
     void proxima();
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/MessageKind.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -26,8 +28,9 @@ public:
     // Lets go of the requests that report here: they go on without a screen.
     ~EtiquetaUi() override;
 
-    // Shows a message to the operator; calls `fechada` once the operator closed it.
-    virtual void exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, Resposta fechada) = 0;
+    // Shows a message of a kind to the operator, with the kind's sound when `disparaSomErro`;
+    // calls `fechada` once the operator closed it.
+    virtual void exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, module::MessageKind kind, Resposta fechada) = 0;
     // The status bar of the request (none: nothing to do); `inicio` clears its panels first.
     virtual void status(QObject* barraStatus, const QString& texto, bool inicio)
     {

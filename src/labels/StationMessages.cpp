@@ -8,7 +8,7 @@
 
 namespace zanto::labels {
 
-void StationMessages::exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, Resposta fechada)
+void StationMessages::exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, module::MessageKind kind, Resposta fechada)
 {
     fechada();
     if (!module::StationLog::append(QStringLiteral("etiquetas"), texto))
@@ -22,7 +22,7 @@ void StationMessages::exibirMensagem(const QString& texto, int tamanhoFonte, boo
             qWarning("station message: %s", e.what());
         }
     }
-    if (!delivered) Q_EMIT undelivered(texto, tamanhoFonte, disparaSomErro);
+    if (!delivered) Q_EMIT undelivered(texto, tamanhoFonte, disparaSomErro, kind);
 }
 
 } // namespace zanto::labels

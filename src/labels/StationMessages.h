@@ -13,10 +13,10 @@ class StationMessages : public EtiquetaUi {
 public:
     using EtiquetaUi::EtiquetaUi;
 
-    void exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, Resposta fechada) override;
+    void exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, module::MessageKind kind, Resposta fechada) override;
 
 Q_SIGNALS:
-    void undelivered(const QString& texto, int tamanhoFonte, bool disparaSomErro);
+    void undelivered(const QString& texto, int tamanhoFonte, bool disparaSomErro, module::MessageKind kind);
 };
 
 } // namespace zanto::labels

@@ -255,7 +255,9 @@ void TGeraEtiquetaTesteira::exibirMensagem()
     const QString texto = mensagemSincronizada;
     const int fonte = tamanhoFonteMsg;
     const bool som = disparaSomErro;
-    naTela([texto, fonte, som](EtiquetaUi* ui, Resposta r) { ui->exibirMensagem(texto, fonte, som, std::move(r)); }, true);
+    // The generator only reports failures.
+    naTela([texto, fonte, som](EtiquetaUi* ui, Resposta r) { ui->exibirMensagem(texto, fonte, som, module::MessageKind::Error, std::move(r)); },
+           true);
 }
 
 void TGeraEtiquetaTesteira::mostrar(const QString& texto, int tamanhoFonte, bool som)

@@ -12,26 +12,11 @@ namespace zanto::labels {
 
 TelaEtiquetas::TelaEtiquetas(QWidget* janela, QObject* parent) : EtiquetaUi(parent), m_janela(janela) {}
 
-void TelaEtiquetas::exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, Resposta fechada)
+void TelaEtiquetas::exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, module::MessageKind kind, Resposta fechada)
 {
-    auto* f = new framework::TF_MensagemPadrao(m_janela.data());
-    f->setAttribute(Qt::WA_DeleteOnClose);
-    QFont fonte = f->lblMsg->font();
-    fonte.setPointSize(tamanhoFonte);
-    f->lblMsg->setFont(fonte);
-    // Trimmed of spaces and control characters at both ends, as the message box always was.
-    qsizetype ini = 0, fim = texto.size();
-    while (ini < fim && texto.at(ini).unicode() <= 32) ++ini;
-    while (fim > ini && texto.at(fim - 1).unicode() <= 32) --fim;
-    f->lblMsg->setText(texto.mid(ini, fim - ini));
-    f->DisparaSomErro = disparaSomErro;
-    f->btnSim->hide();
-    f->btnNao->hide();
-    f->btnOk->show();
     // The answer goes with the box: closed by the operator or taken down with the window.
-    connect(f, &QDialog::finished, f, [r = std::move(fechada)]() mutable { r(); });
-    m_aberta = f;
-    f->open();
+    m_aberta = framework::abrirMensagemPadrao(
+        m_janela.data(), texto, tamanhoFonte, disparaSomErro, [r = std::move(fechada)]() mutable { r(); }, kind);
 }
 
 void TelaEtiquetas::status(QObject* barraStatus, const QString& texto, bool inicio)

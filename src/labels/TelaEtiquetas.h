@@ -18,7 +18,7 @@ class TelaEtiquetas : public EtiquetaUi {
 public:
     explicit TelaEtiquetas(QWidget* janela, QObject* parent = nullptr);
 
-    void exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, Resposta fechada) override;
+    void exibirMensagem(const QString& texto, int tamanhoFonte, bool disparaSomErro, module::MessageKind kind, Resposta fechada) override;
     void status(QObject* barraStatus, const QString& texto, bool inicio) override;
     void progresso(QObject* barra, int maximo) override;
     void confirmaPesagem(QObject* painel, bool visivel) override;

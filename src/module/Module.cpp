@@ -91,7 +91,9 @@ void wireHooks()
         g_avisosEstacao = new labels::StationMessages(g_application);
         g_telaEstacao = new labels::TelaEtiquetas(g_mainWindow, g_application);
         QObject::connect(g_avisosEstacao, &labels::StationMessages::undelivered, g_telaEstacao,
-                         [](const QString& texto, int fonte, bool som) { g_telaEstacao->exibirMensagem(texto, fonte, som, labels::Resposta()); });
+                         [](const QString& texto, int fonte, bool som, module::MessageKind kind) {
+                             g_telaEstacao->exibirMensagem(texto, fonte, som, kind, labels::Resposta());
+                         });
     }
     labels::TGeraEtiquetaTesteira::setStationUi(g_avisosEstacao);
 }

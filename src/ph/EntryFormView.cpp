@@ -41,12 +41,14 @@ EntryFormView::Weighing EntryFormView::weighing(const WeighingStateMachine& m)
     return w;
 }
 
-EntryFormView::Command EntryFormView::command(int key)
+EntryFormView::Command EntryFormView::command(int key, bool weighingOpen)
 {
     switch (key) {
     case Qt::Key_F1: return Command::OpenWeighing;
     case Qt::Key_F2: return Command::Reversal;
     case Qt::Key_F3: return Command::SecondCopy;
+    case Qt::Key_F4: return Command::WriteOff;
+    case Qt::Key_Escape: return weighingOpen ? Command::Drop : Command::Close;
     case Qt::Key_F5: return Command::Confirm;
     case Qt::Key_F6: return Command::Scale;
     case Qt::Key_F8: return Command::Tare;

@@ -33,9 +33,12 @@ public:
     };
     static Weighing weighing(const WeighingStateMachine& m);
 
-    // The form sees the function keys before the control that has the focus.
-    enum class Command { None, OpenWeighing, Reversal, SecondCopy, Confirm, Scale, Tare };
-    static Command command(int key);
+    // The form sees the function keys before the control that has the focus. F4 writes off by
+    // hand, as its caption says. Esc closes the form (Close: the key goes on as usual) except
+    // while the weighing is open, where it is dropped: the station is not left by a stray key,
+    // nor by the second Esc of someone leaving the scale list.
+    enum class Command { None, OpenWeighing, Reversal, SecondCopy, WriteOff, Confirm, Scale, Tare, Close, Drop };
+    static Command command(int key, bool weighingOpen);
 };
 
 } // namespace zanto::ph

@@ -159,7 +159,7 @@ void LabelReversalController::pesquisar(const QString& entrada)
     if (entrada.trimmed().isEmpty()) return;
     const Codigo c = lerCodigo(entrada);
     if (!c.ok) {
-        Q_EMIT mensagem(tr("Código de Barras inválido! "));
+        Q_EMIT mensagem(tr("Código de Barras inválido! "), module::MessageKind::Error);
         return;
     }
     carregarEtiqueta(c.banda, c.idRegistroAbate);
@@ -209,9 +209,26 @@ bool LabelReversalController::carregarEtiqueta(int banda, double idRegistroAbate
     return true;
 }
 
+QString LabelReversalController::loteSeqBanda() const
+{
+    if (!m_ok) return {};
+    const db::Query& q = *m_estacao.itens()->Q_Historico_Abertura_Camara_Item;
+    if (!q.active()) return {};
+    const int id = q.fieldByName(QStringLiteral("ID_REGISTRO_ABATE")).index();
+    const int banda = q.fieldByName(QStringLiteral("BANDA")).index();
+    const int lote = q.fieldByName(QStringLiteral("LOTE_SEQ_BANDA")).index();
+    for (int r = 0; r < q.recordCount(); ++r)
+        if (q.fieldValue(r, id).toDouble() == m_idRegistroAbate && q.fieldValue(r, banda).toInt() == m_banda)
+            return q.fieldValue(r, lote).toString().trimmed();
+    return {};
+}
+
 QString LabelReversalController::perguntaConfirmacao() const
 {
-    return tr("Confirma o estorno da ") + (m_modo == Modo::UltimaPesagem ? tr("Última Pesagem") : tr("Etiqueta Informada")) + QStringLiteral("?");
+    const QString qual = m_modo == Modo::UltimaPesagem ? tr("Última Pesagem") : tr("Etiqueta Informada");
+    const QString lote = loteSeqBanda();
+    if (lote.isEmpty()) return tr("Confirma o estorno da ") + qual + QStringLiteral("?");
+    return tr("Confirma o estorno da %1, Lote/Sequência/Banda %2?").arg(qual, lote);
 }
 
 QString LabelReversalController::recusa() const
@@ -257,7 +274,7 @@ bool LabelReversalController::confirmar(bool sim)
     m_perguntando = false;
     if (!m_ok || !sim || !Q_Etiqueta->active() || Q_Etiqueta->isEmpty()) return false;
     if (const QString r = recusa(); !r.isEmpty()) {
-        Q_EMIT mensagem(r);
+        Q_EMIT mensagem(r, module::MessageKind::Error);
         return false;
     }
     if (!m_estacao.buscarOPTendalAtiva()) return false;
@@ -283,7 +300,7 @@ void LabelReversalController::estornar()
         linhas.first();
         linhas.edit();
     }
-    Q_EMIT mensagem(tr("Estorno de Etiqueta realizado com sucesso!"));
+    Q_EMIT mensagem(tr("Estorno de Etiqueta realizado com sucesso!"), module::MessageKind::Success);
 }
 
 } // namespace zanto::ph

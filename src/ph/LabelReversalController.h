@@ -1,4 +1,5 @@
 #pragma once
+#include "core/MessageKind.h"
 #include "db/Query.h"
 
 #include <QObject>
@@ -70,8 +71,11 @@ public:
     void tomarLeitor();
     void devolverLeitor();
 
-    // The question OK asks before anything is done.
+    // The question OK asks before anything is done; it names the half by the lot, sequence and
+    // band the grid shows.
     QString perguntaConfirmacao() const;
+    // LOTE_SEQ_BANDA of the half shown, as the entry rows have it; empty when none is shown.
+    QString loteSeqBanda() const;
     // OK: asks perguntaConfirmacao through confirmacaoPedida; the answer comes back through
     // confirmar. Nothing while OK is disabled or the question is already open.
     void pedirConfirmacao();
@@ -88,8 +92,8 @@ public:
     bool aguardandoOperador() const { return m_perguntando || m_avisoAberto || m_mensagemAberta; }
 
 Q_SIGNALS:
-    // An operator message (large letters, error sound).
-    void mensagem(const QString& texto);
+    // An operator message (large letters, with the sound of its kind).
+    void mensagem(const QString& texto, module::MessageKind kind);
     // The label box with only its OK button.
     void etiquetaInexistente(const QString& texto);
     void codigoAlterado(const QString& codigo);

@@ -37,6 +37,16 @@ int ScaleSelectionController::posicionar()
     return q.currentRow();
 }
 
+QString ScaleSelectionController::nome(int row) const
+{
+    const db::Query& q = *m_lista;
+    if (const db::Field* d = q.findField(QStringLiteral("DESCRICAO_ITEM"))) {
+        const QString descricao = q.fieldValue(row, d->index()).toString().trimmed();
+        if (!descricao.isEmpty()) return descricao;
+    }
+    return q.fieldValue(row, q.fieldByName(QStringLiteral("NOME_MODELO_BALANCA")).index()).toString();
+}
+
 void ScaleSelectionController::escolher(int row)
 {
     db::Query& q = *m_lista;

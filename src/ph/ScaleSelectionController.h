@@ -8,8 +8,8 @@ namespace zanto::db { class Query; }
 namespace zanto::ph {
 
 // The choice of the station's scale among its parameter items. Works on the entry form's item
-// list (ID_PARAMETRO_BALANCA_ITEM, NOME_MODELO_BALANCA), whose current row it moves, and on the
-// key of the scale in use, as text.
+// list (ID_PARAMETRO_BALANCA_ITEM, DESCRICAO_ITEM, NOME_MODELO_BALANCA), whose current row it
+// moves, and on the key of the scale in use, as text.
 class ScaleSelectionController : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,9 @@ public:
     int posicionar();
     // The operator chose a row of the list.
     void escolher(int row);
+    // What the list shows of a row: the item's description, which tells two scales of one model
+    // apart; the model's name when the item has none.
+    QString nome(int row) const;
 
     // The key of an item as the entry form keeps it.
     static QString chave(const QVariant& id);

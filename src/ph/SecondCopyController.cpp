@@ -77,6 +77,12 @@ void SecondCopyController::btnSegundaViaClick()
     if (m_emAndamento || !itens.active() || itens.isEmpty()) return;
     m_emAndamento = true;
     Q_EMIT leitorSuspenso();
+    // Nothing ticked is said before any password or port is asked for.
+    if (m_tela->lotesMarcados().isEmpty()) {
+        Q_EMIT jaPesou();
+        mensagens({nadaMarcado()}, [this] { finalizar(); });
+        return;
+    }
     QPointer<SecondCopyController> self(this);
     m_tela->pedirLogin([self](bool conectou, const QString& usuario) {
         if (self) self->aposLogin(conectou, usuario);
@@ -162,18 +168,23 @@ void SecondCopyController::imprimirMarcados()
     concluir(erro, semLayout, pedidos, semEtiqueta);
 }
 
+QString SecondCopyController::nadaMarcado()
+{
+    return tr("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!");
+}
+
 void SecondCopyController::concluir(bool erro, bool semLayout, int pedidos, const QStringList& semEtiqueta)
 {
-    QStringList textos;
+    QList<Message> textos;
     if (erro) textos << tr("Erro na Impressão da Etiqueta!");
-    if (pedidos > 0) textos << tr("Etiqueta Gerada com Sucesso!");
+    if (pedidos > 0) textos << Message(tr("Etiqueta Gerada com Sucesso!"), module::MessageKind::Success);
     if (!semEtiqueta.isEmpty()) {
         // Beside labels that were requested, the halves that had none are named.
         QString texto = tr("Nenhuma Etiqueta a Imprimir para as Peças e Bandas Selecionadas!");
         if (pedidos > 0) texto += QLatin1Char('\r') + semEtiqueta.join(QStringLiteral(", "));
         textos << texto;
     } else if (pedidos == 0) {
-        textos << tr("É Necessário Selecionar uma etiqueta para a Impressão da Segunda Via!");
+        textos << nadaMarcado();
     }
     if (erro || pedidos == 0) Q_EMIT jaPesou();
     auto resto = [this, textos] { mensagens(textos, [this] { finalizar(); }); };
@@ -188,13 +199,13 @@ void SecondCopyController::concluir(bool erro, bool semLayout, int pedidos, cons
                   });
 }
 
-void SecondCopyController::mensagens(QStringList textos, std::function<void()> depois)
+void SecondCopyController::mensagens(QList<Message> textos, std::function<void()> depois)
 {
     if (textos.isEmpty() || !m_ui) {
         depois();
         return;
     }
-    const QString texto = textos.takeFirst();
+    const Message m = textos.takeFirst();
     QPointer<SecondCopyController> self(this);
     // Goes on from the event loop once the box is closed (or gone with its window).
     std::shared_ptr<void> token(nullptr, [self, textos, depois](void*) {
@@ -202,7 +213,7 @@ void SecondCopyController::mensagens(QStringList textos, std::function<void()> d
             if (self) self->mensagens(textos, depois);
         });
     });
-    m_ui->exibirMensagem(texto, kFonte, true, labels::Resposta(std::move(token)));
+    m_ui->exibirMensagem(m.text, kFonte, true, m.kind, labels::Resposta(std::move(token)));
 }
 
 void SecondCopyController::finalizar()

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/MessageKind.h"
 #include "labels/EscolhaEtiqueta.h"
 #include "labels/LabelPreview.h"
 
@@ -76,11 +77,18 @@ Q_SIGNALS:
     void jaPesou();
 
 private:
+    // An operator message of the run and its kind.
+    struct Message {
+        Message(const QString& t, module::MessageKind k = module::MessageKind::Error) : text(t), kind(k) {}
+        QString text;
+        module::MessageKind kind;
+    };
+    static QString nadaMarcado();
     void aposLogin(bool conectou, const QString& usuario);
     void aposEscolha(const std::optional<labels::EscolhaEtiqueta>& escolha);
     void imprimirMarcados();
     void concluir(bool erro, bool semLayout, int pedidos, const QStringList& semEtiqueta);
-    void mensagens(QStringList textos, std::function<void()> depois);
+    void mensagens(QList<Message> textos, std::function<void()> depois);
     void finalizar();
     // The item's parameters of the label SQL: of the current item, or of the item at `linha`.
     void ligarParametros(db::Query& q, int linha = -1);

@@ -324,14 +324,22 @@ void TF_DigitacaoPHDetalhe::DBEdit2Exit()
 
 bool TF_DigitacaoPHDetalhe::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() != QEvent::KeyPress || !o->isWidgetType() || !isVisible()) return false;
+    const bool pressionada = e->type() == QEvent::KeyPress;
+    if ((!pressionada && e->type() != QEvent::ShortcutOverride) || !o->isWidgetType() || !isVisible()) return false;
     auto* w = static_cast<QWidget*>(o);
     // With a serial reader and the grid given to the tags, nothing may hold the focus: the keys
     // then reach the form itself.
     QWidget* foco = QApplication::focusWidget();
     if (w->window() != this || (w != foco && !(w == this && !foco))) return false;
-    const int tecla = static_cast<QKeyEvent*>(e)->key();
-    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && qobject_cast<framework::TNumEdit*>(w)
+    const int codigo = static_cast<QKeyEvent*>(e)->key();
+    const EntryFormView::Command comando = EntryFormView::command(codigo, m_pesagem->maquina.aberta());
+    // Dropped before the exit shortcut sees it (the override) and before the dialog does.
+    if (comando == EntryFormView::Command::Drop) {
+        e->accept();
+        return true;
+    }
+    if (!pressionada) return false;
+    if ((codigo == Qt::Key_Return || codigo == Qt::Key_Enter) && qobject_cast<framework::TNumEdit*>(w)
         && cxGrid1DBTableView1->isAncestorOf(w)) {
         proximaCelulaAposPH(w);
         return true;
@@ -340,9 +348,10 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* o, QEvent* e)
         if (b->isVisible() && b->isEnabled()) b->click();
     };
     // The form sees the function keys first; the key still goes on to the control.
-    switch (EntryFormView::command(tecla)) {
+    switch (comando) {
     case EntryFormView::Command::OpenWeighing: clicar(btnAbrirPesagem); break;
     case EntryFormView::Command::Reversal: clicar(btnEstorno); break;
+    case EntryFormView::Command::WriteOff: clicar(btnBaixarCarcaca); break;
     case EntryFormView::Command::SecondCopy:
         clicar(btnSegundaVia);
         if (w == DBEdit2) TratadorErros::executar(this, [this] { SpeedButton2Click(); });
@@ -354,6 +363,8 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* o, QEvent* e)
     case EntryFormView::Command::Tare:
         if (edtTara->isVisible()) edtTara->setFocus();
         break;
+    case EntryFormView::Command::Close:
+    case EntryFormView::Command::Drop:
     case EntryFormView::Command::None: break;
     }
     return false;

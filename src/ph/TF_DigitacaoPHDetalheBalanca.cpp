@@ -51,11 +51,10 @@ void TF_DigitacaoPHDetalheBalanca::showEvent(QShowEvent* e)
         cmbBalancas->clear();
         db::Query* q = m_controle->lista();
         if (q && q->active()) {
-            const int nome = q->fieldByName(QStringLiteral("NOME_MODELO_BALANCA")).index();
             const int id = q->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).index();
-            // A scale item without a model is an empty line.
+            // A scale item without a description nor a model is an empty line.
             for (int r = 0; r < q->recordCount(); ++r)
-                cmbBalancas->addItem(q->fieldValue(r, nome).toString(), ScaleSelectionController::chave(q->fieldValue(r, id)));
+                cmbBalancas->addItem(m_controle->nome(r), ScaleSelectionController::chave(q->fieldValue(r, id)));
         }
         cmbBalancas->setCurrentIndex(m_controle->posicionar());
     });

@@ -121,7 +121,7 @@ TF_DigitacaoPHDetalheEstorno::TF_DigitacaoPHDetalheEstorno(EstacaoPesagem& estac
 
     connect(m_controle, &LabelReversalController::estadoAlterado, this, [this] { atualizarTela(); });
     connect(m_controle, &LabelReversalController::codigoAlterado, this, [this](const QString& c) { edtEtiqueta->setText(c); });
-    connect(m_controle, &LabelReversalController::mensagem, this, [this](const QString& t) { mostrarMensagem(t); });
+    connect(m_controle, &LabelReversalController::mensagem, this, [this](const QString& t, module::MessageKind k) { mostrarMensagem(t, k); });
     connect(m_controle, &LabelReversalController::etiquetaInexistente, this, [this](const QString& t) { mostrarEtiquetaInexistente(t); });
     connect(m_controle, &LabelReversalController::confirmacaoPedida, this, [this](const QString& t) { perguntar(t); });
 
@@ -294,10 +294,10 @@ void TF_DigitacaoPHDetalheEstorno::responder(bool sim)
     else done(QDialog::Accepted);
 }
 
-void TF_DigitacaoPHDetalheEstorno::mostrarMensagem(const QString& texto)
+void TF_DigitacaoPHDetalheEstorno::mostrarMensagem(const QString& texto, module::MessageKind kind)
 {
     m_controle->mensagemAberta();
-    m_mensagens->mostrar(texto, 27, true);
+    m_mensagens->mostrar(texto, 27, true, kind);
 }
 
 void TF_DigitacaoPHDetalheEstorno::mostrarEtiquetaInexistente(const QString& texto)

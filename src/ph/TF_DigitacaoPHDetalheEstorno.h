@@ -1,4 +1,5 @@
 #pragma once
+#include "core/MessageKind.h"
 #include "framework/TFilter5.h"
 
 class QButtonGroup;
@@ -54,7 +55,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void traduzir() override;
     // How the operator is told (opened with open(), one at a time); tests keep the texts instead.
-    virtual void mostrarMensagem(const QString& texto);
+    virtual void mostrarMensagem(const QString& texto, module::MessageKind kind);
 
 private:
     void mostrarEtiquetaInexistente(const QString& texto);

@@ -165,13 +165,14 @@ void TF_DigitacaoPHDetalhe::montarTela(db::Query* cab)
     auto* itens = new QHBoxLayout(GroupBox1);
     cxGrid1DBTableView1 = new framework::TDBGrid(QStringLiteral("cxGrid1DBTableView1"), GroupBox1);
     db::Query* q = m_controle->Q_Historico_Abertura_Camara_Item;
+    // Cold weights with the weighing panel's three decimals: the row shows what the scale gave.
     cxGrid1DBTableView1->setDataSet(q, {{QStringLiteral("SELECIONADO"), QStringLiteral("..."), true},
                                         {QStringLiteral("LOTE_SEQ_BANDA"), {}},
                                         {QStringLiteral("NUMERO_DIA"), {}},
                                         {QStringLiteral("VALOR_PH"), {}, false, QStringLiteral("0.00"), false},
                                         {QStringLiteral("RESULTADO_CLASSIFICACAO"), {}},
                                         {QStringLiteral("SIGLA_DESTINO"), {}},
-                                        {QStringLiteral("PESO_LIQUIDO"), {}, false, QStringLiteral("##,###,##0.0")},
+                                        {QStringLiteral("PESO_LIQUIDO"), {}, false, QStringLiteral("##,###,##0.000")},
                                         {QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM"), {}},
                                         {QStringLiteral("ID_REGISTRO_ABATE"), {}},
                                         {QStringLiteral("BANDA"), {}},

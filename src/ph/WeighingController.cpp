@@ -29,7 +29,7 @@ struct FimConfirmacao {
     ~FimConfirmacao()
     {
         c.limparPesagem();
-        Q_EMIT c.mensagemLeitura(WeighingController::tr("Aguardando Leitura da Carcaça..."));
+        Q_EMIT c.mensagemLeitura(WeighingController::aguardandoCarcaca());
         c.itens()->atualizandoPH = true;
         c.maquina.fimConfirmacao();
         Q_EMIT c.pesagemAlterada();
@@ -324,8 +324,15 @@ void WeighingController::btnAbrirPesagemClick()
         maquina.fechar();
     }
     anunciarPesagem(maquina.aberta());
+    // Open, the bar says what the station waits for; closed, it has nothing to say.
+    Q_EMIT mensagemLeitura(maquina.aberta() ? aguardandoCarcaca() : QString());
     Q_EMIT leitorLimpo();
     Q_EMIT pesagemAlterada();
+}
+
+QString WeighingController::aguardandoCarcaca()
+{
+    return tr("Aguardando Leitura da Carcaça...");
 }
 
 void WeighingController::limparPesagem()

@@ -91,6 +91,8 @@ public:
 
     // F1.
     void btnAbrirPesagemClick();
+    // The reading message while the station waits for the next tag.
+    static QString aguardandoCarcaca();
     // A tag code from the reader or the bar-code edit: locate, clear the reader, and weigh from
     // the slaughter line when the company does so. Never throws: a refused or failed tag shows
     // its message and the next one is handled as usual.

@@ -56,32 +56,34 @@ protected:
     void estacao(int id, const QString& nome)
     {
         inserir(*banco, QStringLiteral("zanto_pcp.parametro_balanca"),
-                {{"id_parametro_balanca", id}, {"codigo_empresa", 1}, {"estacao", nome}, {"porta", "COM1"}});
+                {{"id_parametro_balanca", id}, {"codigo_empresa", 1}, {"estacao", nome}, {"porta", "COM1"},
+                 {"descricao", "Estação de pH"}});
     }
-    void item(int id, int estacao, const QVariant& padrao, const QVariant& modelo)
+    void item(int id, int estacao, const QVariant& padrao, const QVariant& modelo, const QVariant& descricao = {})
     {
         inserir(*banco, QStringLiteral("zanto_pcp.parametro_balanca_item"),
                 {{"id_parametro_balanca_item", id}, {"id_parametro_balanca", estacao}, {"padrao", padrao},
-                 {"id_balanca", modelo}});
+                 {"id_balanca", modelo}, {"descricao", descricao}});
     }
     // Items of station PESAGEM01 in an order the list must not keep.
     void estacaoComItens()
     {
         estacao(10, QStringLiteral("PESAGEM01"));
-        item(7, 10, 0, 5);
+        item(7, 10, 0, 5, QStringLiteral("Balança da câmara"));
         item(8, 10, 1, QVariant());
-        item(9, 10, QVariant(), 6);
+        item(9, 10, QVariant(), 6, QStringLiteral("Balança do trilho"));
         estacao(20, QStringLiteral("OUTRA")); // another station's item stays out
         item(30, 20, 1, 5);
     }
-    struct Linha { double item; QString modelo; QString rotina; };
+    struct Linha { double item; QString modelo; QString rotina; QString descricao; };
     static QList<Linha> linhas(Query& q)
     {
         QList<Linha> r;
         for (q.first(); !q.eof(); q.next())
             r.append({q.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asFloat(),
                       q.fieldByName(QStringLiteral("NOME_MODELO_BALANCA")).asString(),
-                      q.fieldByName(QStringLiteral("ROTINA")).asString()});
+                      q.fieldByName(QStringLiteral("ROTINA")).asString(),
+                      q.fieldByName(QStringLiteral("DESCRICAO_ITEM")).asString()});
         q.first();
         return r;
     }
@@ -97,8 +99,9 @@ protected:
     std::unique_ptr<Database> banco;
 };
 
-// Default items first (PADRAO NULL, then 1), the model's name and routine (F when none); the
-// station's own columns come along.
+// Default items first (PADRAO NULL, then 1), the model's name and routine (F when none) and the
+// item's own description, which tells two scales of a model apart; the station's own columns come
+// along.
 TEST_P(ListaBalancas, ItensDaEstacaoComOPadraoPrimeiro)
 {
     estacaoComItens();
@@ -109,7 +112,10 @@ TEST_P(ListaBalancas, ItensDaEstacaoComOPadraoPrimeiro)
     EXPECT_EQ(l[0].item, 9);
     EXPECT_EQ(l[0].modelo, QStringLiteral("modelo seis"));
     EXPECT_EQ(l[0].rotina, QStringLiteral("G"));
+    EXPECT_EQ(l[0].descricao, QStringLiteral("Balança do trilho"));
     EXPECT_EQ(l[1].item, 8);
+    EXPECT_EQ(l[1].descricao, QString()); // not the station's description
+    EXPECT_EQ(l[2].descricao, QStringLiteral("Balança da câmara"));
     EXPECT_EQ(l[1].modelo, QString()); // no model: an empty line in the dialog
     EXPECT_EQ(l[1].rotina, QStringLiteral("F"));
     EXPECT_EQ(l[2].item, 7);

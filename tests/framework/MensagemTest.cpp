@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -50,6 +52,14 @@ void escreverWave(const QString& caminho)
     f.write(d);
 }
 
+// A sound folder of the case's own; the one before is given back at the end.
+struct PastaSons {
+    QTemporaryDir pasta;
+    QString anterior = SomErro::pasta();
+    PastaSons() { SomErro::setPasta(pasta.path()); }
+    ~PastaSons() { SomErro::setPasta(anterior); }
+};
+
 struct CasoSom {
     const char* nome;
     bool flag;
@@ -62,9 +72,7 @@ class MensagemPadraoTest : public ::testing::TestWithParam<CasoSom> {};
 TEST_P(MensagemPadraoTest, ShowsTrimmedTextWithTheRightSound)
 {
     const CasoSom c = GetParam();
-    QTemporaryDir pasta;
-    const QString anterior = SomErro::pasta();
-    SomErro::setPasta(pasta.path());
+    const PastaSons pasta;
     if (QByteArray(c.arquivo) == "wave") escreverWave(SomErro::arquivoErro());
     if (QByteArray(c.arquivo) == "quebrado") {
         QFile f(SomErro::arquivoErro());
@@ -86,7 +94,6 @@ TEST_P(MensagemPadraoTest, ShowsTrimmedTextWithTheRightSound)
     EXPECT_EQ(tamanho, 27);
     EXPECT_TRUE(somenteOk);
     EXPECT_EQ(som.tipos, c.esperado);
-    SomErro::setPasta(anterior);
 }
 
 // A window's messages open one at a time with open(): each shows once the one before is closed,
@@ -157,6 +164,61 @@ INSTANTIATE_TEST_SUITE_P(Sons, MensagemPadraoTest,
                                            CasoSom{"WaveFilePlays", true, "wave", {SomErro::Tipo::Arquivo}},
                                            CasoSom{"MissingFileBeeps", true, "", {SomErro::Tipo::Bipe}},
                                            CasoSom{"BrokenFileBeeps", true, "quebrado", {SomErro::Tipo::Bipe}}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+struct CasoTipo {
+    const char* nome;
+    zanto::module::MessageKind tipo;
+    bool som;
+    QStringList tocados;   // the files played
+    bool verde;            // a green panel with the OK mark, white letters
+};
+
+class MensagemTipoTest : public ::testing::TestWithParam<CasoTipo> {};
+
+// The kind the caller gives decides the look and the sound: a refusal keeps the red letters on
+// the plain panel and the error sound; a success gets a green panel, white letters, the OK mark
+// and the station's OK sound. Same box, same size, same font either way.
+TEST_P(MensagemTipoTest, TheKindGivesTheLookAndTheSound)
+{
+    const CasoTipo c = GetParam();
+    const PastaSons pasta;
+    escreverWave(SomErro::arquivoErro());
+    escreverWave(SomErro::arquivoOk());
+    // The files played, by name.
+    struct Tocados {
+        QStringList nomes;
+        Tocados() { SomErro::setObservador([this](SomErro::Tipo, const QString& arquivo) { nomes << QFileInfo(arquivo).fileName(); }); }
+        ~Tocados() { SomErro::setObservador(nullptr); }
+    } tocados;
+    QWidget janela;
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QPointer<TF_MensagemPadrao> m = abrirMensagemPadrao(&janela, QStringLiteral("Etiqueta Gerada com Sucesso!"), 27, c.som, {}, c.tipo);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    EXPECT_EQ(m->kind(), c.tipo);
+    EXPECT_EQ(tocados.nomes, c.tocados);
+    EXPECT_EQ(m->lblMsg->font().pointSize(), 27);
+    EXPECT_EQ(m->imgSucesso->isVisible(), c.verde);
+    // The panel's own colour, just inside its bevel, and the letters' colour.
+    const QColor fundo = m->pnlMsg->grab().toImage().pixelColor(6, 6);
+    EXPECT_EQ(fundo.green() > fundo.red() + 60, c.verde) << qPrintable(fundo.name());
+    EXPECT_EQ(m->lblMsg->palette().color(QPalette::WindowText), c.verde ? QColor(Qt::white) : QColor(Qt::red));
+    const QSize tamanho = m->size();
+    m->btnOk->click();
+    // A silent refusal of the same text for comparison: the box keeps its size.
+    QPointer<TF_MensagemPadrao> recusa = abrirMensagemPadrao(&janela, QStringLiteral("Etiqueta Gerada com Sucesso!"), 27, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recusa));
+    EXPECT_EQ(recusa->size(), tamanho);
+    recusa->btnOk->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tipos, MensagemTipoTest,
+                         ::testing::Values(CasoTipo{"ErrorIsRedWithTheErrorSound", zanto::module::MessageKind::Error, true,
+                                                    {QStringLiteral("Erro.wav")}, false},
+                                           CasoTipo{"SuccessIsGreenWithTheOkSound", zanto::module::MessageKind::Success, true,
+                                                    {QStringLiteral("Ok.wav")}, true},
+                                           CasoTipo{"SuccessWithoutSoundIsSilent", zanto::module::MessageKind::Success, false, {}, true}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 struct CasoEtiqueta {

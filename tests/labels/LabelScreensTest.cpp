@@ -223,7 +223,8 @@ TEST(TelaEtiquetasTest, TheAnswerGoesWhenTheBoxIsClosed)
 {
     TelaEtiquetas tela(nullptr);
     bool respondida = false;
-    tela.exibirMensagem(QStringLiteral("  Etiqueta\r\n"), 20, false, Resposta(std::shared_ptr<void>(nullptr, [&](void*) { respondida = true; })));
+    tela.exibirMensagem(QStringLiteral("  Etiqueta\r\n"), 20, false, zanto::module::MessageKind::Error,
+                        Resposta(std::shared_ptr<void>(nullptr, [&](void*) { respondida = true; })));
     QPointer<framework::TF_MensagemPadrao> caixa = tela.mensagemAberta();
     ASSERT_TRUE(caixa);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(caixa));

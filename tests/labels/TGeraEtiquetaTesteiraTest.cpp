@@ -55,7 +55,7 @@ public:
     bool segurar = false;           // keep the box open (the answer is held)
     QVector<Resposta> abertas;
 
-    void exibirMensagem(const QString& texto, int tamanhoFonte, bool som, Resposta fechada) override
+    void exibirMensagem(const QString& texto, int tamanhoFonte, bool som, zanto::module::MessageKind, Resposta fechada) override
     {
         mensagens << Mensagem{texto, tamanhoFonte, som};
         if (segurar) abertas << fechada;

@@ -110,17 +110,24 @@ TEST(EntryFormViewTest, TheWeighingDisplayFollowsTheMachine)
     EXPECT_TRUE(v.gross.isEmpty());
 }
 
+// Each key with the weighing closed and open: F4 writes off as its caption says, and Esc leaves
+// the form only while the weighing is closed; every other key means the same either way.
 TEST(EntryFormViewTest, FunctionKeys)
 {
+    using C = EntryFormView::Command;
     const struct {
         int tecla;
-        EntryFormView::Command comando;
+        C fechada, aberta;
     } casos[] = {
-        {Qt::Key_F1, EntryFormView::Command::OpenWeighing}, {Qt::Key_F2, EntryFormView::Command::Reversal},
-        {Qt::Key_F3, EntryFormView::Command::SecondCopy},   {Qt::Key_F4, EntryFormView::Command::None},
-        {Qt::Key_F5, EntryFormView::Command::Confirm},      {Qt::Key_F6, EntryFormView::Command::Scale},
-        {Qt::Key_F7, EntryFormView::Command::None},         {Qt::Key_F8, EntryFormView::Command::Tare},
-        {Qt::Key_Return, EntryFormView::Command::None},     {Qt::Key_A, EntryFormView::Command::None},
+        {Qt::Key_F1, C::OpenWeighing, C::OpenWeighing}, {Qt::Key_F2, C::Reversal, C::Reversal},
+        {Qt::Key_F3, C::SecondCopy, C::SecondCopy},     {Qt::Key_F4, C::WriteOff, C::WriteOff},
+        {Qt::Key_F5, C::Confirm, C::Confirm},           {Qt::Key_F6, C::Scale, C::Scale},
+        {Qt::Key_F7, C::None, C::None},                 {Qt::Key_F8, C::Tare, C::Tare},
+        {Qt::Key_Escape, C::Close, C::Drop},            {Qt::Key_Return, C::None, C::None},
+        {Qt::Key_A, C::None, C::None},
     };
-    for (const auto& c : casos) EXPECT_EQ(EntryFormView::command(c.tecla), c.comando) << c.tecla;
+    for (const auto& c : casos) {
+        EXPECT_EQ(EntryFormView::command(c.tecla, false), c.fechada) << c.tecla;
+        EXPECT_EQ(EntryFormView::command(c.tecla, true), c.aberta) << c.tecla;
+    }
 }

@@ -2,6 +2,8 @@
 #include "db/DbError.h"
 #include "ph/LabelReversalController.h"
 
+#include <QRegularExpression>
+
 using namespace zanto;
 using zanto::ph::LabelReversalController;
 using zanto::test::EstacaoTeste;
@@ -14,6 +16,15 @@ namespace {
 
 const QString kSucesso = QStringLiteral("Estorno de Etiqueta realizado com sucesso!");
 const QString kInexistente = QStringLiteral("Número de Etiqueta inexistente!");
+
+// The question names the half as the grid shows it: lot, sequence and band (" 01- 0007-1", the
+// ERP's number format, trimmed).
+QString pergunta(EstacaoTeste& e, const char* qual, int row)
+{
+    const QString lote = e.item(row, "LOTE_SEQ_BANDA").toString().trimmed();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d- ?\\d{4}-[12]$")).match(lote).hasMatch()) << qPrintable(lote);
+    return QStringLiteral("Confirma o estorno da %1, Lote/Sequência/Banda %2?").arg(QString::fromUtf8(qual), lote);
+}
 
 class LabelReversalTest : public ::testing::TestWithParam<TestDb::Backend> {
 protected:
@@ -59,7 +70,7 @@ TEST_P(LabelReversalTest, ReaderEntryShowsTheOperatorsLastWeighingAndReversesIt)
     EXPECT_DOUBLE_EQ(c->detalhes().tara.toDouble(), 0.75);
     EXPECT_EQ(c->detalhes().usuario, e.db().session().user);
     EXPECT_TRUE(c->detalhes().produto.contains(QStringLiteral(" - ")));
-    EXPECT_EQ(c->perguntaConfirmacao(), QStringLiteral("Confirma o estorno da Etiqueta Informada?"));
+    EXPECT_EQ(c->perguntaConfirmacao(), pergunta(e, "Etiqueta Informada", 2));
 
     EXPECT_TRUE(c->confirmar(true));
     EXPECT_EQ(mensagens, QStringList{kSucesso});
@@ -89,7 +100,7 @@ TEST_P(LabelReversalTest, ManualEntryAsksForTheLastWeighing)
     EXPECT_TRUE(c->escolhaHabilitada());
     EXPECT_FALSE(c->codigoEditavel());
     EXPECT_TRUE(c->okHabilitado());
-    EXPECT_EQ(c->perguntaConfirmacao(), QStringLiteral("Confirma o estorno da Última Pesagem?"));
+    EXPECT_EQ(c->perguntaConfirmacao(), pergunta(e, "Última Pesagem", 1));
     c->selecionarModo(Modo::Etiqueta);
     EXPECT_TRUE(c->codigoEditavel());
     EXPECT_FALSE(c->okHabilitado());
@@ -306,7 +317,11 @@ TEST_P(LabelRefusalTest, ChecksInOrder)
     e.pesar(1);
     LabelReversalController c(e);
     QStringList mensagens;
-    QObject::connect(&c, &LabelReversalController::mensagem, [&](const QString& t) { mensagens << t; });
+    QList<module::MessageKind> tipos;
+    QObject::connect(&c, &LabelReversalController::mensagem, [&](const QString& t, module::MessageKind k) {
+        mensagens << t;
+        tipos << k;
+    });
     caso.preparar(e);
     c.selecionarEntrada(Entrada::Manual);
     c.selecionarModo(Modo::Etiqueta);
@@ -316,10 +331,12 @@ TEST_P(LabelRefusalTest, ChecksInOrder)
     if (esperada.isEmpty()) {
         EXPECT_TRUE(c.confirmar(true));
         EXPECT_EQ(mensagens, QStringList{kSucesso});
+        EXPECT_EQ(tipos, QList<module::MessageKind>{module::MessageKind::Success});
         EXPECT_EQ(e.quartos(1), 0);
     } else {
         EXPECT_FALSE(c.confirmar(true));
         EXPECT_EQ(mensagens, QStringList{esperada});
+        EXPECT_EQ(tipos, QList<module::MessageKind>{module::MessageKind::Error});
         EXPECT_EQ(e.quartos(1), 3);
         EXPECT_GT(e.gravado(e.idItem(1), "peso_liquido").toDouble(), 0);
     }

@@ -69,6 +69,7 @@ struct Operador : ph::SecondCopyScreen, labels::EtiquetaUi {
     std::optional<EscolhaEtiqueta> escolha;
     const db::Query* itens = nullptr;
     QStringList passos;   // what the operator saw, in order
+    QStringList sucessos; // the messages shown as a success
     int loginsAbertos = 0;
 
     void pedirLogin(std::function<void(bool, const QString&)> r) override
@@ -95,9 +96,10 @@ struct Operador : ph::SecondCopyScreen, labels::EtiquetaUi {
         fechado();
     }
     QStringList lotesMarcados() override { return SecondCopyController::lotesMarcados(*itens); }
-    void exibirMensagem(const QString& texto, int fonte, bool som, labels::Resposta fechada) override
+    void exibirMensagem(const QString& texto, int fonte, bool som, module::MessageKind tipo, labels::Resposta fechada) override
     {
         passos << texto;
+        if (tipo == module::MessageKind::Success) sucessos << texto;
         EXPECT_EQ(fonte, 27);
         EXPECT_TRUE(som);
         fechada();
@@ -255,6 +257,7 @@ TEST_P(SecondCopyTest, EveryTickedRowBecomesARequestOfTheTemplateLayout)
     EXPECT_EQ(labels::TGeraEtiquetaTesteira::emExecucao(), 3);
     ASSERT_TRUE(ate([this] { return !c->emAndamento(); }));
     EXPECT_EQ(op.passos, (QStringList{QStringLiteral("login"), QStringLiteral("porta"), kSucesso}));
+    EXPECT_EQ(op.sucessos, QStringList{kSucesso});
     EXPECT_EQ(encerrados, 1);
     EXPECT_EQ(jaPesou, 0);
     EXPECT_EQ(op.loginsAbertos, 0);
@@ -519,20 +522,29 @@ struct Fim {
 std::vector<Fim> fins()
 {
     return {
-        {"LoginNotCompleted", [](Operador& o, SecondCopyController&, CarcassEntryController&, test::BaseFramework&) { o.conecta = false; },
+        {"LoginNotCompleted", [](Operador& o, SecondCopyController&, CarcassEntryController& i, test::BaseFramework&) {
+             o.conecta = false;
+             i.alternarSelecionado(0);
+         },
          {kLogin}, 0},
-        {"UserWithoutTheRight", [](Operador& o, SecondCopyController&, CarcassEntryController&, test::BaseFramework&) {
+        {"UserWithoutTheRight", [](Operador& o, SecondCopyController&, CarcassEntryController& i, test::BaseFramework&) {
              o.usuario = QStringLiteral("OPERADOR");
+             i.alternarSelecionado(0);
          },
          {kLogin, kSemPermissao}, 0},
-        {"UnknownUser", [](Operador& o, SecondCopyController&, CarcassEntryController&, test::BaseFramework&) {
+        {"UnknownUser", [](Operador& o, SecondCopyController&, CarcassEntryController& i, test::BaseFramework&) {
              o.usuario = QStringLiteral("NINGUEM");
+             i.alternarSelecionado(0);
          },
          {kLogin, kSemPermissao}, 0},
-        {"ChoiceCancelled", [](Operador& o, SecondCopyController&, CarcassEntryController&, test::BaseFramework&) { o.escolha.reset(); },
+        {"ChoiceCancelled", [](Operador& o, SecondCopyController&, CarcassEntryController& i, test::BaseFramework&) {
+             o.escolha.reset();
+             i.alternarSelecionado(0);
+         },
          {kLogin, kPorta}, 0},
+        // Nothing ticked is said first: no password is asked, no port dialog opens.
         {"NoTickedRow", [](Operador&, SecondCopyController&, CarcassEntryController&, test::BaseFramework&) {},
-         {kLogin, kPorta, kSelecionar}, 1},
+         {kSelecionar}, 1},
         {"NoLayoutConfigured", [](Operador&, SecondCopyController& c, CarcassEntryController& i, test::BaseFramework& b) {
              b.db().exec(QStringLiteral("UPDATE zanto_pec.parametros SET layout_etiqueta_classificacao = NULL"));
              c.Q_ParametroGado->close();
@@ -607,6 +619,7 @@ TEST_P(SecondCopyTest, TheFormsDialogsCarryARunThrough)
     QTest::mouseClick(e->SpeedButton1, Qt::LeftButton);
     ASSERT_TRUE(ate([&] { return tela.mensagemAberta() && tela.mensagemAberta()->isVisible(); }, 20000));
     EXPECT_EQ(tela.mensagemAberta()->lblMsg->text(), kSucesso);
+    EXPECT_EQ(tela.mensagemAberta()->kind(), module::MessageKind::Success);
     EXPECT_TRUE(fluxo.emAndamento());
     QTest::mouseClick(tela.mensagemAberta()->btnOk, Qt::LeftButton);
     ASSERT_TRUE(ate([&] { return !fluxo.emAndamento(); }));
@@ -634,6 +647,8 @@ TEST_P(SecondCopyEndTest, RunsThatEndWithoutLabels)
     f.preparar(op, *c, *itens, *base);
     executar();
     EXPECT_EQ(op.passos, f.passos);
+    // A run without labels says nothing as a success.
+    EXPECT_TRUE(op.sucessos.isEmpty()) << qPrintable(op.sucessos.join(u'|'));
     EXPECT_EQ(jaPesou, f.jaPesou);
     EXPECT_EQ(encerrados, 1);
     EXPECT_EQ(op.loginsAbertos, 0);
@@ -654,7 +669,8 @@ namespace {
 class SecondCopyFormTest : public ::testing::TestWithParam<TestDb::Backend> {};
 
 // F3 on the carcass entry form, once the weighing commands show the button, starts the second
-// copy: the login dialog opens on the form; closing it ends the run.
+// copy. With no half ticked it says so at once, before any password; with one ticked the login
+// dialog opens on the form, and closing it ends the run.
 TEST_P(SecondCopyFormTest, F3OpensTheLoginOfTheSecondCopy)
 {
     auto base = test::plantaPh(GetParam());
@@ -674,12 +690,28 @@ TEST_P(SecondCopyFormTest, F3OpensTheLoginOfTheSecondCopy)
         d->btnSegundaVia->setEnabled(true);
         d->cxGrid1DBTableView1->setFocus();
         QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F3);
+        auto* tela = d->findChild<labels::TelaEtiquetas*>();
+        ASSERT_TRUE(tela);
+        QPointer<framework::TF_MensagemPadrao> nada = tela->mensagemAberta();
+        EXPECT_TRUE(nada && QTest::qWaitForWindowExposed(nada));
+        EXPECT_FALSE(d->dialogosSegundaVia()->login);
+        if (nada) {
+            EXPECT_EQ(nada->lblMsg->text(), kSelecionar);
+            EXPECT_EQ(nada->kind(), module::MessageKind::Error);
+            QTest::keyClick(nada, Qt::Key_Return);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([d] { return !d->segundaVia()->emAndamento(); }, test::kModalDeadlineMs));
+        EXPECT_EQ(encerrados, 1);
+
+        d->controle()->alternarSelecionado(0);
+        d->cxGrid1DBTableView1->setFocus();
+        QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F3);
         QPointer<framework::TF_VerificaSenha> login = d->dialogosSegundaVia()->login;
         EXPECT_TRUE(login && QTest::qWaitForWindowExposed(login));
         EXPECT_TRUE(d->segundaVia()->emAndamento());
         if (login) login->SpeedButton1->click();
         EXPECT_FALSE(d->segundaVia()->emAndamento());
-        EXPECT_EQ(encerrados, 1);
+        EXPECT_EQ(encerrados, 2);
         d->B_Sair->click();
     });
     QTest::mouseClick(lista.B_Altera, Qt::LeftButton);

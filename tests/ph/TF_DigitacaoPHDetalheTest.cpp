@@ -8,6 +8,7 @@
 #include "framework/TF_PesquisaGlobal5.h"
 #include "framework/TF_MensagemPadrao.h"
 #include "framework/TF_PesquisaMultiplaSelecao.h"
+#include "framework/TF_VerificaSenha.h"
 #include "framework/TNumEdit.h"
 #include "framework/TSpeedButton.h"
 #include "framework/TToolBarPanel.h"
@@ -33,6 +34,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -162,6 +164,8 @@ TEST_P(DetalheTelaTest, WeighingWithTheKeyboardReaderF1AndF5)
         d->cxGrid1DBTableView1->setFocus();
         QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F1);
         EXPECT_EQ(d->btnAbrirPesagem->text(), QStringLiteral("F1-E&ncerrar Pesagem"));
+        // The bar says what the station waits for.
+        EXPECT_EQ(d->lblMensagem->text(), QStringLiteral("Aguardando Leitura da Carcaça..."));
         EXPECT_FALSE(d->cxGrid1DBTableView1->isEnabled());
         ASSERT_TRUE(d->edtCodBar->isVisible());
         EXPECT_TRUE(d->edtCodBar->hasFocus());
@@ -173,6 +177,7 @@ TEST_P(DetalheTelaTest, WeighingWithTheKeyboardReaderF1AndF5)
         EXPECT_TRUE(d->edtCodBar->text().isEmpty());
         d->pesagem()->leituraBalanca(125.5, true);
         EXPECT_EQ(d->txtPesoBruto->text(), QStringLiteral("125.500"));
+        EXPECT_EQ(d->txtPesoLiquido->text(), QStringLiteral("124.650"));
         EXPECT_TRUE(d->btnConfirma->isEnabled());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         EXPECT_FALSE(d->btnConfirma->isEnabled());
@@ -182,8 +187,15 @@ TEST_P(DetalheTelaTest, WeighingWithTheKeyboardReaderF1AndF5)
                                      {db::Param(QStringLiteral("i"), db::FieldType::Float, item)})
                         .toDouble(),
                     125.5 - 0.85, 1e-9);
+        // The row shows the cold weight with the panel's three decimals, not rounded to one.
+        int weighed = -1;
+        for (int r = 0; r < q->recordCount() && weighed < 0; ++r)
+            if (q->fieldValue(r, q->fieldByName(QStringLiteral("ID_HIST_ABERTURA_CAMARA_ITEM")).index()).toDouble() == item) weighed = r;
+        ASSERT_GE(weighed, 0);
+        EXPECT_EQ(d->cxGrid1DBTableView1->model()->index(weighed, d->colunaPeso()).data().toString(), QLocale().toString(124.65, 'f', 3));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         EXPECT_EQ(d->btnAbrirPesagem->text(), QStringLiteral("F1-&Abrir Pesagem"));
+        EXPECT_TRUE(d->lblMensagem->text().isEmpty());
         EXPECT_EQ(d->lblPesagemDesativada->text(), QStringLiteral("Pesagem Desativada"));
         EXPECT_TRUE(d->cxGrid1DBTableView1->isEnabled());
     });
@@ -218,6 +230,59 @@ TEST_P(DetalheTelaTest, TheScaleDialogHoldsTheStationWhileOpen)
         EXPECT_FALSE(d->abertura()->ocupada());
         Q_EMIT d->pesagem()->ComPortLeitor->packet(tag);
         EXPECT_EQ(q->currentRow(), 1);
+    });
+}
+
+// Esc with the weighing open is dropped: the form stays, also when a second Esc follows the one
+// that left the scale list (F6). With the weighing closed, Esc leaves the form as before.
+TEST_P(DetalheTelaTest, EscLeavesTheFormOnlyWithTheWeighingClosed)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        auto foco = [d]() -> QWidget* { return QApplication::focusWidget() ? QApplication::focusWidget() : d; };
+        d->cxGrid1DBTableView1->setFocus();
+        QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F1);
+        ASSERT_TRUE(d->pesagem()->maquina.aberta());
+        QTest::keyClick(foco(), Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+        bool listaAberta = false;
+        test::quandoModal<ph::TF_DigitacaoPHDetalheBalanca>([&listaAberta](ph::TF_DigitacaoPHDetalheBalanca* b) {
+            listaAberta = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(b));
+            QTest::keyClick(b, Qt::Key_Escape);
+        });
+        QTest::keyClick(foco(), Qt::Key_F6);
+        QDeadlineTimer prazo(test::kModalDeadlineMs);
+        while (!(listaAberta && d->findChildren<ph::TF_DigitacaoPHDetalheBalanca*>().isEmpty()) && !prazo.hasExpired()) QTest::qWait(10);
+        ASSERT_TRUE(listaAberta);
+        QTest::keyClick(foco(), Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->pesagem()->maquina.aberta());
+
+        QTest::keyClick(foco(), Qt::Key_F1);
+        ASSERT_FALSE(d->pesagem()->maquina.aberta());
+        QTest::keyClick(foco(), Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    });
+}
+
+// F4 does what its caption says: the manual write-off, starting with its password.
+TEST_P(DetalheTelaTest, F4StartsTheWriteOffWithItsPassword)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    preencher([&](TF_DigitacaoPHDetalhe* d) {
+        EXPECT_EQ(d->btnBaixarCarcaca->text(), QStringLiteral("F4-Baixar &Carcaça"));
+        bool senha = false;
+        test::quandoModal<framework::TF_VerificaSenha>([&senha](framework::TF_VerificaSenha* s) {
+            senha = true;
+            s->SpeedButton1->click();
+        });
+        d->cxGrid1DBTableView1->setFocus();
+        QTest::keyClick(d->cxGrid1DBTableView1, Qt::Key_F4);
+        EXPECT_TRUE(QTest::qWaitFor([&senha] { return senha; }, test::kModalDeadlineMs));
+        EXPECT_TRUE(QTest::qWaitFor([d] { return !d->abertura()->ocupada(); }, test::kModalDeadlineMs));
     });
 }
 

@@ -159,6 +159,22 @@ TEST_P(WeighingControllerTest, ConfirmationStoresTheHalfItsQuartersAndStampsTheO
     EXPECT_EQ(e.mainTable->fieldByName(QStringLiteral("DATA_ABERTURA_CAMARA")).asDateTime(), carimbo);
 }
 
+// Right after F1 the reading bar says what the station waits for; closing the weighing empties it.
+TEST_P(WeighingControllerTest, OpeningTheWeighingSaysWhatItWaitsFor)
+{
+    Fixture f;
+    if (!f.abrir(GetParam())) GTEST_SKIP() << "backend not available";
+    auto& e = f.e;
+    e.leitura.clear();
+    e.c->btnAbrirPesagemClick();
+    ASSERT_TRUE(e.c->maquina.aberta());
+    ASSERT_FALSE(e.leitura.isEmpty());
+    EXPECT_EQ(e.leitura.last(), QStringLiteral("Aguardando Leitura da Carcaça..."));
+    e.c->btnAbrirPesagemClick();
+    ASSERT_FALSE(e.c->maquina.aberta());
+    EXPECT_EQ(e.leitura.last(), QString());
+}
+
 TEST_P(WeighingControllerTest, AutomaticConfirmationWeighsOncePerTag)
 {
     Fixture f;

@@ -49,8 +49,15 @@ public:
     QStringList mensagens;
 
 protected:
-    void mostrarMensagem(const QString& t) override { mensagens << t; }
+    void mostrarMensagem(const QString& t, module::MessageKind) override { mensagens << t; }
 };
+
+// The reversal's question, naming the half by the lot, sequence and band the grid shows.
+QString perguntaEstorno(EstacaoTeste& e, const char* qual, int row)
+{
+    return QStringLiteral("Confirma o estorno da %1, Lote/Sequência/Banda %2?")
+        .arg(QString::fromUtf8(qual), e.item(row, "LOTE_SEQ_BANDA").toString().trimmed());
+}
 
 // Runs `acao`, which asks a Yes/No question, and answers it with `botao`; returns the question.
 // The box opens with open(): `acao` returns while it is still open and the dialog goes on from
@@ -152,8 +159,7 @@ TEST_P(WeighingDialogsTest, ReversalKeysActOnlyWhenTheirButtonCan)
     EXPECT_TRUE(semPergunta(d));
     EXPECT_TRUE(d.mensagens.isEmpty());
 
-    EXPECT_EQ(responderPergunta([&] { QTest::keyClick(&d, Qt::Key_F5); }, QMessageBox::Yes),
-              QStringLiteral("Confirma o estorno da Etiqueta Informada?"));
+    EXPECT_EQ(responderPergunta([&] { QTest::keyClick(&d, Qt::Key_F5); }, QMessageBox::Yes), perguntaEstorno(e, "Etiqueta Informada", 1));
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(d.estornado());
@@ -179,6 +185,7 @@ TEST_P(WeighingDialogsTest, ReversalEndsOnceItsMessageIsClosed)
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->windowModality(), Qt::WindowModal);
     EXPECT_EQ(m->lblMsg->text(), QStringLiteral("Estorno de Etiqueta realizado com sucesso!"));
+    EXPECT_EQ(m->kind(), module::MessageKind::Success);
     EXPECT_TRUE(d.controle()->aguardandoOperador());
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.estornado());
@@ -235,8 +242,7 @@ TEST_P(WeighingDialogsTest, ReversalAnsweredNoClosesWithOkAndReversesNothing)
     QTest::keyClick(&d, Qt::Key_F2);
     EXPECT_TRUE(d.rdbUltimaPesagem->isChecked());
     ASSERT_TRUE(d.SpeedButton2->isEnabled());
-    EXPECT_EQ(responderPergunta([&] { QTest::keyClick(&d, Qt::Key_F5); }, QMessageBox::No),
-              QStringLiteral("Confirma o estorno da Última Pesagem?"));
+    EXPECT_EQ(responderPergunta([&] { QTest::keyClick(&d, Qt::Key_F5); }, QMessageBox::No), perguntaEstorno(e, "Última Pesagem", 0));
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_FALSE(d.estornado());
     EXPECT_EQ(e.quartos(0), 3);
@@ -718,9 +724,12 @@ protected:
         base = test::BaseFramework::criar(GetParam());
         if (!base) return;
         lista = std::make_unique<db::Query>(db::kDataBase);
-        lista->sql() << QStringLiteral("SELECT 3 id_parametro_balanca_item, 'Balança Piso' nome_modelo_balanca FROM dual")
-                     << QStringLiteral("UNION ALL SELECT 5, NULL FROM dual")
-                     << QStringLiteral("UNION ALL SELECT 8, 'Balança Trilho' FROM dual")
+        // Two scales of one model told apart by their descriptions, one with neither, one with
+        // its model only.
+        lista->sql() << QStringLiteral("SELECT 3 id_parametro_balanca_item, 'Simulada 1' nome_modelo_balanca, 'Balança Piso' descricao_item FROM dual")
+                     << QStringLiteral("UNION ALL SELECT 5, NULL, NULL FROM dual")
+                     << QStringLiteral("UNION ALL SELECT 8, 'Simulada 1', 'Balança Trilho' FROM dual")
+                     << QStringLiteral("UNION ALL SELECT 9, 'Simulada 2', NULL FROM dual")
                      << QStringLiteral("ORDER BY 1");
         lista->open();
     }
@@ -741,11 +750,14 @@ TEST_P(ScaleChoiceTest, ShowsTheScaleInUseAndClosingWritesItBack)
 {
     ZANTO_REQUIRE_DB(base);
     auto d = mostrar(QStringLiteral("8"));
-    EXPECT_EQ(d->cmbBalancas->count(), 3);
+    EXPECT_EQ(d->cmbBalancas->count(), 4);
     EXPECT_EQ(d->cmbBalancas->currentIndex(), 2);
+    // Each scale by its own description; the model's name when it has none.
     EXPECT_EQ(d->cmbBalancas->currentText(), QStringLiteral("Balança Trilho"));
+    EXPECT_EQ(d->cmbBalancas->itemText(0), QStringLiteral("Balança Piso"));
+    EXPECT_EQ(d->cmbBalancas->itemText(3), QStringLiteral("Simulada 2"));
     EXPECT_EQ(lista->currentRow(), 2);
-    // An item without a model is an empty line.
+    // An item without a description and a model is an empty line.
     EXPECT_EQ(d->cmbBalancas->itemText(1), QString());
     QTest::keyClick(d.get(), Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());

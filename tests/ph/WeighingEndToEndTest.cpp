@@ -201,7 +201,7 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
         QPointer<ph::TF_DigitacaoPHDetalheEstorno> vivo(estorno);
         QTest::keyClick(estorno, Qt::Key_F5);
         EXPECT_TRUE(QTest::qWaitFor([&] { return vivo.isNull(); }, 5000));
-        EXPECT_EQ(pergunta, QStringLiteral("Confirma o estorno da Última Pesagem?"));
+        EXPECT_EQ(pergunta, QStringLiteral("Confirma o estorno da Última Pesagem, Lote/Sequência/Banda %1?").arg(ultimaNome.trimmed()));
         EXPECT_EQ(sucesso, QStringLiteral("Estorno de Etiqueta realizado com sucesso!"));
         for (const auto& m : metades)
             EXPECT_EQ(quartosDe(db, m.idItem), m.idItem == ultima ? 0 : 3) << m.loteSeqBanda.toStdString();
