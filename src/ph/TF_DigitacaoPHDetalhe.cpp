@@ -322,6 +322,8 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* o, QEvent* e)
     // then reach the form itself.
     QWidget* foco = QApplication::focusWidget();
     if (w->window() != this || (w != foco && !(w == this && !foco))) return false;
+    // A box in front of the form (a message, a device warning) has the keys, not the station.
+    if (QWidget* caixa = QApplication::activeModalWidget(); caixa && caixa != this) return false;
     const int tecla = static_cast<QKeyEvent*>(e)->key();
     if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && qobject_cast<framework::TNumEdit*>(w)
         && cxGrid1DBTableView1->isAncestorOf(w)) {
@@ -467,9 +469,13 @@ void TF_DigitacaoPHDetalhe::btnBalancaClick()
 
 void TF_DigitacaoPHDetalhe::avisar(const QString& texto, bool erro)
 {
-    auto* box = new QMessageBox(erro ? QMessageBox::Critical : QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    // Once the event at hand is done: a warning of the opening would otherwise open before the
+    // form itself is shown, and stay behind it while the form took the keys.
+    QTimer::singleShot(0, this, [this, texto, erro] {
+        auto* box = new QMessageBox(erro ? QMessageBox::Critical : QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
 }
 
 void TF_DigitacaoPHDetalhe::limparPesagem()
