@@ -43,6 +43,12 @@ public:
             while (!limite.hasExpired() && m_xvfb->state() == QProcess::Running && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
                 QThread::msleep(20);
             if (m_xvfb->state() != QProcess::Running) continue;
+            // Ours only when its lock names our server (a run beside this one may hold the number).
+            QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(n));
+            if (!lock.open(QIODevice::ReadOnly) || lock.readAll().trimmed().toLongLong() != m_xvfb->processId()) {
+                stop();
+                continue;
+            }
             m_display = QStringLiteral(":%1").arg(n);
             break;
         }
