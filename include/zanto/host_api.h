@@ -27,6 +27,9 @@
  * ZANTO_WEIGHING_STATUS_PROPERTY an object with a slot "weighingStatus(bool)". The module calls
  * it, on the GUI thread, each time the station's weighing opens (true) or closes (false; also
  * when the entry form closes with it open). The demo station holds its tags while it is closed.
+ * When that object also has a slot "halfWeighed(QString)", the module calls it after a half's
+ * weighing is stored, with the half's tag code without its origin digit ("R", the slaughter
+ * record in 13 digits, the band): the demo station then takes that half off its scale.
  */
 #ifndef ZANTO_HOST_API_H
 #define ZANTO_HOST_API_H

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QMenu>
 #include <QStyleOptionViewItem>
 
@@ -130,6 +132,93 @@ QString TGradeDados::fieldName(int coluna) const
     if (!m_model->columns().isEmpty())
         return coluna >= 0 && coluna < m_model->columns().size() ? m_model->columns()[coluna].field : QString();
     return coluna >= 0 && coluna < m_query->fieldCount() ? m_query->field(coluna).fieldName() : QString();
+}
+
+void TGradeDados::setFrozenColumns(int count)
+{
+    m_colunasFixas = count;
+    if (count > 0 && !m_fixas) {
+        m_fixas = new QTableView(this);
+        m_fixas->setObjectName(objectName() + QStringLiteral("Fixas"));
+        m_fixas->setFocusPolicy(Qt::NoFocus);
+        m_fixas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_fixas->setFrameShape(QFrame::NoFrame);
+        m_fixas->verticalHeader()->hide();
+        m_fixas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_fixas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_fixas->horizontalHeader()->setFont(horizontalHeader()->font());
+        m_fixas->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_fixas->hide();
+        // Pixels, so that a cell brought into view lands beside the frozen ones, not under them.
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { posicionarFixas(); });
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { posicionarFixas(); });
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, m_fixas->verticalScrollBar(), &QScrollBar::setValue);
+        connect(m_fixas->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { posicionarFixas(); });
+        // A click on a frozen cell is a click on the grid's.
+        connect(m_fixas, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+            setCurrentIndex(i);
+            Q_EMIT clicked(i);
+        });
+    }
+    posicionarFixas();
+}
+
+int TGradeDados::larguraFixas() const
+{
+    int largura = 0;
+    for (int c = 0; model() && c < std::min(m_colunasFixas, model()->columnCount()); ++c)
+        if (!isColumnHidden(c)) largura += columnWidth(c);
+    return largura;
+}
+
+void TGradeDados::posicionarFixas()
+{
+    if (!m_fixas) return;
+    // Only once scrolled: unscrolled, the grid shows those columns itself.
+    const bool rolada = model() && m_colunasFixas > 0 && horizontalScrollBar()->value() > 0;
+    if (!rolada) {
+        m_fixas->hide();
+        return;
+    }
+    if (m_fixas->model() != model()) {
+        m_fixas->setModel(model());
+        m_fixas->setSelectionModel(selectionModel());
+    }
+    m_fixas->setPalette(palette());
+    m_fixas->setSelectionBehavior(selectionBehavior());
+    m_fixas->setSelectionMode(selectionMode());
+    m_fixas->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    m_fixas->setVerticalScrollMode(verticalScrollMode());
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const bool mostra = c < m_colunasFixas && !isColumnHidden(c);
+        m_fixas->setColumnHidden(c, !mostra);
+        if (mostra) m_fixas->setColumnWidth(c, columnWidth(c));
+    }
+    m_fixas->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    m_fixas->setGeometry(frameWidth() + verticalHeader()->width(), frameWidth(), larguraFixas(),
+                         horizontalHeader()->height() + viewport()->height());
+    m_fixas->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    m_fixas->show();
+    m_fixas->raise();
+}
+
+void TGradeDados::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    // A cell to the right of the frozen ones is not left under them.
+    if (!m_fixas || !index.isValid() || index.column() < m_colunasFixas) return;
+    const int esquerda = visualRect(index).left();
+    const int fixas = larguraFixas();
+    if (horizontalScrollBar()->value() > 0 && esquerda < fixas)
+        horizontalScrollBar()->setValue(std::max(0, horizontalScrollBar()->value() - (fixas - esquerda)));
+}
+
+void TGradeDados::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    posicionarFixas();
 }
 
 void TGradeDados::keyPressEvent(QKeyEvent* e)

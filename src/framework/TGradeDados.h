@@ -39,12 +39,20 @@ public:
     void setMarkField(const QString& field) { m_markField = field; }
     QString markField() const { return m_markField; }
 
+    // The first `count` columns stay in view when the grid scrolls sideways (a narrow screen):
+    // once scrolled, a view of their own (objectName + "Fixas") shows them over the left edge,
+    // sharing the rows, the current cell and the clicks. 0 (the default): none.
+    void setFrozenColumns(int count);
+    QTableView* frozenView() const { return m_fixas; }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 Q_SIGNALS:
     // Space on a row: the mark cell of that row, for the handler of a click on it.
     void markToggleRequested(const QModelIndex& markCell);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void seguirDataSet();
@@ -55,6 +63,10 @@ private:
     bool m_readOnly = false;
     QStringList m_colunasAjustadas; // the captions the widths were fitted to
     QString m_markField;
+    void posicionarFixas();
+    int larguraFixas() const;
+    int m_colunasFixas = 0;
+    QTableView* m_fixas = nullptr;
 };
 
 } // namespace zanto::framework

@@ -21,6 +21,8 @@ DemoControlWindow::DemoControlWindow(DemoStationService* session, QWidget* paren
 {
     setObjectName(QStringLiteral("DemoControlWindow"));
     setWindowTitle(tr("Estação simulada"));
+    // Its texts are Portuguese: so are its dates and numbers.
+    setLocale(DemoStationService::locale());
     m_dispositivos = new QLabel(this);
     m_dispositivos->setObjectName(QStringLiteral("lblDispositivos"));
     m_dispositivos->setWordWrap(true);
@@ -79,8 +81,33 @@ DemoControlWindow::DemoControlWindow(DemoStationService* session, QWidget* paren
     connect(s, &SimulatedStation::pausedChanged, this, &DemoControlWindow::mostrarPausa);
     connect(session, &DemoStationService::statusChanged, this, [this](const QString& texto) { m_status->setText(texto); });
     connect(session, &DemoStationService::informationChanged, this, &DemoControlWindow::mostrarInformacao);
+    connect(session, &DemoStationService::statusChanged, this, &DemoControlWindow::caberTextos);
     mostrarPausa(s->paused());
     mostrarInformacao();
+    // Wide enough for a device path on a line; the height follows the texts.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 70);
+}
+
+void DemoControlWindow::caberTextos()
+{
+    // A top-level window does not follow its word-wrapped labels' height by itself: a text that
+    // grows after it was laid out would be cut.
+    QLayout* l = layout();
+    l->activate();
+    const int altura = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+    if (altura > height()) resize(width(), altura);
+}
+
+void DemoControlWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    caberTextos();
+}
+
+void DemoControlWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    caberTextos();
 }
 
 void DemoControlWindow::mostrarPausa(bool pausado)
@@ -94,7 +121,7 @@ void DemoControlWindow::mostrarInformacao()
     // The opening followed comes back with its halves, after the operator's pick.
     m_abertura->clear();
     for (const simulators::DemoStation::Opening& a : m_session->openings()) {
-        m_abertura->addItem(tr("%1 — abate de %2").arg(a.chamber, QLocale().toString(a.day, QLocale::ShortFormat)), a.id);
+        m_abertura->addItem(tr("%1 — abate de %2").arg(a.chamber, locale().toString(a.day, QLocale::ShortFormat)), a.id);
         if (a.id == m_session->opening())
             m_abertura->setCurrentIndex(m_abertura->count() - 1);
     }
@@ -105,6 +132,7 @@ void DemoControlWindow::mostrarInformacao()
                                    .arg(m_session->labelPrinter(), QDir::toNativeSeparators(m_session->labelFolder()),
                                         QDir::toNativeSeparators(m_session->labelImageFolder())));
     m_abrirEtiquetas->setEnabled(!m_session->labelFolder().isEmpty());
+    caberTextos();
 }
 
 } // namespace zanto::host

@@ -18,7 +18,12 @@ class DemoControlWindow : public QWidget
 public:
     explicit DemoControlWindow(DemoStationService* session, QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    void caberTextos();
     void mostrarPausa(bool pausado);
     void mostrarInformacao();
 

@@ -16,8 +16,9 @@ namespace zanto::host {
 
 // The channel between the client and its demo station process: one JSON object a line over a
 // local socket, each with a "type". What the client sends: "halves" (the opening followed and
-// its halves still to weigh), "openings", "labels" (where printed labels go) and "weighing" (the
-// station's weighing opened or closed). What the station sends: "hello" (where its devices are),
+// its halves still to weigh), "openings", "labels" (where printed labels go), "weighing" (the
+// station's weighing opened or closed), "stored" (the half of a tag was weighed and stored) and
+// "front" (the client's window is up: the station's window comes in front). What the station sends: "hello" (where its devices are),
 // "reload" and "opening" (the operator's choices in its window).
 class DemoLink : public QObject
 {

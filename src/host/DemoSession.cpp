@@ -12,6 +12,10 @@
 #include "platform/ProcessLifetime.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonArray>
@@ -24,6 +28,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace zanto::host {
@@ -207,6 +212,46 @@ void DemoSession::weighingStatus(bool open)
 {
     if (m_link)
         m_link->send({{QStringLiteral("type"), QStringLiteral("weighing")}, {QStringLiteral("open"), open}});
+}
+
+void DemoSession::halfWeighed(const QString& tag)
+{
+    if (m_link)
+        m_link->send({{QStringLiteral("type"), QStringLiteral("stored")}, {QStringLiteral("tag"), tag}});
+}
+
+namespace {
+// Sends once, when its window is first exposed.
+class AoExpor : public QObject
+{
+public:
+    AoExpor(QWindow* janela, std::function<void()> acao) : QObject(janela), m_acao(std::move(acao)) { janela->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
+            o->removeEventFilter(this);
+            m_acao();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_acao;
+};
+} // namespace
+
+void DemoSession::bringStationToFrontOf(QWidget* window)
+{
+    const QPointer<DemoSession> viva(this);
+    auto pedir = [viva] {
+        if (viva && viva->m_link) viva->m_link->send({{QStringLiteral("type"), QStringLiteral("front")}});
+    };
+    QWindow* janela = window ? window->windowHandle() : nullptr;
+    if (janela && !janela->isExposed())
+        new AoExpor(janela, pedir);
+    else
+        pedir();
 }
 
 void DemoSession::iniciarImpressora()

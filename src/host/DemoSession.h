@@ -11,6 +11,7 @@
 #include <memory>
 
 class QProcess;
+class QWidget;
 
 namespace zanto::host {
 
@@ -72,10 +73,16 @@ public:
     QList<simulators::SimulatedHalf> halves() const { return m_meias; }
     // One line naming the devices, for the console.
     QString describe() const;
+    // Asks the demo station to bring its window in front, once `window` (the client's main
+    // window) is on the screen: started before it, the station's window would stay behind it.
+    void bringStationToFrontOf(QWidget* window);
 
 public Q_SLOTS:
     // The module's word on the station's weighing (ZANTO_WEIGHING_STATUS_PROPERTY of the host API).
     void weighingStatus(bool open);
+    // The module stored the weighing of the half of that tag (without its origin digit): the
+    // station takes it off its scale.
+    void halfWeighed(const QString& tag);
 
 Q_SIGNALS:
     // The demo station's process ended, or its link broke.

@@ -106,6 +106,13 @@ int main(int argc, char** argv)
         // Closing it leaves the devices to the client until the client ends.
         app.setQuitOnLastWindowClosed(false);
         janela->show();
+        // The client's main window comes up after this one: the client says when, and this
+        // window comes in front of it (also when the operator closed it meanwhile).
+        QObject::connect(&estacao, &host::DemoStationService::frontRequested, janela.get(), [w = janela.get()] {
+            w->showNormal();
+            w->raise();
+            w->activateWindow();
+        });
     }
     const int rc = app.exec();
     janela.reset();

@@ -15,8 +15,11 @@ using Phase = SimulatedStation::Phase;
 DemoStationService::DemoStationService(const devices::TParametrizacaoPeriferico& frames, QObject* parent)
     : QObject(parent), m_station(std::make_unique<SimulatedStation>(frames))
 {
-    m_station->setPaused(true);
+    // A trainee's first run works without a click here: running, each tag waiting for the
+    // weighing, each stable weight there until the half is stored, whether by F5 or by itself.
+    m_station->setPaused(false);
     m_station->setHoldTagsUntilWeighingOpen(true);
+    m_station->setHoldPlateauUntilStored(true);
     connect(m_station.get(), &SimulatedStation::progress, this, &DemoStationService::anunciar);
     connect(m_station.get(), &SimulatedStation::pausedChanged, this, &DemoStationService::anunciar);
     connect(m_station.get(), &SimulatedStation::weighingOpenChanged, this, &DemoStationService::anunciar);
@@ -95,6 +98,10 @@ void DemoStationService::receber(const QJsonObject& m)
     const QString tipo = m.value(QStringLiteral("type")).toString();
     if (tipo == QLatin1String("weighing")) {
         m_station->setWeighingOpen(m.value(QStringLiteral("open")).toBool());
+    } else if (tipo == QLatin1String("stored")) {
+        m_station->halfStored(m.value(QStringLiteral("tag")).toString());
+    } else if (tipo == QLatin1String("front")) {
+        Q_EMIT frontRequested();
     } else if (tipo == QLatin1String("halves")) {
         m_opening = m.value(QStringLiteral("opening")).toDouble();
         QList<simulators::SimulatedHalf> meias;
@@ -161,6 +168,11 @@ QString DemoStationService::phaseText(Phase f)
     return {};
 }
 
+QLocale DemoStationService::locale()
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
 QString DemoStationService::statusText() const
 {
     const SimulatedStation& s = *m_station;
@@ -171,7 +183,7 @@ QString DemoStationService::statusText() const
         t = tr("Meia %1 de %2 (%3, pH %4, %5 kg): %6")
                 .arg(i + 1)
                 .arg(s.halves().size())
-                .arg(h.tagCode, QLocale().toString(h.ph, 'f', 2), QLocale().toString(h.weightKg, 'f', 2), phaseText(s.phase()));
+                .arg(h.tagCode, locale().toString(h.ph, 'f', 2), locale().toString(h.weightKg, 'f', 2), phaseText(s.phase()));
     } else {
         t = phaseText(s.phase());
     }

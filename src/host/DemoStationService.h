@@ -3,6 +3,7 @@
 #include "simulators/SimulatedStation.h"
 
 #include <QJsonObject>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,8 +20,9 @@ class DemoLink;
 // The demo station's side of `zanto-client --demo`, in a process of its own so that its window
 // takes clicks while the client's pH screens are modal: the simulated devices, and a local
 // socket through which the client (which alone holds the database) hands it the halves to walk
-// and tells it when the station's weighing opens. The walk starts paused and sends no tag while
-// the weighing is closed. No widgets: DemoControlWindow shows it.
+// and tells it when the station's weighing opens and when a half was stored. The walk runs from
+// the start, sends no tag while the weighing is closed and holds each stable weight until its
+// half is stored or taken off. No widgets: DemoControlWindow shows it.
 class DemoStationService : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,8 @@ public:
     QString describe() const;
     QString statusText() const;
     static QString phaseText(simulators::SimulatedStation::Phase phase);
+    // The station's texts are Portuguese: the language of its numbers and dates.
+    static QLocale locale();
 
 public Q_SLOTS:
     // The operator's choices: the client reads the halves again and sends them.
@@ -60,6 +64,8 @@ Q_SIGNALS:
     void informationChanged();
     // The client connected, or left (its process ended).
     void clientConnectedChanged(bool connected);
+    // The client's window is on the screen: the station's window comes in front of it.
+    void frontRequested();
 
 private:
     void aceitar();

@@ -279,6 +279,7 @@ int main(int argc, char** argv)
         auto* notices = new host::StationNotices(&window);
         if (!stationNotice.isEmpty()) notices->stationMessage(stationNotice);
         window.show();
+        if (demo) demo->bringStationToFrontOf(&window);
         if (o.openPh) QTimer::singleShot(0, &window, [&] { module.open(true); });
         const int rc = app.exec();
         demo.reset();

@@ -17,9 +17,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zanto::ph {
 
@@ -28,7 +31,10 @@ using framework::TratadorErros;
 TF_DigitacaoPH::TF_DigitacaoPH(QWidget* parent) : framework::TF_EntryGrid5(parent)
 {
     setObjectName(QStringLiteral("F_DigitacaoPH"));
-    resize(1093, 656);
+    // The designed size, within the screen's free area less a window frame: on a small or scaled
+    // screen the list would otherwise run off it.
+    const QRect livre = screen()->availableGeometry();
+    resize(std::min(1093, livre.width() - 16), std::min(656, livre.height() - 48));
     m_controle = new ChamberOpeningController(MainTable, &UPD_MainTable, this);
     m_relatorios = std::make_unique<ChamberOpeningReports>();
 

@@ -35,6 +35,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QLayout>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QToolButton>
 
@@ -52,6 +58,9 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
     // The operator works here all day: the form takes the whole screen, the halves what is left.
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowState(windowState() | Qt::WindowMaximized);
+    // Never larger than the screen, whatever its contents ask (a scaled screen): a minimum of our
+    // own keeps the layout from setting one.
+    setMinimumSize(1, 1);
     m_controle = m_abertura->itens();
     m_pesagem = m_abertura->pesagem();
 
@@ -331,6 +340,8 @@ bool TF_DigitacaoPHDetalhe::eventFilter(QObject* o, QEvent* e)
     // then reach the form itself.
     QWidget* foco = QApplication::focusWidget();
     if (w->window() != this || (w != foco && !(w == this && !foco))) return false;
+    // A box in front of the form (a message, a device warning) has the keys, not the station.
+    if (QWidget* caixa = QApplication::activeModalWidget(); caixa && caixa != this) return false;
     const int codigo = static_cast<QKeyEvent*>(e)->key();
     const EntryFormView::Command comando = EntryFormView::command(codigo, m_pesagem->maquina.aberta());
     // Dropped before the exit shortcut sees it (the override) and before the dialog does.
@@ -412,10 +423,12 @@ void TF_DigitacaoPHDetalhe::mostrarPesagem()
     btnAbrirPesagem->setTextos(v.open ? tr("F1-E&ncerrar Pesagem") : tr("F1-&Abrir Pesagem"), tr("Abrir Pesagem"));
     btnAbrirPesagem->setStyleSheet(v.open ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
     lblPesagemDesativada->setVisible(!v.open);
-    lblPesagemDesativada->setText(v.open ? QString() : tr("Pesagem Desativada"));
-    lblPesoBruto->setText(v.open ? tr("Peso Bruto") : QString());
-    lblTaraPesagem->setText(v.open ? tr("Tara") : QString());
-    lblPesoLiquido->setText(v.open ? tr("Líquido") : QString());
+    lblPesagemDesativada->setText(tr("Pesagem Desativada"));
+    // The captions keep their text when hidden: the panel keeps the same room in both states.
+    lblPesoBruto->setText(tr("Peso Bruto"));
+    lblTaraPesagem->setText(tr("Tara"));
+    lblPesoLiquido->setText(tr("Líquido"));
+    for (QLabel* l : {lblPesoBruto, lblTaraPesagem, lblPesoLiquido, txtPesoBruto, txtTara, txtPesoLiquido}) l->setVisible(v.open);
     txtPesoBruto->setText(v.gross);
     txtTara->setText(v.tare);
     txtPesoLiquido->setText(v.net);
@@ -423,6 +436,83 @@ void TF_DigitacaoPHDetalhe::mostrarPesagem()
     setLamp(LedConfirma, v.confirmable);
     // While weighing, the tags choose the current row.
     cxGrid1DBTableView1->setEnabled(!v.open);
+}
+
+void TF_DigitacaoPHDetalhe::resizeEvent(QResizeEvent* e)
+{
+    framework::TF_DetailGrid5::resizeEvent(e);
+    ajustarPesos();
+}
+
+void TF_DigitacaoPHDetalhe::ajustarPesos()
+{
+    // Sized on the screen, not while the form is built.
+    if (!isVisible()) return;
+    // Readable from two metres: the weights take the room the form has (a tenth of its height,
+    // a twentieth of its width for the font at 12-pixel text, less when the text is larger, as
+    // the halves' columns are wider then) as long as the rest still fits and the halves show
+    // their columns whole; never smaller than the designed 22 points. The idle text takes half.
+    const int texto = std::max(12, QFontInfo(font()).pixelSize());
+    const int desejado = std::max(tamanhoMinimoPesos(), std::min(height() / 10, width() * 12 / (20 * texto)));
+    if (m_tamanhoPeso == desejado) return;
+    m_tamanhoPeso = desejado;
+    caberPesos(desejado);
+}
+
+int TF_DigitacaoPHDetalhe::tamanhoMinimoPesos() const
+{
+    QFont desenho = font();
+    desenho.setPointSize(22);
+    return QFontInfo(desenho).pixelSize();
+}
+
+void TF_DigitacaoPHDetalhe::caberPesos(int de)
+{
+    const int minimo = tamanhoMinimoPesos();
+    for (int tamanho = de;; tamanho -= 2) {
+        tamanhoPesos(std::max(tamanho, minimo), QFontInfo(font()).pixelSize());
+        if (tamanho <= minimo) break;
+        layout()->activate();
+        const QSize precisa = minimumSizeHint();
+        if (precisa.width() <= width() && precisa.height() <= height() && colunasInteiras()) break;
+    }
+}
+
+bool TF_DigitacaoPHDetalhe::colunasInteiras() const
+{
+    // The columns keep their widths; the last takes what they leave, which must hold it whole.
+    auto* g = cxGrid1DBTableView1;
+    int ultima = -1;
+    int largura = 0;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (!g->isColumnHidden(c)) {
+            largura += g->columnWidth(c);
+            ultima = c;
+        }
+    if (ultima < 0) return true;
+    largura += std::max(g->horizontalHeader()->sectionSizeHint(ultima), static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(ultima))
+               - g->columnWidth(ultima);
+    // With room for the rows' scroll bar, which comes when the rows outgrow the grid.
+    const int barra = g->verticalScrollBar()->isVisible() ? 0 : g->verticalScrollBar()->sizeHint().width();
+    return largura + barra <= g->viewport()->width();
+}
+
+void TF_DigitacaoPHDetalhe::tamanhoPesos(int tamanho, int base)
+{
+    // Through the panel's style sheet, which sets its labels' fonts: the layout sees the size.
+    pnlPesagem->setStyleSheet(QStringLiteral("#pnlPesagem { background: black; } QLabel { color: lime; font-weight: bold; } "
+                                             "#txtPesoBruto, #txtTara, #txtPesoLiquido { font-size: %1px; } "
+                                             "#lblPesagemDesativada { font-size: %2px; }")
+                                  .arg(tamanho)
+                                  .arg(std::max(base, tamanho / 2)));
+    for (QLabel* l : {txtPesoBruto, txtTara, txtPesoLiquido}) {
+        l->ensurePolished();
+        const QFontMetrics m = l->fontMetrics();
+        // A weight of three whole digits sets the width: no value moves the layout. A line as
+        // tall as the digits: no room is spent on the font's descent and accents.
+        l->setMinimumWidth(m.horizontalAdvance(QStringLiteral("888.888")));
+        l->setMaximumHeight(m.tightBoundingRect(QStringLiteral("0123456789-")).height() + 8);
+    }
 }
 
 void TF_DigitacaoPHDetalhe::btnAbrirPesagemClick()
@@ -486,9 +576,13 @@ void TF_DigitacaoPHDetalhe::btnBalancaClick()
 
 void TF_DigitacaoPHDetalhe::avisar(const QString& texto, bool erro)
 {
-    auto* box = new QMessageBox(erro ? QMessageBox::Critical : QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    // Once the event at hand is done: a warning of the opening would otherwise open before the
+    // form itself is shown, and stay behind it while the form took the keys.
+    QTimer::singleShot(0, this, [this, texto, erro] {
+        auto* box = new QMessageBox(erro ? QMessageBox::Critical : QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
 }
 
 void TF_DigitacaoPHDetalhe::limparPesagem()

@@ -94,6 +94,7 @@ protected:
     void FormShow() override;
     void traduzir() override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // The widgets (TF_DigitacaoPHDetalheTela.cpp); cab is the list's header query.
@@ -104,6 +105,13 @@ private:
     void mostrarCabecalho();
     void montarPesagem();
     void mostrarPesagem();
+    void ajustarPesos();
+    void tamanhoPesos(int tamanho, int base);
+    void caberPesos(int de);
+    int tamanhoMinimoPesos() const;
+
+    bool colunasInteiras() const;
+    int m_tamanhoPeso = 0;
     void mostrarLinhas();
     void tocarSom(int qual);
     // A warning (or an error) box opened without a loop of its own.

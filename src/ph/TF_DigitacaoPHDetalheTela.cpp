@@ -190,6 +190,8 @@ void TF_DigitacaoPHDetalhe::montarTela(db::Query* cab)
     connect(q, &db::Query::currentChanged, cxGrid1DBTableView1->viewport(), [this] { cxGrid1DBTableView1->viewport()->update(); });
     // The rows take the room the form has; the last column takes what the others leave.
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
+    // On a narrow screen the halves scroll sideways: their mark and lot/sequence/half stay.
+    cxGrid1DBTableView1->setFrozenColumns(2);
     itens->addWidget(cxGrid1DBTableView1, 1);
     auto* lado = new QVBoxLayout;
     auto botao = [this, lado](const QString& nome, QStyle::StandardPixmap icone) {
@@ -281,6 +283,14 @@ void TF_DigitacaoPHDetalhe::montarPesagem()
     txtPesoLiquido = valor(QStringLiteral("txtPesoLiquido"), 22);
     lblPesagemDesativada = valor(QStringLiteral("lblPesagemDesativada"), 22);
     lblPesagemDesativada->setAlignment(Qt::AlignCenter);
+    lblPesagemDesativada->setWordWrap(true);
+    // Both states keep the room of both: the panel does not change size when F1 opens the
+    // weighing, and the idle text never takes more room than the weights.
+    for (QLabel* l : {lblPesoBruto, lblTaraPesagem, lblPesoLiquido, txtPesoBruto, txtTara, txtPesoLiquido, lblPesagemDesativada}) {
+        QSizePolicy sp = l->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(sp);
+    }
     // One weight a line: the group fits the column beside the halves.
     p->addWidget(lblPesoBruto, 0, 0);
     p->addWidget(txtPesoBruto, 0, 1);

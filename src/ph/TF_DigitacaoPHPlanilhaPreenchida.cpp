@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace zanto::ph {
@@ -93,6 +94,9 @@ void TF_DigitacaoPHPlanilhaPreenchida::setOrdenar(int item) { (item == 1 ? rdgOr
 
 void TF_DigitacaoPHPlanilhaPreenchida::showEvent(QShowEvent* e)
 {
+    // Sized before its texts were set: it grows to show every option whole.
+    const QSize dica = sizeHint();
+    if (height() < dica.height() || width() < dica.width()) resize(std::max(width(), dica.width()), std::max(height(), dica.height()));
     report::TF_Print_Form5::showEvent(e);
     if (!e->spontaneous()) FormShow();
 }

@@ -122,6 +122,16 @@ void anunciarPesagem(bool aberta)
                                                  : nullptr;
     if (host) QMetaObject::invokeMethod(host, "weighingStatus", Qt::DirectConnection, Q_ARG(bool, aberta));
 }
+
+// ... and the halves stored (the demo station then takes the half off its scale).
+void anunciarMeiaPesada(double idRegistroAbate, int banda)
+{
+    QObject* host = QCoreApplication::instance() ? QCoreApplication::instance()->property(ZANTO_WEIGHING_STATUS_PROPERTY).value<QObject*>()
+                                                 : nullptr;
+    if (!host || host->metaObject()->indexOfMethod("halfWeighed(QString)") < 0) return;
+    const QString codigo = QStringLiteral("R%1%2").arg(qint64(idRegistroAbate), 13, 10, QLatin1Char('0')).arg(banda);
+    QMetaObject::invokeMethod(host, "halfWeighed", Qt::DirectConnection, Q_ARG(QString, codigo));
+}
 } // namespace
 
 WeighingController::~WeighingController()
@@ -712,6 +722,7 @@ void WeighingController::confirmar()
         return;
     }
     Q_EMIT som(1);
+    anunciarMeiaPesada(registro, banda);
     Q_EMIT pesagemGravada(item);
 }
 

@@ -201,6 +201,8 @@ int SimulatedStation::duracao(Phase fase) const
     case Phase::Ph: return m_timing.phFrames;
     case Phase::Rising: return m_timing.risingFrames;
     case Phase::Plateau:
+        // Held: no end of its own (0 frames), only the store or a step ends it.
+        if (m_segurarPlateau) return 0;
         // A scale that judges stability by repeats needs that many equal frames and then some.
         if (m_parametros.UtilizaEstabilizacaoBalanca == 0)
             return std::max(m_timing.plateauFrames, m_parametros.QuantidadeVerificacaoPeso + 3);
@@ -310,6 +312,21 @@ void SimulatedStation::setWeighingOpen(bool aberta)
         return;
     m_pesagemAberta = aberta;
     Q_EMIT weighingOpenChanged(aberta);
+}
+
+void SimulatedStation::setHoldPlateauUntilStored(bool segurar)
+{
+    m_segurarPlateau = segurar;
+}
+
+void SimulatedStation::halfStored(const QString& code)
+{
+    if (m_fase != Phase::Plateau || m_indice < 0 || m_indice >= m_halves.size())
+        return;
+    // "R", 13 digits of the slaughter record and the band: the origin digit may differ.
+    const qsizetype semOrigem = 15;
+    if (m_halves[m_indice].tagCode.left(semOrigem) == code.left(semOrigem) && code.size() >= semOrigem)
+        entrar(Phase::Falling);
 }
 
 void SimulatedStation::repeatHalf()

@@ -100,6 +100,10 @@ public:
     void setHoldTagsUntilWeighingOpen(bool segurar);
     bool holdsTagsUntilWeighingOpen() const { return m_segurarEtiquetas; }
     bool weighingOpen() const { return m_pesagemAberta; }
+    // With the hold on, the stable plateau lasts until the half is stored (halfStored) or taken
+    // off (step), so that an operator confirming by hand has all the time needed. Off by default.
+    void setHoldPlateauUntilStored(bool segurar);
+    bool holdsPlateauUntilStored() const { return m_segurarPlateau; }
     // The next tag is held back because the weighing is closed.
     bool waitingForWeighing() const { return m_segurarEtiquetas && !m_pesagemAberta && m_fase == Phase::Empty; }
     // Weight of the last scale frame sent, and whether it was sent as stable.
@@ -136,6 +140,9 @@ public Q_SLOTS:
     void setPaused(bool pausado);
     // What the station said of its weighing (F1); a held tag goes out with the next frame.
     void setWeighingOpen(bool aberta);
+    // The station stored the half of that tag (the origin digit is not compared): when it is the
+    // half on the plateau, it is taken off.
+    void halfStored(const QString& code);
     // Goes back to the empty scale of the current half, so its tag is sent again.
     void repeatHalf();
     // Two damaged scale frames now, one marked stable and one unstable (the streaming goes on),
@@ -179,6 +186,7 @@ private:
     int m_quadroNaFase = 0;
     bool m_pausado = false;
     bool m_segurarEtiquetas = false;
+    bool m_segurarPlateau = false;
     bool m_pesagemAberta = false;
     double m_peso = 0;
     bool m_estavel = true;

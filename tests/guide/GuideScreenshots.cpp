@@ -17,6 +17,7 @@
 #include "host/ModuleLoader.h"
 #include "simulators/DemoStation.h"
 #include "simulators/SimulatedStation.h"
+#include "platform/PseudoTerminal.h"
 #include "zanto/host_api.h"
 
 #include <QAbstractButton>
@@ -248,6 +249,13 @@ void clicar(QWidget* w, const QString& nome)
 
 void tecla(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
 
+// With a serial reader nothing in the entry form may hold the focus: the keys go to the form.
+QWidget* focoOu(QWidget* janela)
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : janela;
+}
+
 // Types into the focused widget, following the focus as the form moves it.
 void digitar(const QString& texto)
 {
@@ -353,6 +361,9 @@ int main(int argc, char** argv)
 
     try {
         BalancaGuia balanca;
+        // The tag reader of the demo: serial, on a pseudo-terminal (the bar-code box is hidden).
+        platform::PseudoTerminal leitor;
+        if (!leitor.abrir()) throw Falha(QStringLiteral("no pseudo-terminal for the tag reader: %1").arg(leitor.erro()));
         const QString pastaBanco = QDir(raiz.path()).filePath(QStringLiteral("banco"));
         const QString senhaPapel = QStringLiteral("GUIA%1").arg(QCoreApplication::applicationPid());
         {
@@ -382,10 +393,15 @@ int main(int argc, char** argv)
 
         // The station's own frame format for the scale, and the halves of the day's first opening.
         QList<simulators::DemoStation::Half> meias;
+        devices::TParametrizacaoPeriferico parametros;
         {
             db::Database local(db::kDataBase, db::Database::Scope::Thread);
             local.attach(conexao);
-            balanca.setParametros(devices::Rotinas::carregarParametrizacaoPeriferico(kEmpresa, kEstacao));
+            local.exec(QStringLiteral("UPDATE zanto_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = :porta WHERE estacao = :estacao"),
+                       {db::Param(QStringLiteral("porta"), db::FieldType::String, leitor.caminhoEscravo()),
+                        db::Param(QStringLiteral("estacao"), db::FieldType::String, kEstacao)});
+            parametros = devices::Rotinas::carregarParametrizacaoPeriferico(kEmpresa, kEstacao);
+            balanca.setParametros(parametros);
             const double abertura = simulators::DemoStation::prepareFirstOpening(kEmpresa);
             if (abertura == 0) throw Falha(QStringLiteral("the demo plant has no chamber opening"));
             meias = simulators::DemoStation::halvesOfOpening(abertura);
@@ -429,22 +445,22 @@ int main(int argc, char** argv)
                         f.foto(detalhe, QStringLiteral("detalhe"));
                         tecla(grade(), Qt::Key_F1);
                     });
-        // The weighing: the tag read by the keyboard reader, the half hung on the scale.
-        r.adicionar(QStringLiteral("weighing open"), [&] { return filho<QLineEdit>(detalhe, QStringLiteral("edtCodBar"))->hasFocus(); }, [&] {
-            digitar(tagPesada);
-            tecla(foco(), Qt::Key_Return);
+        // The weighing: the tag read by the serial reader, as in the demo, the half hung on the scale.
+        auto lerEtiqueta = [&](const QString& codigo) { leitor.escrever(simulators::SimulatedStation::tagPacket(parametros, codigo)); };
+        r.adicionar(QStringLiteral("weighing open"), [&] { return !grade()->isEnabled(); }, [&] {
+            lerEtiqueta(tagPesada);
             balanca.setPeso(131.25);
         });
         r.adicionar(QStringLiteral("stable weight"), [&] { return filho<QAbstractButton>(detalhe, QStringLiteral("btnConfirma"))->isEnabled(); }, [&] {
+            if (filho<QWidget>(detalhe, QStringLiteral("pnlCodigoBarra"))->isVisible())
+                throw Falha(QStringLiteral("the bar-code box shows, which the demo's serial reader hides"));
             f.foto(detalhe, QStringLiteral("pesagem"));
-            tecla(foco(), Qt::Key_F5);
+            tecla(focoOu(detalhe), Qt::Key_F5);
         });
         // A tag that is not a carcass tag: the operator's message box.
         r.adicionar(QStringLiteral("weighing confirmed"), [&] { return !filho<QAbstractButton>(detalhe, QStringLiteral("btnConfirma"))->isEnabled(); }, [&] {
             balanca.setPeso(0);
-            filho<QLineEdit>(detalhe, QStringLiteral("edtCodBar"))->setFocus();
-            digitar(QStringLiteral("R12345"));
-            tecla(foco(), Qt::Key_Return);
+            lerEtiqueta(QStringLiteral("R12345"));
         });
         r.adicionar(QStringLiteral("message box"), [] { return janela(QStringLiteral("F_MensagemPadrao")) != nullptr; }, [&] {
             QWidget* m = janela(QStringLiteral("F_MensagemPadrao"));
@@ -453,7 +469,7 @@ int main(int argc, char** argv)
         });
         // F6: the scale of this station.
         r.adicionar(QStringLiteral("message closed"), [&] { return !aberta(QStringLiteral("F_MensagemPadrao")) && janela(QStringLiteral("F_DigitacaoPHDetalhe")); },
-                    [&] { tecla(foco(), Qt::Key_F6); });
+                    [&] { tecla(focoOu(detalhe), Qt::Key_F6); });
         r.adicionar(QStringLiteral("scale dialog"), [] { return janela(QStringLiteral("F_DigitacaoPHDetalheBalanca")) != nullptr; }, [&] {
             QWidget* b = janela(QStringLiteral("F_DigitacaoPHDetalheBalanca"));
             f.foto(b, QStringLiteral("balanca"));
@@ -461,7 +477,7 @@ int main(int argc, char** argv)
         });
         // F2: the reversal offers the last weighing of this user.
         r.adicionar(QStringLiteral("scale dialog closed"), [&] { return !aberta(QStringLiteral("F_DigitacaoPHDetalheBalanca")) && janela(QStringLiteral("F_DigitacaoPHDetalhe")); },
-                    [&] { tecla(foco(), Qt::Key_F2); });
+                    [&] { tecla(focoOu(detalhe), Qt::Key_F2); });
         r.adicionar(QStringLiteral("reversal dialog"), [] {
             QWidget* e = janela(QStringLiteral("F_DigitacaoPHDetalheEstorno"));
             return e && !filho<QLabel>(e, QStringLiteral("lblPesoLiquido"))->text().isEmpty();
@@ -560,6 +576,12 @@ int main(int argc, char** argv)
         });
         r.adicionar(QStringLiteral("print dialog"), [] { return janela(QStringLiteral("F_DigitacaoPHPlanilhaPreenchida")) != nullptr; }, [&] {
             QWidget* d = janela(QStringLiteral("F_DigitacaoPHPlanilhaPreenchida"));
+            // The picture shows what the operator sees: every option whole, the sort's two included.
+            for (const QString& nome : {QStringLiteral("rdgOrdenarLote"), QStringLiteral("rdgOrdenarStatus"), QStringLiteral("CheckBox1")}) {
+                auto* w = filho<QWidget>(d, nome);
+                if (!w->isVisible() || w->height() < w->sizeHint().height() || !d->rect().contains(QRect(w->mapTo(d, QPoint(0, 0)), w->size())))
+                    throw Falha(QStringLiteral("the print dialog shows %1 cut (%2 px of %3)").arg(nome).arg(w->height()).arg(w->sizeHint().height()));
+            }
             f.foto(d, QStringLiteral("planilha"));
             clicar(d, QStringLiteral("B_Visualiza"));
         });

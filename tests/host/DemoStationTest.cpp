@@ -183,6 +183,49 @@ TEST(DemoStationService, AnswersItsClientAndShowsWhatItSends)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !s->weighingOpen() && !estacao.clientConnected(); }, 5000));
 }
 
+// A first run needs no click in the window: the walk runs from the start. The window shows every
+// line of its texts, however long the paths it names, and its dates as its language writes them.
+TEST(DemoStationService, RunsFromTheStartAndItsWindowShowsItsTextsWhole)
+{
+    host::DemoStationService estacao(formatosDemo());
+    ASSERT_TRUE(estacao.start()) << estacao.errorString().toStdString();
+    EXPECT_FALSE(estacao.station()->paused());
+    EXPECT_TRUE(estacao.station()->holdsTagsUntilWeighingOpen());
+    EXPECT_TRUE(estacao.station()->holdsPlateauUntilStored());
+    host::DemoControlWindow janela(&estacao);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    auto* pausar = janela.findChild<QPushButton*>(QStringLiteral("btnPausar"));
+    ASSERT_TRUE(pausar);
+    EXPECT_EQ(pausar->text(), QStringLiteral("&Pausar"));
+    ClienteBruto cliente;
+    ASSERT_TRUE(cliente.ligar(estacao.serverName()));
+    ASSERT_TRUE(cliente.esperar(QStringLiteral("hello")));
+    const QString fundo = QStringLiteral("/home/operador-da-estacao-de-pesagem/.cache/zanto/etiquetas-da-demonstracao/da-camara-numero-um");
+    cliente.link->send({{QStringLiteral("type"), QStringLiteral("labels")},
+                        {QStringLiteral("printer"), QStringLiteral("127.0.0.1:65000")},
+                        {QStringLiteral("folder"), fundo},
+                        {QStringLiteral("images"), fundo + QStringLiteral("/png")}});
+    cliente.link->send({{QStringLiteral("type"), QStringLiteral("openings")},
+                        {QStringLiteral("openings"), QJsonArray{QJsonObject{{QStringLiteral("id"), 11}, {QStringLiteral("day"), QStringLiteral("2026-12-18")},
+                                                                            {QStringLiteral("chamber"), QStringLiteral("Câmara 1")}}}}});
+    cliente.link->send({{QStringLiteral("type"), QStringLiteral("halves")},
+                        {QStringLiteral("opening"), 11},
+                        {QStringLiteral("halves"), QJsonArray{QJsonObject{{QStringLiteral("tag"), QStringLiteral("R00000000000411")},
+                                                                          {QStringLiteral("ph"), 5.8}, {QStringLiteral("kg"), 120.5}}}}});
+    auto* combo = janela.findChild<QComboBox*>(QStringLiteral("cbxAbertura"));
+    auto* etiquetas = janela.findChild<QLabel*>(QStringLiteral("lblEtiquetas"));
+    ASSERT_TRUE(combo && etiquetas);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == 1 && etiquetas->text().contains(QLatin1String("png")); }, 5000));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Câmara 1 — abate de 18/12/2026"));
+    QStringList cortados;
+    for (QLabel* l : janela.findChildren<QLabel*>())
+        if (l->isVisible() && l->wordWrap() && l->height() < l->heightForWidth(l->width()))
+            cortados << QStringLiteral("%1 (%2 < %3 px)").arg(l->objectName()).arg(l->height()).arg(l->heightForWidth(l->width()));
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u' ').toStdString();
+}
+
 // The station's window in this process, the client's side with its entry form in another.
 class DemoStationWindowDb : public ::testing::TestWithParam<TestDb::Backend>
 {
@@ -268,7 +311,7 @@ protected:
 };
 
 // The README's demo: the entry form is open (modal, in the client's process) and the station's
-// window still takes clicks; resumed before the weighing is open, the station holds the tag on
+// window still takes clicks; running before the weighing is open, the station holds the tag on
 // an empty scale instead of drawing "É Necessário Abrir a Pesagem!"; F1 in the form lets it go,
 // and the form locates the half.
 TEST_P(DemoStationWindowDb, TheWindowWorksWhileTheEntryFormIsOpenAndHoldsTagsUntilTheWeighingOpens)
@@ -292,10 +335,8 @@ TEST_P(DemoStationWindowDb, TheWindowWorksWhileTheEntryFormIsOpenAndHoldsTagsUnt
     ASSERT_TRUE(estacao.clientConnected());
     ASSERT_FALSE(s->halves().isEmpty());
     EXPECT_EQ(linhas.filter(QStringLiteral("FORM ")).first(), QStringLiteral("FORM %1").arg(qint64(estacao.opening())));
-    EXPECT_TRUE(s->paused());
-
-    // Resumed with the weighing closed: the empty scale runs well past its length, no tag.
-    QTest::mouseClick(pausar, Qt::LeftButton);
+    // Running from the start, with the weighing closed: the empty scale runs well past its
+    // length, no tag.
     EXPECT_FALSE(s->paused());
     EXPECT_EQ(pausar->text(), QStringLiteral("&Pausar"));
     const qint64 quadros = s->framesSent();
@@ -324,6 +365,35 @@ TEST_P(DemoStationWindowDb, TheWindowWorksWhileTheEntryFormIsOpenAndHoldsTagsUnt
     ASSERT_TRUE(processo->waitForFinished(30000)) << linhas.join(u'\n').toStdString() << erros.toStdString();
     EXPECT_EQ(processo->exitCode(), 0) << erros.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !estacao.clientConnected() && !s->weighingOpen(); }, 5000));
+}
+
+// A trainee confirming by hand has all the time needed: the stable weight stays on the scale
+// far beyond its length until F5 in the client's entry form stores the half; the client tells
+// the station, which takes the half off and goes on to the next.
+TEST_P(DemoStationWindowDb, TheStableWeightWaitsUntilTheClientStoresTheHalf)
+{
+    host::DemoStationService estacao(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")));
+    SimulatedStation* s = estacao.station();
+    s->setTiming(rapido());
+    ASSERT_TRUE(estacao.start()) << estacao.errorString().toStdString();
+    iniciarCliente(estacao.serverName());
+    ASSERT_TRUE(esperarLinha(QStringLiteral("FORM "))) << linhas.join(u'\n').toStdString() << erros.toStdString();
+    ASSERT_GE(s->halves().size(), 2);
+    processo->write("F1\n");
+    ASSERT_TRUE(esperarLinha(QStringLiteral("WEIGHING 1"), 15000)) << linhas.join(u'\n').toStdString() << erros.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->phase() == Phase::Plateau; }, 15000)) << int(s->phase());
+    ASSERT_TRUE(esperarLinha(QStringLiteral("CONFIRMABLE"), 15000)) << linhas.join(u'\n').toStdString() << erros.toStdString();
+    const qint64 quadros = s->framesSent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->framesSent() > quadros + 5 * rapido().plateauFrames; }, 15000));
+    EXPECT_EQ(s->phase(), Phase::Plateau);
+    EXPECT_EQ(s->currentHalf(), 0);
+
+    processo->write("F5\n");
+    ASSERT_TRUE(esperarLinha(QStringLiteral("STORED "), 15000)) << linhas.join(u'\n').toStdString() << erros.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s->currentHalf() == 1; }, 15000)) << int(s->phase());
+
+    processo->write("QUIT\n");
+    ASSERT_TRUE(processo->waitForFinished(30000)) << linhas.join(u'\n').toStdString() << erros.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoStationWindowDb, ZANTO_BACKENDS);

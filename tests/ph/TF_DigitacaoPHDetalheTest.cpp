@@ -28,10 +28,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFontMetrics>
 #include <QDir>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -808,22 +810,28 @@ TEST_P(DetalheTelaTest, PhMeterReadingGivesTheFocusBackToTheBarCode)
 // application's font at 100 % and at 150 %, the weighing closed and open: the halves take the
 // height and width the other groups leave and show enough rows to work from, nothing else is
 // squeezed, and every column of both grids shows its caption and its values whole (a pH typed
-// after the form opened included).
+// after the form opened included), with the lot/sequence/half of the current half in view. The
+// weight is readable from two metres (digits at least 48 px tall on a 768-line screen at 100 %),
+// and its black panel keeps its size when the weighing opens.
 TEST_P(DetalheTelaTest, HalvesTakeTheFreeRoomAndColumnsFitCaptionsAndValues)
 {
     struct Caso {
         int largura, altura;   // the screen
         double escala;         // of the application's font
         int linhas;            // halves the grid shows at least
+        int digitos;           // height of the weight's digits at least, in pixels
+        int bordas = 70;       // what a task bar and a title bar take of the screen's height
     };
     const Caso casos[] = {
-        {1366, 800, 1.0, 10},
-        {1280, 720, 1.0, 10},
-        {1366, 800, 1.5, 6},
-        {1280, 720, 1.5, 5},
+        {1366, 800, 1.0, 10, 48},
+        {1366, 768, 1.0, 10, 48},
+        {1280, 720, 1.0, 10, 40},
+        {1366, 800, 1.5, 6, 21},
+        {1280, 720, 1.5, 5, 21},
+        // 1280 x 720 at QT_SCALE_FACTOR=1.5, in the logical pixels the form is laid out in: a
+        // window manager's title bar only.
+        {853, 480, 1.0, 4, 21, 16},
     };
-    // What a task bar and a title bar take of the screen's height.
-    const int bordas = 70;
     const QChar sep = framework::TNumEdit::separadorDecimal();
     const QFont fonte = QApplication::font();
     struct Devolve {
@@ -847,7 +855,7 @@ TEST_P(DetalheTelaTest, HalvesTakeTheFreeRoomAndColumnsFitCaptionsAndValues)
             // The test platform's screen, whatever its size.
             EXPECT_EQ(d->frameGeometry(), d->screen()->availableGeometry());
             d->showNormal();
-            d->resize(c.largura, c.altura - static_cast<int>(bordas * c.escala));
+            d->resize(c.largura, c.altura - static_cast<int>(c.bordas * c.escala));
             QCoreApplication::sendPostedEvents();
             auto* g = d->cxGrid1DBTableView1;
             g->setFocus();
@@ -861,13 +869,28 @@ TEST_P(DetalheTelaTest, HalvesTakeTheFreeRoomAndColumnsFitCaptionsAndValues)
                 for (int col = 0; col < h->count(); ++col)
                     if (!h->isSectionHidden(col)
                         && h->sectionSize(col) < std::max(h->sectionSizeHint(col), static_cast<QAbstractItemView*>(grade)->sizeHintForColumn(col)))
-                        cortadas << grade->objectName() + QLatin1Char(':') + grade->model()->headerData(col, Qt::Horizontal).toString();
+                        cortadas << grade->objectName() + QLatin1Char(':') + grade->model()->headerData(col, Qt::Horizontal).toString()
+                                        + QStringLiteral(" (%1 px)").arg(h->sectionSize(col));
                 EXPECT_GE(h->length(), grade->viewport()->width()) << grade->objectName().toStdString();
             }
             EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char(' ')).toStdString();
             // With the weighing closed and open (three weights shown, a reading message).
+            QSize painelFechado;
             auto espaco = [&](const QString& estado) {
                 SCOPED_TRACE(estado.toStdString());
+                // The current half's lot/sequence/half stays in view, wherever the cursor went.
+                const QModelIndex lote = g->model()->index(std::max(0, g->currentIndex().row()), d->colunaDe(QStringLiteral("LOTE_SEQ_BANDA")));
+                // In the grid, or in its frozen columns over the grid's left edge once it scrolled.
+                QTableView* fixas = g->frozenView();
+                const bool naGrade = g->viewport()->rect().contains(g->visualRect(lote)) && g->horizontalScrollBar()->value() == 0;
+                const bool nasFixas = fixas && fixas->isVisible() && g->rect().contains(fixas->geometry())
+                                      && fixas->viewport()->rect().contains(fixas->visualRect(lote));
+                EXPECT_TRUE(naGrade || nasFixas) << "lot column at " << g->visualRect(lote).x() << ", grid scrolled by " << g->horizontalScrollBar()->value();
+                // The weight's digits, and the panel that never shrinks.
+                EXPECT_GE(QFontMetrics(d->txtPesoBruto->font()).tightBoundingRect(QStringLiteral("0123456789")).height(), c.digitos);
+                if (painelFechado.isEmpty()) painelFechado = d->pnlPesagem->size();
+                EXPECT_GE(d->pnlPesagem->width(), painelFechado.width());
+                EXPECT_GE(d->pnlPesagem->height(), painelFechado.height());
                 // Nothing is squeezed below what it needs, and the header's and the weighing's texts show whole.
                 EXPECT_LE(d->minimumSizeHint().width(), d->width());
                 EXPECT_LE(d->minimumSizeHint().height(), d->height());

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 using namespace zanto;
@@ -58,6 +59,19 @@ TEST_P(TelaTest, OpensOnTheServerDateWithTheCurrentCompanysLine)
     EXPECT_EQ(tela->Altera1->text(), QStringLiteral("&Altera"));
     EXPECT_FALSE(tela->Filtro1->isVisible());
     EXPECT_EQ(tela->empresaLinha().toInt(), 1);
+}
+
+// On a screen smaller than its designed size (the test platform's, or a scaled one) the list
+// fits the screen's free area, frame included.
+TEST_P(TelaTest, TheListFitsTheScreen)
+{
+    abrir();
+    ZANTO_REQUIRE_DB(base);
+    const QRect livre = tela->screen()->availableGeometry();
+    ASSERT_LT(livre.width(), 1093) << "the test platform's screen is larger than the list";
+    EXPECT_TRUE(livre.contains(tela->frameGeometry())) << tela->frameGeometry().width() << "x" << tela->frameGeometry().height();
+    EXPECT_LE(tela->minimumSizeHint().width(), tela->width());
+    EXPECT_LE(tela->minimumSizeHint().height(), tela->height());
 }
 
 TEST_P(TelaTest, TypedDateReloadsTickingMarksAndLineChoiceSetsTheReleaseColumn)

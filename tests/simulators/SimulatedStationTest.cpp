@@ -402,6 +402,43 @@ TEST_F(Estacao, TagsWaitForTheWeighingToOpen)
     EXPECT_EQ(m_tags.last(), DuasMeias[1].tagCode);
 }
 
+// With the hold on, the stable weight stays until its half is stored (a store of another half
+// does not end it) or taken off by a step; then the walk goes on.
+TEST_F(Estacao, AHeldPlateauLastsUntilTheHalfIsStoredOrTakenOff)
+{
+    iniciar(DuasMeias, true);
+    m_sim->setHoldPlateauUntilStored(true);
+    for (int i = 0; i < 4; ++i)
+        m_sim->step();
+    ASSERT_EQ(m_sim->phase(), Phase::Plateau);
+    m_sim->resume();
+    // Far beyond the plateau's six frames.
+    ASSERT_TRUE(maisLeituras(5 * rapido().plateauFrames));
+    EXPECT_EQ(m_sim->phase(), Phase::Plateau);
+    EXPECT_TRUE(m_leituras.last().estavel);
+    EXPECT_EQ(m_leituras.last().peso, 118.25);
+
+    // The other band of the same carcass, another carcass, a code too short to say.
+    m_sim->halfStored(DuasMeias[1].tagCode);
+    m_sim->halfStored(QStringLiteral("R000000000004311"));
+    m_sim->halfStored(QStringLiteral("R0000000000042"));
+    ASSERT_TRUE(maisLeituras(2));
+    EXPECT_EQ(m_sim->phase(), Phase::Plateau);
+    // The origin digit of the tag read does not matter.
+    m_sim->halfStored(QStringLiteral("R000000000004212"));
+    EXPECT_EQ(m_sim->phase(), Phase::Falling);
+    ASSERT_TRUE(ate([&] { return m_sim->currentHalf() == 1 && m_sim->phase() == Phase::Plateau; }));
+    ASSERT_TRUE(maisLeituras(5 * rapido().plateauFrames));
+    EXPECT_EQ(m_sim->phase(), Phase::Plateau);
+    // Taken off by hand.
+    m_sim->step();
+    EXPECT_EQ(m_sim->phase(), Phase::Falling);
+    ASSERT_TRUE(ate([&] { return m_sim->phase() == Phase::Finished; }));
+    // A store that comes late changes nothing.
+    m_sim->halfStored(DuasMeias[1].tagCode);
+    EXPECT_EQ(m_sim->phase(), Phase::Finished);
+}
+
 TEST_F(Estacao, BadFramesKeepThePreviousWeightAndGiveNoPh)
 {
     iniciar(DuasMeias, true);

@@ -6,9 +6,10 @@
 //   demo_entry_station --station SOCKET [--user U --password P]
 //
 // Prints "FORM <opening>" once the entry form of the session's opening is shown, "WEIGHING 0|1"
-// after each F1, "LOCATED <row>" when a tag located a half and "MSG <text>" for each station
-// message. Reads commands on standard input: "F1" presses F1 in the entry form; "QUIT" closes
-// the form and ends.
+// after each F1, "LOCATED <row>" when a tag located a half, "CONFIRMABLE" the first time F5 may
+// confirm, "STORED <item>" when a weighing was stored and "MSG <text>" for each station message.
+// Reads commands on standard input: "F1" and "F5" press those keys in the entry form; "QUIT"
+// closes the form and ends.
 #include "db/ConnectionUrl.h"
 #include "db/Database.h"
 #include "db/ModuleDatabaseName.h"
@@ -21,6 +22,7 @@
 #include "framework/TSpeedButton.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QCommandLineParser>
 #include <QDateEdit>
 #include <QPointer>
@@ -105,6 +107,10 @@ int main(int argc, char** argv)
                 detalhe->cxGrid1DBTableView1->setFocus();
                 QTest::keyClick(detalhe->cxGrid1DBTableView1, Qt::Key_F1);
                 linha(QStringLiteral("WEIGHING %1").arg(detalhe->pesagem()->maquina.aberta() ? 1 : 0));
+            } else if (comando == "F5") {
+                // While weighing the grid is locked: the key goes where the focus is, or to the form.
+                QWidget* alvo = QApplication::focusWidget();
+                QTest::keyClick(alvo ? alvo : detalhe.data(), Qt::Key_F5);
             } else if (comando == "QUIT") {
                 detalhe->close();
             }
@@ -120,6 +126,14 @@ int main(int argc, char** argv)
         ph::WeighingController* w = d->pesagem();
         QObject::connect(w, &ph::WeighingController::mensagem, d, [](const QString& t) { linha(QStringLiteral("MSG ") + t.trimmed()); });
         QObject::connect(w, &ph::WeighingController::carcacaLocalizada, d, [](int row, bool) { linha(QStringLiteral("LOCATED %1").arg(row)); });
+        QObject::connect(w, &ph::WeighingController::pesagemGravada, d, [](double item) { linha(QStringLiteral("STORED %1").arg(qint64(item))); });
+        QObject::connect(w, &ph::WeighingController::pesagemAlterada, d, [d] {
+            static bool dito = false;
+            if (!dito && d->btnConfirma->isEnabled()) {
+                dito = true;
+                linha(QStringLiteral("CONFIRMABLE"));
+            }
+        });
         linha(QStringLiteral("FORM %1").arg(qint64(demo.opening())));
     });
     procura.start(20);
