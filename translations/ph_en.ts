@@ -614,6 +614,13 @@ and the chamber is marked for maturation.</translation>
         <source>É Necessário Abrir a Pesagem!</source>
         <translation>The Weighing Must Be Opened!</translation>
     </message>
+    <message numerus="yes">
+        <source>%n quadro(s) danificado(s) da balança</source>
+        <translation>
+            <numerusform>%n damaged scale frame</numerusform>
+            <numerusform>%n damaged scale frames</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>zanto::ph::TF_DigitacaoPHDetalheBaixaManual</name>

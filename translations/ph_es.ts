@@ -614,6 +614,13 @@ y la cámara está marcada como maduración.</translation>
         <source>É Necessário Abrir a Pesagem!</source>
         <translation>¡Es Necesario Abrir el Pesaje!</translation>
     </message>
+    <message numerus="yes">
+        <source>%n quadro(s) danificado(s) da balança</source>
+        <translation>
+            <numerusform>%n trama dañada de la balanza</numerusform>
+            <numerusform>%n tramas dañadas de la balanza</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>zanto::ph::TF_DigitacaoPHDetalheBaixaManual</name>
