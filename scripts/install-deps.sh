@@ -16,6 +16,7 @@ PKGS=(
   libzint-dev zbar-tools cups cups-client
   faketime
   xvfb openbox x11-utils
+  x11-apps xdotool imagemagick
 )
 
 missing=()

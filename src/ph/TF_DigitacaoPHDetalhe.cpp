@@ -192,6 +192,12 @@ TF_DigitacaoPHDetalhe::TF_DigitacaoPHDetalhe(ChamberOpeningController* lista, QW
 TF_DigitacaoPHDetalhe::~TF_DigitacaoPHDetalhe()
 {
     if (qApp) qApp->removeEventFilter(this);
+    // A form that goes without a close (its loop ended by the program's end, on a signal) still
+    // has its devices open: they close here, while every widget is there, and what their links
+    // say as they close no longer reaches this form.
+    QObject::disconnect(m_abertura, nullptr, this, nullptr);
+    for (QObject* o : m_abertura->findChildren<QObject*>()) QObject::disconnect(o, nullptr, this, nullptr);
+    m_abertura->fecharDispositivos();
 }
 
 CarcassEntryController* TF_DigitacaoPHDetalhe::controle() const { return m_abertura->itens(); }

@@ -268,6 +268,44 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
     sim.stop();
 }
 
+// A client ended by a signal ends every loop at once: the entry form, open with its devices
+// linked and the weighing open, goes without a close and lets its devices go on its way out.
+TEST_P(WeighingEndToEndTest, AnEntryFormWhoseLoopEndsLetsItsDevicesGo)
+{
+    test::IsolatedWorkFolder isolada("TESTE");
+    auto base = test::plantaPh(GetParam(), 2);
+    ZANTO_REQUIRE_DB(base);
+    TF_DigitacaoPH lista;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    lista.cxDateEdit1->setDate(TestDb::demoDay());
+    const double idHist = lista.MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat();
+    simulators::DemoStation::prepareOpening(idHist);
+    SimulatedStation sim(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")));
+    sim.setPaused(true);
+    sim.setHalves(simulators::DemoStation::pendingHalves(simulators::DemoStation::halvesOfOpening(idHist)));
+    ASSERT_TRUE(sim.start()) << qPrintable(sim.errorString());
+    ASSERT_EQ(simulators::DemoStation::pointStationAt(QStringLiteral("TESTE"), simulators::DemoStation::endpointsOf(sim)), 2);
+
+    QPointer<TF_DigitacaoPHDetalhe> aberto;
+    test::prazoJanelasModais(60000);
+    test::quandoModal<TF_DigitacaoPHDetalhe>([&](TF_DigitacaoPHDetalhe* d) {
+        aberto = d;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d->ComLed3->property("ligada").toBool() && d->ComLedBalanca->property("ligada").toBool(); },
+                                    15000));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_F1);
+        EXPECT_TRUE(d->pesagem()->maquina.aberta());
+        // What the client does on SIGTERM.
+        QCoreApplication::exit(0);
+    });
+    QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
+    EXPECT_TRUE(aberto.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.scaleClients() == 0; }, 10000));
+    // The next loop of this process runs as usual again.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 // A silent serial scale with port detection on, and a pH meter that keeps sending readings: the
 // readers open before the scale and detection leaves their ports alone, so the meter keeps its
 // port, the scale's stored port stays as it was and the readings reach the halves.
