@@ -54,6 +54,16 @@ struct Lista {
         return db().selectValue(QStringLiteral("SELECT %1 FROM zanto_pec.historico_abertura_camara WHERE id_historico_abertura_camara = :id").arg(coluna),
                                 {num("id", idHist)});
     }
+    // What another station saves of a header, on a connection of its own.
+    void outraGrava(double idHist, const QString& set)
+    {
+        const QString outra = base->testDb().openAnother();
+        {
+            QSqlQuery o(QSqlDatabase::database(outra));
+            ASSERT_TRUE(o.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET %1 WHERE id_historico_abertura_camara = %2").arg(set).arg(idHist)));
+        }
+        db::Database::closeConnection(outra);
+    }
     void atualizarCabecalho(double idHist, const QString& set, db::Params p = {})
     {
         p.add(num("id", idHist));
@@ -307,14 +317,7 @@ TEST_P(ControllerTest, SecondStationSavingAStaleHeaderMergesOrIsRefused)
     ZANTO_REQUIRE_DB(l.base);
     l.q().first();
     const double id = l.id();
-    const auto outraGrava = [&](const QString& set) {
-        const QString outra = l.base->testDb().openAnother();
-        {
-            QSqlQuery o(QSqlDatabase::database(outra));
-            ASSERT_TRUE(o.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET %1 WHERE id_historico_abertura_camara = %2").arg(set).arg(id)));
-        }
-        db::Database::closeConnection(outra);
-    };
+    const auto outraGrava = [&](const QString& set) { l.outraGrava(id, set); };
     outraGrava(QStringLiteral("sequencia_abertura = 7"));
     l.q().edit();
     l.q().fieldByName(QStringLiteral("MATURACAO")).setValue(1);
@@ -354,14 +357,7 @@ TEST_P(ControllerTest, AStaleHeaderKeepsTheStoredStampsAndTheLaterEnd)
     ZANTO_REQUIRE_DB(l.base);
     l.q().first();
     const double id = l.id();
-    const auto outraGrava = [&](const QString& set) {
-        const QString outra = l.base->testDb().openAnother();
-        {
-            QSqlQuery o(QSqlDatabase::database(outra));
-            ASSERT_TRUE(o.exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET %1 WHERE id_historico_abertura_camara = %2").arg(set).arg(id)));
-        }
-        db::Database::closeConnection(outra);
-    };
+    const auto outraGrava = [&](const QString& set) { l.outraGrava(id, set); };
     const auto em = [](int hora) { return QDateTime(TestDb::demoDay(), QTime(hora, 0)); };
     const auto guardado = [&](const char* coluna) { return l.gravado(id, QString::fromLatin1(coluna)).toDateTime(); };
     // This station reads the header unstamped...

@@ -67,6 +67,18 @@ int linhaDe(TF_DigitacaoPHDetalhe* d, const QString& loteSeqBanda)
     return -1;
 }
 
+// The chamber list shown on the demo day, its first opening's halves made; the opening's key
+// (0 when the list did not come up).
+double abrirDiaDemo(TF_DigitacaoPH& lista)
+{
+    lista.show();
+    if (!QTest::qWaitForWindowActive(&lista)) return 0;
+    lista.cxDateEdit1->setDate(TestDb::demoDay());
+    const double idHist = lista.MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat();
+    simulators::DemoStation::prepareOpening(idHist);
+    return idHist;
+}
+
 class WeighingEndToEndTest : public ::testing::TestWithParam<TestDb::Backend> {};
 
 // A chamber of about sixty halves weighed by the simulated reader, pH meter and network scale
@@ -80,11 +92,8 @@ TEST_P(WeighingEndToEndTest, AChamberWeighedByTheStationsDevices)
     db::Database& db = base->db();
 
     TF_DigitacaoPH lista;
-    lista.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
-    lista.cxDateEdit1->setDate(TestDb::demoDay());
-    const double idHist = lista.MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat();
-    simulators::DemoStation::prepareOpening(idHist);
+    const double idHist = abrirDiaDemo(lista);
+    ASSERT_GT(idHist, 0);
     const QList<simulators::DemoStation::Half> metades = simulators::DemoStation::halvesOfOpening(idHist);
     ASSERT_GE(metades.size(), 55);
 
@@ -276,11 +285,8 @@ TEST_P(WeighingEndToEndTest, AnEntryFormWhoseLoopEndsLetsItsDevicesGo)
     auto base = test::plantaPh(GetParam(), 2);
     ZANTO_REQUIRE_DB(base);
     TF_DigitacaoPH lista;
-    lista.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
-    lista.cxDateEdit1->setDate(TestDb::demoDay());
-    const double idHist = lista.MainTable->fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).asFloat();
-    simulators::DemoStation::prepareOpening(idHist);
+    const double idHist = abrirDiaDemo(lista);
+    ASSERT_GT(idHist, 0);
     SimulatedStation sim(devices::Rotinas::carregarParametrizacaoPeriferico(1, QStringLiteral("TESTE")));
     sim.setPaused(true);
     sim.setHalves(simulators::DemoStation::pendingHalves(simulators::DemoStation::halvesOfOpening(idHist)));
