@@ -137,6 +137,7 @@ std::shared_ptr<Report> itensEmColunas(Report& r, double w, report::DataSource* 
 const QString kAprovadas = QStringLiteral("Número de Carcaças Aprovadas:");
 const QString kAbateSanitario = QStringLiteral("Número de Carcaças Abate Sanitário:");
 const QString kReprovadas = QStringLiteral("Número de Carcaças Reprovadas:");
+const QString kSemPh = QStringLiteral("Número de Carcaças sem pH:");
 
 // Lot sequence "00", slaughter sequence "0000", half letter.
 const QString kLote = QStringLiteral("TRIM(TO_CHAR(l.sequencia, '00'))");
@@ -150,8 +151,12 @@ const QString kRecordsOfDay = QStringLiteral(
     "  LEFT JOIN zanto_pec.dia d ON d.id_dia = r.id_dia"
     " WHERE :preenchido = 0"
     "   AND o.id_linha_producao = :id_linha_producao"
-    "   AND TRUNC(r.data_abate) = :data_abate"
-    "   AND r.id_endereco_almoxarifado IN ");
+    "   AND TRUNC(r.data_abate) = :data_abate");
+// Each half hangs at its own address: half A at id_endereco_almoxarifado, half B at
+// id_endereco_almoxarifado_b, which may lie in another chamber.
+const QString kEnderecoA = QStringLiteral("r.id_endereco_almoxarifado");
+const QString kEnderecoB = QStringLiteral("r.id_endereco_almoxarifado_b");
+QString halfInChamber(const QString& endereco) { return QStringLiteral("   AND ") + endereco + QStringLiteral(" IN ") + kChamberAddresses; }
 
 QStringList sqlRelatorio()
 {
@@ -177,12 +182,12 @@ QStringList sqlRelatorio()
 // (collection sheet). The markers are replaced by the print dialog.
 QStringList sqlRelatorioItem()
 {
-    auto ramoColeta = [](const char* banda) {
+    auto ramoColeta = [](const char* banda, const QString& endereco) {
         const QString b = QString::fromLatin1(banda);
         return QStringList{
             QStringLiteral("        SELECT %1 || '-' || %2 || '-%3' lote_seq_banda, d.numero_dia, NULL valor_ph, '-' status,").arg(kLote, kSeq, b),
             QStringLiteral("               %1 lote, %2 || '%3' sequencia_abate").arg(kLote, kSeq, b),
-            kRecordsOfDay + kChamberAddresses + QStringLiteral(" /*FILTRO2*/")};
+            kRecordsOfDay + halfInChamber(endereco) + QStringLiteral(" /*FILTRO2*/")};
     };
     QStringList s{
         QStringLiteral("SELECT y.*, COUNT(*) OVER (PARTITION BY y.descricao_camara, y.status) total_cabecas"),
@@ -198,8 +203,7 @@ QStringList sqlRelatorioItem()
         QStringLiteral("          LEFT JOIN zanto_pec.dia d ON d.id_dia = r.id_dia"),
         QStringLiteral("         WHERE :preenchido = 1 AND i.id_historico_abertura_camara = :Id_Historico_Abertura_Camara /*FILTRO2*/"),
         QStringLiteral("        UNION ALL")};
-    s << ramoColeta("A") << QStringLiteral("        UNION ALL") << ramoColeta("B");
-    // Half B is listed for the carcasses whose half A hangs here.
+    s << ramoColeta("A", kEnderecoA) << QStringLiteral("        UNION ALL") << ramoColeta("B", kEnderecoB);
     s << QStringLiteral("               ) x, zanto_pec.historico_abertura_camara h, zanto_mat.camara c")
       << QStringLiteral("         WHERE h.id_historico_abertura_camara = :Id_Historico_Abertura_Camara")
       << QStringLiteral("           AND c.id_camara = h.id_camara")
@@ -213,24 +217,28 @@ QStringList sqlRelatorioItem()
 QStringList fontesTotais(const QString& statusItem, const QString& maturacaoItem, bool linhaNE)
 {
     QStringList s{
-        QStringLiteral("SELECT %1 status, i.banda, %2 maturacao, 1 ordem").arg(statusItem, maturacaoItem),
+        QStringLiteral("SELECT %1 status, i.banda, %2 maturacao, 1 ordem, CASE WHEN i.valor_ph IS NULL THEN 1 ELSE 0 END sem_ph")
+            .arg(statusItem, maturacaoItem),
         QStringLiteral("  FROM zanto_pec.historico_abertura_camara_item i"),
         QStringLiteral("  JOIN zanto_pec.historico_abertura_camara h ON h.id_historico_abertura_camara = i.id_historico_abertura_camara"),
         QStringLiteral("  JOIN zanto_pec.registro_abate r ON r.id_registro_abate = i.id_registro_abate"),
         QStringLiteral("  LEFT JOIN zanto_pcp.parametros pc ON pc.codigo_empresa = r.codigo_empresa"),
         QStringLiteral(" WHERE :preenchido = 1 AND i.id_historico_abertura_camara = :Id_Historico_Abertura_Camara"),
         QStringLiteral("UNION ALL"),
-        QStringLiteral("SELECT r.resultado_classificacao, 1, 0, 1"),
-        kRecordsOfDay + kChamberAddresses,
+        QStringLiteral("SELECT r.resultado_classificacao, 1, 0, 1, 0"),
+        kRecordsOfDay + halfInChamber(kEnderecoA),
         QStringLiteral("UNION ALL"),
-        QStringLiteral("SELECT 'AS', 1, 0, 2"),
+        QStringLiteral("SELECT r.resultado_classificacao, 2, 0, 1, 0"),
+        kRecordsOfDay + halfInChamber(kEnderecoB),
+        QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT 'AS', 1, 0, 2, 0"),
         QStringLiteral("  FROM zanto_pec.abate_sanitario s"),
         QStringLiteral("  JOIN zanto_pec.lote_abate l ON l.id_lote_abate = s.id_lote_abate"),
         QStringLiteral("  JOIN zanto_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = l.id_ordem_compra_gado"),
         QStringLiteral(" WHERE o.id_linha_producao = :id_linha_producao"),
         QStringLiteral("   AND TRUNC(o.data_abate) = :data_abate"),
         QStringLiteral("   AND s.id_endereco_almoxarifado IN ") + kChamberAddresses};
-    if (linhaNE) s << QStringLiteral("UNION ALL") << QStringLiteral("SELECT 'NE', 0, 0, 1 FROM dual");
+    if (linhaNE) s << QStringLiteral("UNION ALL") << QStringLiteral("SELECT 'NE', 0, 0, 1, 0 FROM dual");
     return s;
 }
 
@@ -258,15 +266,17 @@ QStringList sqlTotalChecagem()
     const QString statusItem = QStringLiteral(
         "CASE WHEN h.maturacao = 0 AND (i.valor_ph < pc.ph_minimo OR i.valor_ph > ROUND(pc.ph_maximo + NVL(pc.ph_maximo_nao_maturado, 0), 2)) "
         "THEN 'PH' ELSE i.resultado_classificacao END");
+    // A half without a pH is never approved: it has a line of its own.
+    const QString aprovada = QStringLiteral("CASE WHEN x.sem_ph = 1 THEN '%1' ELSE '%2' END").arg(kSemPh, kAprovadas);
     QStringList s{
         QStringLiteral("SELECT y.situacao, SUM(y.quantidade) quantidade, SUM(SUM(y.quantidade)) OVER () qtde_total,"),
         QStringLiteral("       CASE WHEN :preenchido = 1 THEN 1 ELSE 0 END Preenchido, MIN(y.ordem) ordem"),
         QStringLiteral("  FROM (SELECT CASE WHEN x.maturacao = 1 THEN"),
-        QStringLiteral("                 CASE WHEN x.status = 'EX' THEN '%1' WHEN x.status = 'AS' THEN '%2' ELSE '%3' END")
-            .arg(kAprovadas, kAbateSanitario, kReprovadas),
+        QStringLiteral("                 CASE WHEN x.status = 'EX' THEN %1 WHEN x.status = 'AS' THEN '%2' ELSE '%3' END")
+            .arg(aprovada, kAbateSanitario, kReprovadas),
         QStringLiteral("               ELSE"),
-        QStringLiteral("                 CASE WHEN x.status = 'PH' THEN '%3' WHEN x.status = 'AS' THEN '%2' ELSE '%1' END")
-            .arg(kAprovadas, kAbateSanitario, kReprovadas),
+        QStringLiteral("                 CASE WHEN x.status = 'PH' THEN '%3' WHEN x.status = 'AS' THEN '%2' ELSE %1 END")
+            .arg(aprovada, kAbateSanitario, kReprovadas),
         QStringLiteral("               END situacao,"),
         QStringLiteral("               CASE WHEN x.banda = 1 THEN 1 ELSE 0 END quantidade, x.ordem"),
         QStringLiteral("          FROM (")};
@@ -285,7 +295,7 @@ QStringList sqlLotes()
             QStringLiteral("   AND NVL(r.resultado_classificacao, ' ') <> 'NE'"),
             QStringLiteral("UNION"),
             QStringLiteral("SELECT DISTINCT %1 lote").arg(kLote),
-            kRecordsOfDay + kChamberAddresses,
+            kRecordsOfDay + QStringLiteral("   AND (%1 IN %3 OR %2 IN %3)").arg(kEnderecoA, kEnderecoB, kChamberAddresses),
             QStringLiteral("   AND NVL(r.resultado_classificacao, ' ') <> 'NE'"),
             QStringLiteral(" ORDER BY 1")};
 }

@@ -838,6 +838,128 @@ TEST(DayArchiveName, OnlySafeCharactersFromTheLineDescription)
             << c.descricao;
 }
 
+// Each half is listed by its own storage address: carcass 1 keeps half A in chamber 11 and hangs
+// half B in chamber 12, carcass 5 hangs half A in chamber 13 and keeps half B in chamber 12. The
+// collection sheet of each chamber lists the halves that hang there, as its filled sheet does;
+// chamber 13's other carcasses, with both halves in it, are listed as before.
+TEST_P(SheetReportsTest, CollectionSheetListsEachHalfWhereItHangs)
+{
+    ZANTO_REQUIRE_DB(base);
+    const auto endereco = [&](int camara) {
+        return db().selectValue(QStringLiteral("SELECT MIN(e.id_endereco_almoxarifado) FROM zanto_mat.endereco_almoxarifado e, zanto_mat.camara c "
+                                               "WHERE c.id_camara = e.id_camara AND c.codigo_camara = :c"),
+                                {num("c", camara)}).toDouble();
+    };
+    db().exec(QStringLiteral("UPDATE zanto_pec.registro_abate SET id_endereco_almoxarifado_b = :e WHERE sequencia_abate = 1 AND codigo_empresa = 1"),
+              {num("e", endereco(12))});
+    db().exec(QStringLiteral("UPDATE zanto_pec.registro_abate SET id_endereco_almoxarifado = :e WHERE sequencia_abate = 5 AND codigo_empresa = 1"),
+              {num("e", endereco(13))});
+    const struct {
+        int camara;
+        QStringList metades;
+        QStringList lotes;    // of the checking report over the collection sheet
+        const char* carcacas; // half A here, and chamber 11's two sanitary slaughters
+    } casos[] = {
+        {11, {QStringLiteral("01-0001-A"), QStringLiteral("02-0004-A"), QStringLiteral("02-0004-B")}, {QStringLiteral("01"), QStringLiteral("02")}, "4"},
+        {12, {QStringLiteral("01-0001-B"), QStringLiteral("01-0002-A"), QStringLiteral("01-0002-B"), QStringLiteral("02-0005-B")},
+         {QStringLiteral("01"), QStringLiteral("02")}, "1"},
+        {13, {QStringLiteral("01-0003-A"), QStringLiteral("01-0003-B"), QStringLiteral("02-0005-A"), QStringLiteral("02-0006-A"), QStringLiteral("02-0006-B")},
+         {QStringLiteral("01"), QStringLiteral("02")}, "3"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.camara);
+        const double h = abertura(caso.camara, false);
+        marcar({h});
+        const QString pdf = dir.filePath(QStringLiteral("coleta-%1.pdf").arg(caso.camara));
+        Layout l = gerar(0, {}, pdf);
+        ASSERT_EQ(l.pages.size(), 1);
+        EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextLOTE_SEQ_BANDA")), caso.metades);
+        EXPECT_EQ(l.pages[0].item(QStringLiteral("ppDBCalcTotal"))->text, QString::fromLatin1(caso.carcacas));
+        const QString t = pdfTexto(pdf);
+        for (const QString& m : caso.metades) EXPECT_TRUE(t.contains(m)) << m.toStdString();
+        for (const QString& m : {QStringLiteral("01-0001-B"), QStringLiteral("02-0005-A"), QStringLiteral("02-0005-B")})
+            if (!caso.metades.contains(m)) EXPECT_FALSE(t.contains(m)) << m.toStdString() << "\n" << t.toStdString();
+
+        SheetPrintOptions o;
+        o.checagem = true;
+        l = gerar(0, o);
+        ASSERT_EQ(l.pages.size(), 1);
+        EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextLote")), caso.lotes);
+        EXPECT_EQ(l.pages[0].item(QStringLiteral("ppDBTextQtdeTotal"))->text, QString::fromLatin1(caso.carcacas));
+
+        // The filled sheet of the same chamber lists the same halves.
+        abertura(caso.camara, true);
+        marcar({h});
+        l = gerar(1, {});
+        ASSERT_EQ(l.pages.size(), 1);
+        EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextLOTE_SEQ_BANDA")), caso.metades);
+    }
+}
+
+// A carcass whose half A has no pH is not approved: the checking report counts it on a line of
+// its own; every other line keeps its rule.
+TEST_P(SheetReportsTest, CheckingReportCountsCarcassesWithoutPhOnTheirOwnLine)
+{
+    ZANTO_REQUIRE_DB(base);
+    const double h11 = abertura(11, true);
+    marcar({h11});
+    const auto semPh = [&](int sequencia) {
+        db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET valor_ph = NULL WHERE id_historico_abertura_camara = :h "
+                                 "AND banda = 1 AND id_registro_abate IN (SELECT r.id_registro_abate FROM zanto_pec.registro_abate r "
+                                 "WHERE r.sequencia_abate = :s AND r.codigo_empresa = 1)"),
+                  {num("h", h11), num("s", sequencia)});
+    };
+    const QString aprovadas = QStringLiteral("Número de Carcaças Aprovadas:"), reprovadas = QStringLiteral("Número de Carcaças Reprovadas:"),
+                  semPhLinha = QStringLiteral("Número de Carcaças sem pH:"), sanitario = QStringLiteral("Número de Carcaças Abate Sanitário:");
+    struct Caso {
+        const char* nome;
+        int maturacao;
+        QList<int> semPh;         // carcasses (1 and 4 hang here) whose half A has no pH; the rest 5.60
+        bool classificacaoEX;     // every half classified "EX" afterwards
+        QStringList situacoes, quantidades;
+    };
+    const Caso casos[] = {
+        {"every half measured", 0, {}, false, {aprovadas, sanitario}, {QStringLiteral("2"), QStringLiteral("2")}},
+        {"one carcass without pH", 0, {4}, false, {aprovadas, semPhLinha, sanitario}, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")}},
+        {"no carcass measured", 0, {1, 4}, false, {aprovadas, semPhLinha, sanitario}, {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("2")}},
+        {"without pH, classified EX", 0, {4}, true, {aprovadas, semPhLinha, sanitario}, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")}},
+        {"maturation: the classification fails it", 1, {4}, false, {aprovadas, reprovadas, sanitario},
+         {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")}},
+        {"maturation: without pH, classified EX", 1, {4}, true, {aprovadas, semPhLinha, sanitario},
+         {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara SET maturacao = :m WHERE id_historico_abertura_camara = :h"),
+                  {num("m", caso.maturacao), num("h", h11)});
+        ph(h11, 5.6);
+        for (int s : caso.semPh) semPh(s);
+        if (caso.classificacaoEX)
+            db().exec(QStringLiteral("UPDATE zanto_pec.historico_abertura_camara_item SET resultado_classificacao = 'EX' WHERE id_historico_abertura_camara = :h"),
+                      {num("h", h11)});
+        SheetPrintOptions o;
+        o.checagem = true;
+        o.destino = QStringLiteral("UE");
+        const QString pdf = dir.filePath(QStringLiteral("checagem.pdf"));
+        const Layout l = gerar(1, o, pdf);
+        ASSERT_EQ(l.pages.size(), 1);
+        EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextSituacao")), caso.situacoes);
+        EXPECT_EQ(textos(l.pages[0], QStringLiteral("ppDBTextQuantidade")), caso.quantidades);
+        EXPECT_EQ(l.pages[0].item(QStringLiteral("ppDBTextQtdeTotal"))->text, QStringLiteral("4"));
+        // As printed: the count and the destination on the line of their caption.
+        const QVector<QVector<Palavra>> paginas = palavrasPdf(pdf);
+        ASSERT_EQ(paginas.size(), 1);
+        for (int i = 0; i < caso.situacoes.size(); ++i) {
+            const QString ultima = caso.situacoes[i].section(QLatin1Char(' '), -1);
+            const QString destino = caso.situacoes[i] == aprovadas ? QStringLiteral("UE") : QStringLiteral("MI");
+            const QStringList depois = depoisDe(paginas[0], ultima);
+            ASSERT_FALSE(depois.isEmpty()) << ultima.toStdString();
+            EXPECT_EQ(depois.first(), caso.quantidades[i]) << ultima.toStdString();
+            EXPECT_EQ(depois.last(), destino) << ultima.toStdString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SheetReportsTest, ZANTO_BACKENDS);
 INSTANTIATE_TEST_SUITE_P(Backends, LongSheetReportsTest, ZANTO_BACKENDS);
 INSTANTIATE_TEST_SUITE_P(Backends, DemoPlantSheetReportsTest, ZANTO_BACKENDS);
