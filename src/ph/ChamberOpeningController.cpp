@@ -165,6 +165,13 @@ void ChamberOpeningController::localizar()
         p.add(db::Param(QStringLiteral("data_abate"), db::FieldType::DateTime, dia));
         executarBloco(QStringLiteral(" zanto_pec.PKG_HISTORICO_ABERTURA_CAMARA.gera_historico_abertura_camara(:id_linha_producao, :data_abate); "), p);
     }
+    carregar();
+}
+
+void ChamberOpeningController::carregar()
+{
+    const QVariant linha = linhaAtual();
+    const QDateTime dia(m_dataAbate, QTime(0, 0));
     MainTable->close();
     MainTable->paramByName(QStringLiteral("id_linha_producao")).setAsFloat(linha.isNull() ? 0.0 : linha.toDouble());
     MainTable->paramByName(QStringLiteral("data_abate")).setAsDateTime(dia);

@@ -36,6 +36,8 @@ public:
 
     // Has the server create the missing openings of the current line and date, then reloads.
     void localizar();
+    // Reloads the openings that exist, creating none: for a caller that may only read.
+    void carregar();
     // Company of the line the list was loaded for.
     QVariant empresaLinha() const { return m_empresaLinha; }
     // Whether the list shows the release column (the line's company releases chambers).

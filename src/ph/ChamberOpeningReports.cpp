@@ -413,6 +413,15 @@ void ChamberOpeningReports::carregarLogo(Element* imagem, int& tag)
     }
 }
 
+void ChamberOpeningReports::aberturasDaLinhaEDia()
+{
+    QStringList& sql = Q_Relatorio->sql();
+    for (QString& linha : sql)
+        if (linha.contains(QLatin1String("zanto.clausula_in")))
+            linha = QStringLiteral(" WHERE h.id_linha_producao = :id_linha_producao AND h.data_abate = :data_abate");
+    m_aberturasDaLinha = true;
+}
+
 void ChamberOpeningReports::setRegion4Visible(bool visivel)
 {
     for (Element& e : ppReportChecagem.summary.elements)
@@ -699,6 +708,10 @@ Report& ChamberOpeningReports::preparar(const QStringList& sql, const SheetPrint
     if (!m_totalOriginal) m_totalOriginal = Q_Total->sql();
     try {
         Q_Relatorio->close();
+        if (m_aberturasDaLinha) {
+            Q_Relatorio->paramByName(QStringLiteral("id_linha_producao")).setAsFloat(idLinhaProducao.toDouble());
+            Q_Relatorio->paramByName(QStringLiteral("data_abate")).setAsDateTime(QDateTime(dataAbate, QTime(0, 0)));
+        }
         Q_Relatorio->open();
         Q_Relatorio->first();
 

@@ -43,6 +43,10 @@ public:
     // Read by the checking report's total lines when it is generated.
     QString destino;
 
+    // Every opening of idLinhaProducao and dataAbate instead of those marked in key list 0: a
+    // run that writes nothing, not even the key list.
+    void aberturasDaLinhaEDia();
+
     // The region with the checking report's "PSO 008", frequency and standard texts.
     void setRegion4Visible(bool visivel);
     bool region4Visible() const;
@@ -74,6 +78,7 @@ private:
     std::shared_ptr<report::Report> m_subItens1, m_subTotal1, m_subLotes, m_subItens2, m_subTotal2;
     int m_tagImage1 = 0;
     int m_tagImage2 = 0;
+    bool m_aberturasDaLinha = false;
     QVariant m_totalDe;         // the opening Q_Total was opened for in this run
     std::optional<QStringList> m_totalOriginal;   // Q_Total's own text while a run holds it
 };

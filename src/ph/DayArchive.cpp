@@ -1,8 +1,6 @@
 #include "ph/DayArchive.h"
-#include "core/U_ZANTO.h"
 #include "db/ModuleDatabaseName.h"
 #include "db/Query.h"
-#include "db/Transaction.h"
 #include "ph/ChamberOpeningController.h"
 #include "ph/ChamberOpeningReports.h"
 #include "report/Engine.h"
@@ -121,19 +119,16 @@ bool DayArchive::passo()
         ChamberOpeningController& lista = *d->lista;
         lista.selecionarLinha(l.id);
         lista.setDataAbate(m_dia);
-        lista.localizar();
+        // Only the openings that exist: the archive reads and writes nothing.
+        lista.carregar();
         if (mainTable.isEmpty()) {
             if (d->informar) d->informar(QStringLiteral("%1: no chamber openings on %2, nothing written").arg(nome, data(m_dia)));
             d->feitos += kPorLinha;
             ++d->linha;
             return true;
         }
-        // Every opening of the line, as if all were marked in the list; one commit.
-        db::runInTransaction(mainTable.database(), [&] {
-            module::limparClausulaIn(0);
-            for (mainTable.first(); !mainTable.eof(); mainTable.next())
-                module::inserirClausulaIn(0, mainTable.fieldByName(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).value());
-        });
+        // Every opening of the line, as if all were marked in the list.
+        d->relatorios.aberturasDaLinhaEDia();
         d->relatorios.idLinhaProducao = l.id;
         d->relatorios.dataAbate = m_dia;
     }

@@ -9,8 +9,8 @@ namespace zanto::ph {
 
 // A slaughter day's sheets as PDF files for the plant's archive: for every production line the
 // session may see that has chamber openings that day, the filled pH map, the collection sheet
-// and the checking report, each file named by line, date and report. Needs no window. The
-// openings are created on the server as the chamber-opening list creates them.
+// and the checking report, each file named by line, date and report. Needs no window. It only
+// reads: the openings that exist are printed, none is created, and no row is written.
 class DayArchive {
 public:
     // One line of what was done, for whoever reads the run (a person, a timer's log).

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QDir>
 #include <QFileInfo>
@@ -958,6 +959,62 @@ TEST_P(SheetReportsTest, CheckingReportCountsCarcassesWithoutPhOnTheirOwnLine)
             EXPECT_EQ(depois.last(), destino) << ultima.toStdString();
         }
     }
+}
+
+// The day's archive only reads: a line with carcasses but no openings that day gets no opening
+// and no file, and no row changes. On PostgreSQL it runs under a role that may only read.
+TEST_P(DemoPlantSheetReportsTest, ADaysArchiveCreatesNoOpeningAndWritesNoRow)
+{
+    ZANTO_REQUIRE_DB(base);
+    // The demo day: line 1's openings were created by the list; the branch line has carcasses
+    // and no opening.
+    const QDate dia = TestDb::demoDay();
+    const QString filial = QStringLiteral("SELECT COUNT(*) FROM zanto_pec.historico_abertura_camara WHERE id_linha_producao = 3");
+    ASSERT_EQ(db().selectValue(filial).toInt(), 0);
+    ASSERT_GT(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM zanto_pec.registro_abate WHERE codigo_empresa = 2")).toInt(), 0);
+    const QStringList tabelas{QStringLiteral("zanto_pec.historico_abertura_camara"), QStringLiteral("zanto_pec.historico_abertura_camara_item"),
+                              QStringLiteral("zanto.clausula_in")};
+    const auto linhas = [&] {
+        QStringList n;
+        for (const QString& t : tabelas) n << t + QLatin1Char(' ') + db().selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + t).toString();
+        return n;
+    };
+    marcar({abertura(11, false)});
+    const QStringList antes = linhas();
+
+    const bool pg = GetParam() == TestDb::Backend::Postgres;
+    const QString papel = QStringLiteral("arquivo_leitura_%1").arg(QCoreApplication::applicationPid());
+    if (pg) {
+        base->testDb().native(QStringLiteral("DROP ROLE IF EXISTS %1").arg(papel));
+        base->testDb().native(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(papel));
+        base->testDb().native(QStringLiteral("GRANT %1 TO CURRENT_USER").arg(papel));
+        for (const QString& s : {QStringLiteral("public"), QStringLiteral("zanto"), QStringLiteral("zanto_pec"), QStringLiteral("zanto_pcp"),
+                                 QStringLiteral("zanto_mat"), QStringLiteral("zanto_ven"), QStringLiteral("zanto_fis"), QStringLiteral("zanto_rh")}) {
+            base->testDb().native(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(s, papel));
+            base->testDb().native(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(s, papel));
+        }
+        // Straight to the server: the session's own SET ROLE is the ERP's role switch.
+        ASSERT_TRUE(QSqlQuery(db().sql()).exec(QStringLiteral("SET ROLE %1").arg(papel)));
+    }
+    const QString pasta = dir.filePath(QStringLiteral("arquivo"));
+    QStringList informado;
+    QStringList escritos;
+    try {
+        escritos = ph::DayArchive(dia, pasta).gravar([&](const QString& l) { informado << l; });
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    if (pg) {
+        EXPECT_TRUE(QSqlQuery(db().sql()).exec(QStringLiteral("RESET ROLE")));
+        base->testDb().native(QStringLiteral("DROP OWNED BY %1").arg(papel));
+        base->testDb().native(QStringLiteral("DROP ROLE %1").arg(papel));
+    }
+    EXPECT_EQ(escritos.size(), 3) << informado.join(u'\n').toStdString();
+    EXPECT_TRUE(informado.contains(QStringLiteral("line 3 (Abate Filial): no chamber openings on %1, nothing written").arg(dia.toString(QStringLiteral("dd/MM/yyyy")))))
+        << informado.join(u'\n').toStdString();
+    for (const QString& arquivo : escritos) EXPECT_FALSE(QFileInfo(arquivo).fileName().startsWith(QLatin1String("line-3-"))) << arquivo.toStdString();
+    EXPECT_EQ(linhas(), antes);
+    EXPECT_EQ(db().selectValue(filial).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SheetReportsTest, ZANTO_BACKENDS);
