@@ -1,5 +1,7 @@
 // zanto-client started as a station starts it: the embedded database created on first use,
 // the login, the session's role enabled with the station's role password, the module loaded.
+#include "support/TestDb.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -256,6 +258,73 @@ TEST(ClientStart, PrintsADaysArchiveWithoutAScreen)
 }
 
 // A station settings file written by hand with a loose mode holds the role password: the client
+
+// A day's archive on PostgreSQL as a login that may only read the plant's data: the ERP's rights
+// say no insert, update or delete, and the server grants it no more than SELECT outside the
+// session's own tables (the client hands its session over through them). The archive writes the
+// day's files, and on a day whose openings nobody created it creates none: no row changes.
+TEST(ClientStart, PrintsADaysArchiveAsALoginThatMayOnlyRead)
+{
+    auto tdb = zanto::test::TestDb::createSeeded(zanto::test::TestDb::Backend::Postgres, 2, QStringLiteral("9ROLE"), true);
+    ZANTO_REQUIRE_DB(tdb);
+    QTemporaryDir dir;
+    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
+    {
+        QSettings s(station, QSettings::IniFormat);
+        s.setValue(QStringLiteral("database/role_password"), QStringLiteral("9ROLE"));
+    }
+    QFile pw(dir.filePath(QStringLiteral("senha")));
+    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+    pw.write("so-leitura-7Qk\n");
+    pw.close();
+    const QString url = tdb->url().redacted();
+    QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
+                               {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
+                               {QStringLiteral("ZANTO_STATION_FILE"), station},
+                               {QStringLiteral("PGPASSWORD"), tdb->url().password}};
+    Start s = run(QStringLiteral("zanto-db"),
+                  {QStringLiteral("users"), QStringLiteral("add"), QStringLiteral("arquivista"), QStringLiteral("--password-file"), pw.fileName(),
+                   QStringLiteral("--db"), url, QStringLiteral("--no-insert"), QStringLiteral("--no-update"), QStringLiteral("--no-delete")},
+                  env);
+    ASSERT_EQ(s.exitCode, 0) << s.err.toStdString();
+    for (const char* schema : {"zanto", "zanto_pec", "zanto_pcp", "zanto_mat", "zanto_ven", "zanto_fis", "zanto_rh"})
+        tdb->native(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON ALL TABLES IN SCHEMA %1 FROM arquivista").arg(QLatin1String(schema)));
+    tdb->native(QStringLiteral("GRANT INSERT, DELETE ON zanto.zanto_session TO arquivista"));
+
+    // What the plant's tables hold, through the owner's connection.
+    const QString contagem = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM zanto_pec.historico_abertura_camara) || '/' || (SELECT COUNT(*) FROM zanto_pec.historico_abertura_camara_item) "
+        "|| '/' || (SELECT COUNT(*) FROM zanto.clausula_in_dados) || '/' || (SELECT COUNT(*) FROM zanto.zanto_session_dados) FROM dual");
+    const auto linhas = [&] {
+        const Start c = run(QStringLiteral("zanto-db"), {QStringLiteral("exec"), QStringLiteral("--db"), url, contagem}, env);
+        EXPECT_EQ(c.exitCode, 0) << c.err.toStdString();
+        return c.out;
+    };
+    const QString antes = linhas();
+
+    env.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("so-leitura-7Qk"));
+    const QString pasta = dir.filePath(QStringLiteral("arquivo"));
+    const QStringList login{QStringLiteral("--db"), url, QStringLiteral("--user"), QStringLiteral("arquivista")};
+    s = run(QStringLiteral("zanto-client"), QStringList{QStringLiteral("--print-day"), QStringLiteral("14/12/2026"), QStringLiteral("--out"), pasta} + login, env);
+    ASSERT_EQ(s.exitCode, 0) << s.err.toStdString() << s.out.toStdString();
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("line-1-abate-bovinos_2026-12-14_checking.pdf"), QStringLiteral("line-1-abate-bovinos_2026-12-14_collection.pdf"),
+                           QStringLiteral("line-1-abate-bovinos_2026-12-14_filled.pdf")}));
+    EXPECT_TRUE(textoPdf(QDir(pasta).filePath(QStringLiteral("line-1-abate-bovinos_2026-12-14_filled.pdf"))).contains(QStringLiteral("6,41")));
+
+    // The slaughter day itself: carcasses in the chambers, no opening yet.
+    const QString outra = dir.filePath(QStringLiteral("outro-dia"));
+    s = run(QStringLiteral("zanto-client"), QStringList{QStringLiteral("--print-day"), QStringLiteral("15/12/2026"), QStringLiteral("--out"), outra} + login, env);
+    EXPECT_EQ(s.exitCode, 0) << s.err.toStdString();
+    const QStringList ditas = linhasDoCliente(s.out);
+    EXPECT_FALSE(ditas.isEmpty());
+    if (!ditas.isEmpty()) EXPECT_TRUE(ditas.last().contains(QStringLiteral("nothing written: no line has chamber openings on 15/12/2026"))) << s.out.toStdString();
+    EXPECT_TRUE(QDir(outra).entryList(QDir::Files).isEmpty());
+
+    env.insert(QStringLiteral("PGPASSWORD"), tdb->url().password);
+    EXPECT_EQ(linhas(), antes);
+}
+
 // makes it owner-only and says so once, in one line; the next start finds nothing to say.
 TEST(ClientStart, StationFileOpenToOthersIsMadePrivateAndSaidOnce)
 {
