@@ -156,21 +156,31 @@ QString textoPdf(const QString& arquivo)
     return QString::fromUtf8(t.readAllStandardOutput());
 }
 
+// The station file of an archive run (the role password the seeds store) and a password file.
+QString estacao(const QTemporaryDir& dir)
+{
+    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
+    QSettings s(station, QSettings::IniFormat);
+    s.setValue(QStringLiteral("database/role_password"), QStringLiteral("9ROLE"));
+    return station;
+}
+
+QString senha(const QTemporaryDir& dir, const char* texto)
+{
+    QFile pw(dir.filePath(QStringLiteral("senha")));
+    EXPECT_TRUE(pw.open(QIODevice::WriteOnly));
+    pw.write(QByteArray(texto) + '\n');
+    return pw.fileName();
+}
+
 // A day's archive from a timer: no display, no platform chosen, the login checked. Every line
 // with openings that day gets its filled pH map, collection sheet and checking report, named by
 // line, date and report; a line without openings gets nothing, and the run says what it wrote.
 TEST(ClientStart, PrintsADaysArchiveWithoutAScreen)
 {
     QTemporaryDir dir;
-    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
-    {
-        QSettings s(station, QSettings::IniFormat);
-        s.setValue(QStringLiteral("database/role_password"), QStringLiteral("9ROLE"));
-    }
-    QFile pw(dir.filePath(QStringLiteral("senha")));
-    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-    pw.write("senha-do-arquivo\n");
-    pw.close();
+    const QString station = estacao(dir);
+    QFile pw(senha(dir, "senha-do-arquivo"));
     QFile errada(dir.filePath(QStringLiteral("errada")));
     ASSERT_TRUE(errada.open(QIODevice::WriteOnly));
     errada.write("outra-Xq7\n");
@@ -268,15 +278,8 @@ TEST(ClientStart, PrintsADaysArchiveAsALoginThatMayOnlyRead)
     auto tdb = zanto::test::TestDb::createSeeded(zanto::test::TestDb::Backend::Postgres, 2, QStringLiteral("9ROLE"), true);
     ZANTO_REQUIRE_DB(tdb);
     QTemporaryDir dir;
-    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
-    {
-        QSettings s(station, QSettings::IniFormat);
-        s.setValue(QStringLiteral("database/role_password"), QStringLiteral("9ROLE"));
-    }
-    QFile pw(dir.filePath(QStringLiteral("senha")));
-    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-    pw.write("so-leitura-7Qk\n");
-    pw.close();
+    const QString station = estacao(dir);
+    QFile pw(senha(dir, "so-leitura-7Qk"));
     const QString url = tdb->url().redacted();
     QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
                                {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
