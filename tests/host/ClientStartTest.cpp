@@ -255,6 +255,38 @@ TEST(ClientStart, PrintsADaysArchiveWithoutAScreen)
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
 }
 
+namespace {
+
+// A home of its own for one client: the demo user's password file, the station settings file's
+// path, the data and cache folders, and the --check --demo command line on them.
+struct StationHome {
+    QTemporaryDir dir;
+    const QString passwordFile = dir.filePath(QStringLiteral("senha"));
+    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
+    const QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
+                                     {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
+                                     {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    const QStringList args{QStringLiteral("--check"), QStringLiteral("--demo"), QStringLiteral("--settings"), station, QStringLiteral("--user"),
+                           QStringLiteral("zanto"), QStringLiteral("--password-file"), passwordFile};
+
+    StationHome()
+    {
+        QFile pw(passwordFile);
+        EXPECT_TRUE(pw.open(QIODevice::WriteOnly));
+        pw.write("demo-senha\n");
+    }
+    void writeStation(const QByteArray& content, QFile::Permissions permissions) const
+    {
+        QFile f(station);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        EXPECT_TRUE(f.setPermissions(permissions));
+    }
+};
+
+} // namespace
+
 // A station settings file written by hand with a loose mode holds the role password: the client
 // makes it owner-only and says so once, in one line; the next start finds nothing to say.
 TEST(ClientStart, StationFileOpenToOthersIsMadePrivateAndSaidOnce)
@@ -267,23 +299,12 @@ TEST(ClientStart, StationFileOpenToOthersIsMadePrivateAndSaidOnce)
     } cases[] = {{"0644", owner | QFile::ReadGroup | QFile::ReadOther},
                  {"0640", owner | QFile::ReadGroup},
                  {"0606", owner | QFile::ReadOther | QFile::WriteOther}};
-    QTemporaryDir dir;
-    QFile pw(dir.filePath(QStringLiteral("senha")));
-    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-    pw.write("demo-senha\n");
-    pw.close();
-    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
-    const QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
-                                     {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
-                                     {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
-    const QStringList args{QStringLiteral("--check"), QStringLiteral("--demo"), QStringLiteral("--settings"), station, QStringLiteral("--user"), QStringLiteral("zanto"),
-                           QStringLiteral("--password-file"), pw.fileName()};
+    const StationHome home;
+    const QString& station = home.station;
+    const QMap<QString, QString>& env = home.env;
+    const QStringList& args = home.args;
     for (const auto& c : cases) {
-        QFile f(station);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[database]\nrole_password=9ROLE\n[demo]\npassword=demo-senha\n");
-        f.close();
-        ASSERT_TRUE(f.setPermissions(c.permissions));
+        home.writeStation("[database]\nrole_password=9ROLE\n[demo]\npassword=demo-senha\n", c.permissions);
         Start s = run(QStringLiteral("zanto-client"), args, env);
         ASSERT_EQ(s.exitCode, 0) << c.mode << ": " << s.err.toStdString();
         EXPECT_TRUE(s.out.contains(QLatin1String("ready"))) << c.mode;
@@ -305,28 +326,13 @@ TEST(ClientStart, StationFileOpenToOthersIsMadePrivateAndSaidOnce)
 // start with one line naming the file and the key to mend; the role password is never printed.
 TEST(ClientStart, DamagedStationSettingsNameTheFileAndTheKey)
 {
-    QTemporaryDir dir;
-    QFile pw(dir.filePath(QStringLiteral("senha")));
-    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-    pw.write("demo-senha\n");
-    pw.close();
-    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
-    const QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
-                                     {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
-                                     {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
-    const QStringList args{QStringLiteral("--check"), QStringLiteral("--demo"), QStringLiteral("--settings"), station, QStringLiteral("--user"), QStringLiteral("zanto"),
-                           QStringLiteral("--password-file"), pw.fileName()};
-    const auto write = [&](const QByteArray& content) {
-        QFile f(station);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-        f.close();
-        EXPECT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-    };
+    const StationHome home;
+    const QString& station = home.station;
+    const auto write = [&](const QByteArray& content) { home.writeStation(content, QFile::ReadOwner | QFile::WriteOwner); };
     const QByteArray good("[database]\nrole_password=9ROLE\n[demo]\npassword=demo-senha\n");
     // The first start creates the embedded database with this role password.
     write(good);
-    Start s = run(QStringLiteral("zanto-client"), args, env);
+    Start s = run(QStringLiteral("zanto-client"), home.args, home.env);
     ASSERT_EQ(s.exitCode, 0) << s.err.toStdString();
 
     const struct {
@@ -346,7 +352,7 @@ TEST(ClientStart, DamagedStationSettingsNameTheFileAndTheKey)
     };
     for (const auto& c : cases) {
         write(c.content);
-        s = run(QStringLiteral("zanto-client"), args, env);
+        s = run(QStringLiteral("zanto-client"), home.args, home.env);
         EXPECT_EQ(s.exitCode, 1) << c.caso << ": " << s.err.toStdString();
         const QStringList said = linhasDoCliente(s.err);
         if (said.size() != 1) {
@@ -363,23 +369,13 @@ TEST(ClientStart, DamagedStationSettingsNameTheFileAndTheKey)
 // called a file open to others; the start stops saying the path is not a file.
 TEST(ClientStart, StationSettingsPathThatIsAFolderIsLeftAlone)
 {
-    QTemporaryDir dir;
-    QFile pw(dir.filePath(QStringLiteral("senha")));
-    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-    pw.write("demo-senha\n");
-    pw.close();
-    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
+    const StationHome home;
+    const QString& station = home.station;
     ASSERT_TRUE(QDir().mkpath(station));
     const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                     | QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(station, open));
-    const QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
-                                     {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
-                                     {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
-    const Start s = run(QStringLiteral("zanto-client"),
-                        {QStringLiteral("--check"), QStringLiteral("--settings"), station, QStringLiteral("--user"), QStringLiteral("zanto"),
-                         QStringLiteral("--password-file"), pw.fileName()},
-                        env);
+    const Start s = run(QStringLiteral("zanto-client"), home.args, home.env);
     EXPECT_EQ(s.exitCode, 1) << s.err.toStdString();
     const QStringList said = linhasDoCliente(s.err);
     ASSERT_EQ(said.size(), 1) << s.err.toStdString();
