@@ -38,6 +38,7 @@ seed fuzz_tag_code banda ' R0000000012345931 '
 seed fuzz_tag_code curta 'R12'
 seed fuzz_zpl_template valores '\x00ACME ^XZ~JR\x001234\x0007_5E\x00A\x00DIANTEIRO\x00120,5\x00R0000000000001111'
 seed fuzz_zpl_template modelo '\x01^XA^FO1,1^FH#^FD<<A>>#5E<<unicode B>>^FS^XZ\x00A=^FS^XA~HS\x00B=5E007E00'
+seed fuzz_zpl_template prefixos '\x01^XA^CC#~CT%%#FO<<P>>,1#FD<<A>>#FS#CD;#FO1;<<Q>>#FDx#FS#XZ\x00A=#FS#FO0,0#FDHACKED#FS\x00P=1,2\x00Q=3%%JA'
 seed fuzz_sql select "SELECT a.x \"Y\", NVL(b, 'it''s') FROM zanto.t a WHERE a.id = :id AND d >= SYSDATE - 1 -- c\n"
 seed fuzz_sql bloco 'begin zanto_pec.pkg.proc(:a, :b); /* x */ commit; end;'
 seed fuzz_sql dml "UPDATE t SET c = TO_CHAR(d, 'DD/MM/YYYY') WHERE ROWNUM = 1"

@@ -114,4 +114,19 @@
         <translation>Error printing the Label. Check the Print Layout!<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
     </message>
 </context>
+<context>
+    <name>zanto::labels::ZplTemplate</name>
+    <message>
+        <source>O valor do campo %1 está antes do primeiro comando ZPL do layout e contém o prefixo &quot;%2&quot;: a etiqueta não foi impressa.</source>
+        <translation>The value of the field %1 comes before the layout&apos;s first ZPL command and holds the prefix &quot;%2&quot;: the label was not printed.</translation>
+    </message>
+    <message>
+        <source>O valor do campo %1 forma o nome de um comando ZPL do layout (%2): a etiqueta não foi impressa.</source>
+        <translation>The value of the field %1 forms the name of a ZPL command of the layout (%2): the label was not printed.</translation>
+    </message>
+    <message>
+        <source>O valor do campo %1 está nos parâmetros do comando ZPL %2 do layout e contém o separador &quot;%3&quot;: a etiqueta não foi impressa.</source>
+        <translation>The value of the field %1 is in the parameters of the layout&apos;s ZPL command %2 and holds the separator &quot;%3&quot;: the label was not printed.</translation>
+    </message>
+</context>
 </TS>

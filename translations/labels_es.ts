@@ -114,4 +114,19 @@
         <translation>Error al Imprimir Etiqueta. ¡Verifique el Diseño de Impresión!<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
     </message>
 </context>
+<context>
+    <name>zanto::labels::ZplTemplate</name>
+    <message>
+        <source>O valor do campo %1 está antes do primeiro comando ZPL do layout e contém o prefixo &quot;%2&quot;: a etiqueta não foi impressa.</source>
+        <translation>El valor del campo %1 está antes del primer comando ZPL del diseño y contiene el prefijo &quot;%2&quot;: la etiqueta no se imprimió.</translation>
+    </message>
+    <message>
+        <source>O valor do campo %1 forma o nome de um comando ZPL do layout (%2): a etiqueta não foi impressa.</source>
+        <translation>El valor del campo %1 forma el nombre de un comando ZPL del diseño (%2): la etiqueta no se imprimió.</translation>
+    </message>
+    <message>
+        <source>O valor do campo %1 está nos parâmetros do comando ZPL %2 do layout e contém o separador &quot;%3&quot;: a etiqueta não foi impressa.</source>
+        <translation>El valor del campo %1 está en los parámetros del comando ZPL %2 del diseño y contiene el separador &quot;%3&quot;: la etiqueta no se imprimió.</translation>
+    </message>
+</context>
 </TS>

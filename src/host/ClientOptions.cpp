@@ -124,7 +124,51 @@ QStringList withoutQtArguments(const QStringList& args)
     return rest;
 }
 
+// 1 (Portuguese), 2 (Spanish) or 3 (English); 0 when the text is anything else.
+int languageNumber(const QString& text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 1 && n <= 3 ? n : 0;
+}
+
+// A company number, whole and positive; 0 when the text is anything else.
+int companyNumber(const QString& text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 1 ? n : 0;
+}
+
+const QString kLanguageValues = QStringLiteral("1 (Portuguese), 2 (Spanish) or 3 (English)");
+
 } // namespace
+
+std::optional<ClientOptions::Session> ClientOptions::session(const QSettings& station, QString* problem) const
+{
+    const QString file = station.fileName();
+    auto fail = [problem](const QString& text) {
+        *problem = text;
+        return std::nullopt;
+    };
+    if (station.status() != QSettings::NoError)
+        return fail(QStringLiteral("%1 cannot be read as station settings (damaged?): fix or remove it").arg(file));
+    Session s;
+    s.language = language;
+    if (!s.language) {
+        const QString text = station.value(QStringLiteral("language"), QStringLiteral("1")).toString();
+        s.language = languageNumber(text);
+        if (!s.language) return fail(QStringLiteral("%1: the key language takes %2, not '%3'").arg(file, kLanguageValues, text));
+    }
+    s.company = company;
+    if (s.company.isEmpty()) {
+        const QString text = station.value(QStringLiteral("company"), QStringLiteral("1")).toString();
+        const int n = companyNumber(text);
+        if (!n) return fail(QStringLiteral("%1: the key company takes a company number, not '%2'").arg(file, text));
+        s.company = QString::number(n);
+    }
+    return s;
+}
 
 const platform::CommandHelp& ClientOptions::help()
 {
@@ -162,14 +206,12 @@ std::optional<ClientOptions> ClientOptions::parse(const QStringList& all, QStrin
     o.check = isSet("check");
     o.out = value("out");
     if (isSet("lang")) {
-        bool ok = false;
-        o.language = value("lang").toInt(&ok);
-        if (!ok || o.language < 1 || o.language > 3) return fail(QStringLiteral("--lang takes 1 (Portuguese), 2 (Spanish) or 3 (English)"));
+        o.language = languageNumber(value("lang"));
+        if (!o.language) return fail(QStringLiteral("--lang takes ") + kLanguageValues);
     }
     if (isSet("company")) {
-        bool ok = false;
-        const int n = value("company").toInt(&ok);
-        if (!ok || n < 1) return fail(QStringLiteral("--company takes a company number"));
+        const int n = companyNumber(value("company"));
+        if (!n) return fail(QStringLiteral("--company takes a company number"));
         o.company = QString::number(n);
     }
     for (const char* name : { "settings", "module", "password-file", "user", "db" })

@@ -2,6 +2,7 @@
 #include "platform/CommandHelp.h"
 
 #include <QDate>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -34,6 +35,15 @@ struct ClientOptions {
     bool printDay() const { return archiveDate.isValid(); }
     // The modes that open no window: they log in, do their work and exit.
     bool headless() const { return check || printSheet() || printDay(); }
+
+    // The language and company of the session: the command line's, else the station settings
+    // file's (1 and 1 when it has none). Nothing when the file cannot be read as settings or a
+    // value of it is not a number in range, with the problem (the file and the key) in *problem.
+    struct Session {
+        int language = 1;
+        QString company;
+    };
+    std::optional<Session> session(const QSettings& station, QString* problem) const;
 
     static const platform::CommandHelp& help();
     // The arguments without the program's name; those of Qt's application object (-platform,

@@ -106,6 +106,26 @@ QString tightenStationFile(const QString& path)
         .arg(QDir::toNativeSeparators(path), mode, t.error);
 }
 
+// Enables the session's role with the station's role password; a refusal names the file and
+// the key to mend.
+void enableRole(db::Database& hostDb, const QSettings& station)
+{
+    const QString key = QStringLiteral("database/role_password");
+    const QString file = QDir::toNativeSeparators(station.fileName());
+    const QString rolePassword = station.value(key).toString();
+    if (rolePassword.isEmpty())
+        throw std::runtime_error(QStringLiteral("the station settings %1 have no %2 (the password of the role ZANTO_USER)")
+                                     .arg(file, key).toStdString());
+    try {
+        hostDb.exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha"),
+                    {db::Param(QStringLiteral("senha"), db::FieldType::String, rolePassword)});
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::Login) throw;
+        throw std::runtime_error(QStringLiteral("%1 (the key %2 of the station settings %3 does not hold this database's role password)")
+                                     .arg(QString::fromUtf8(e.what()).trimmed(), key, file).toStdString());
+    }
+}
+
 // What is missing of the devices this terminal's settings name (the demo's own while it runs).
 QStringList probeDevices(const QString& connection, int company)
 {
@@ -155,10 +175,22 @@ int main(int argc, char** argv)
         qputenv("ZANTO_STATION_FILE", QFileInfo(o.settings).absoluteFilePath().toLocal8Bit());
     }
     // A settings file written by hand keeps the mode it was given: it holds the role password.
-    const QString stationNotice = tightenStationFile(devices::NomePorta::arquivoEstacao());
+    const QString stationFile = devices::NomePorta::arquivoEstacao();
+    // A folder in its place is left alone: neither read as settings nor made private.
+    if (QFileInfo(stationFile).exists() && !QFileInfo(stationFile).isFile()) {
+        std::fprintf(stderr, "zanto-client: the station settings %s is not a file\n", QDir::toNativeSeparators(stationFile).toUtf8().constData());
+        return 1;
+    }
+    const QString stationNotice = tightenStationFile(stationFile);
     if (!stationNotice.isEmpty()) std::fprintf(stderr, "zanto-client: %s\n", stationNotice.toUtf8().constData());
-    QSettings station(devices::NomePorta::arquivoEstacao(), QSettings::IniFormat);
-    const int language = o.language ? o.language : station.value(QStringLiteral("language"), 1).toInt();
+    QSettings station(stationFile, QSettings::IniFormat);
+    QString stationProblem;
+    const std::optional<host::ClientOptions::Session> session = o.session(station, &stationProblem);
+    if (!session) {
+        std::fprintf(stderr, "zanto-client: %s\n", stationProblem.toUtf8().constData());
+        return 1;
+    }
+    const int language = session->language;
     // The client's own windows (login, messages) show Qt's standard texts in that language too.
     QTranslator qtTexts;
     if (language != 3 && qtTexts.load(language == 2 ? QStringLiteral("qtbase_es") : QStringLiteral("qtbase_pt_BR"),
@@ -203,12 +235,10 @@ int main(int argc, char** argv)
         password.fill(QLatin1Char('\0'));
 
         // The host's own session set-up: role, regional parameters, company.
-        const QString company = !o.company.isEmpty() ? o.company : station.value(QStringLiteral("company"), QStringLiteral("1")).toString();
+        const QString company = session->company;
         db::Database hostDb(QStringLiteral("Host"));
         hostDb.attach(connection);
-        hostDb.exec(QStringLiteral("SET ROLE ZANTO_USER IDENTIFIED BY :senha"),
-                    {db::Param(QStringLiteral("senha"), db::FieldType::String,
-                               station.value(QStringLiteral("database/role_password")).toString())});
+        enableRole(hostDb, station);
         hostDb.exec(QStringLiteral("BEGIN ZANTO.SET_NLS_PARAMETERS; END;"));
         hostDb.exec(QStringLiteral("BEGIN ZANTO.PKG_ZANTO.SET_EMPRESA(:empresa); END;"),
                     {db::Param(QStringLiteral("empresa"), db::FieldType::Float, company.toDouble())});

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace zanto::platform {
 
@@ -36,7 +37,8 @@ PrivateFiles::Tightening PrivateFiles::makeOwnerOnly(const QString& path)
     Q_UNUSED(path);
 #else
     QFile f(path);
-    if (!f.exists()) return t;
+    // Only a file: a folder or device in its place is not ours to change.
+    if (!QFileInfo(path).isFile()) return t;
     const QFile::Permissions p = f.permissions();
     static const struct { QFile::Permission flag; int bit; } bits[] = {
         {QFile::ReadOwner, 0400}, {QFile::WriteOwner, 0200}, {QFile::ExeOwner, 0100},

@@ -25,6 +25,7 @@ public:
     };
     // Makes an existing file that its group or others may use owner-only (0600), and says what
     // it had, so that the caller can tell the user once: the next time there is nothing to do.
+    // Anything but a file (a folder) is left as it is and reported as not loose.
     static Tightening makeOwnerOnly(const QString& path);
 };
 

@@ -1,7 +1,10 @@
 // libFuzzer target: a ZPL template filled with hostile values (carets, tildes, hex indicators,
-// markers, invalid text), in the demo hock label or in a template of the input's own. Never a
-// crash, and a value never becomes a command: the label has no more carets and tildes than its
-// template, but for the ^FH a field with an escaped value gets.
+// markers, invalid text), in the demo hock label or in a template of the input's own, which may
+// change the command prefixes and the delimiter. Never a crash; the label is refused (LabelError)
+// or, read as the printer reads it under the prefixes in force, it has the same commands with the
+// same number of parameters as the template filled with empty values, but for the ^FH a field
+// with an escaped value gets: no value adds a command or changes a command's parameters.
+#include "labels/LabelError.h"
 #include "labels/ZplTemplate.h"
 
 #include <QString>
@@ -9,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 using zanto::labels::ColumnText;
 using zanto::labels::fillZplTemplate;
@@ -23,11 +27,31 @@ const char* const kEtiqueta =
     "^FO<<SIF>>,160^BY2^BCN,80,Y,N,N^FD<<CODIGO_CARCACA>>^FS\n"
     "^FT30,250^FH^FV_7E <<Lote>>^FS^XZ\n";
 
-qsizetype comandos(const QString& s) { return s.count(QLatin1Char('^')) + s.count(QLatin1Char('~')); }
-
-qsizetype campos(const QString& s)
+// The commands of a label as a printer reads them: each name with the number of delimiters in
+// its parameters (field data is not parameters), the ^FH of fields left out.
+QVector<std::pair<QString, qsizetype>> comandos(const QString& s)
 {
-    return s.count(QLatin1String("^FD"), Qt::CaseInsensitive) + s.count(QLatin1String("^FV"), Qt::CaseInsensitive);
+    QChar caret = QLatin1Char('^'), tilde = QLatin1Char('~'), delimiter = QLatin1Char(',');
+    QVector<std::pair<QString, qsizetype>> out;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n && s[i] != caret && s[i] != tilde) ++i;
+    while (i < n) {
+        const bool format = s[i] == caret;
+        const qsizetype nameLength = i + 1 < n && s[i + 1].toUpper() == QLatin1Char('A') ? 1 : 2;
+        const QString name = s.mid(i + 1, nameLength).toUpper();
+        i = qMin(n, i + 1 + nameLength);
+        const bool data = format && (name == QLatin1String("FD") || name == QLatin1String("FV"));
+        qsizetype delimiters = 0;
+        for (qsizetype k = i; i < n && s[i] != caret && s[i] != tilde; ++i) {
+            if (i == k && name == QLatin1String("CC")) caret = s[i];
+            else if (i == k && name == QLatin1String("CT")) tilde = s[i];
+            else if (i == k && name == QLatin1String("CD")) delimiter = s[i];
+            else if (!data && s[i] == delimiter) ++delimiters;
+        }
+        if (!(format && name == QLatin1String("FH"))) out.push_back({name, data ? 0 : delimiters});
+    }
+    return out;
 }
 
 } // namespace
@@ -53,8 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             linha.push_back({nomes[k % nomes.size()], partes[i]});
     }
-    const QString etiqueta = fillZplTemplate(modelo, linha);
-    if (comandos(etiqueta) > comandos(modelo) + campos(modelo))
+    QVector<ColumnText> vazia = linha;
+    for (ColumnText& c : vazia)
+        c.text.clear();
+    const QString esperada = fillZplTemplate(modelo, vazia); // no value: nothing to refuse
+    QString etiqueta;
+    try {
+        etiqueta = fillZplTemplate(modelo, linha);
+    } catch (const zanto::labels::LabelError&) {
+        return 0;
+    }
+    if (comandos(etiqueta) != comandos(esperada))
         std::abort();
     return 0;
 }

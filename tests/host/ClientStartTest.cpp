@@ -267,6 +267,38 @@ TEST(ClientStart, PrintsADaysArchiveWithoutAScreen)
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files, QDir::Name), esperados);
 }
 
+namespace {
+
+// A home of its own for one client: the demo user's password file, the station settings file's
+// path, the data and cache folders, and the --check --demo command line on them.
+struct StationHome {
+    QTemporaryDir dir;
+    const QString passwordFile = dir.filePath(QStringLiteral("senha"));
+    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
+    const QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
+                                     {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
+                                     {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    const QStringList args{QStringLiteral("--check"), QStringLiteral("--demo"), QStringLiteral("--settings"), station, QStringLiteral("--user"),
+                           QStringLiteral("zanto"), QStringLiteral("--password-file"), passwordFile};
+
+    StationHome()
+    {
+        QFile pw(passwordFile);
+        EXPECT_TRUE(pw.open(QIODevice::WriteOnly));
+        pw.write("demo-senha\n");
+    }
+    void writeStation(const QByteArray& content, QFile::Permissions permissions) const
+    {
+        QFile f(station);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        EXPECT_TRUE(f.setPermissions(permissions));
+    }
+};
+
+} // namespace
+
 // A station settings file written by hand with a loose mode holds the role password: the client
 
 // A day's archive on PostgreSQL as a login that may only read the plant's data: the ERP's rights
@@ -339,23 +371,12 @@ TEST(ClientStart, StationFileOpenToOthersIsMadePrivateAndSaidOnce)
     } cases[] = {{"0644", owner | QFile::ReadGroup | QFile::ReadOther},
                  {"0640", owner | QFile::ReadGroup},
                  {"0606", owner | QFile::ReadOther | QFile::WriteOther}};
-    QTemporaryDir dir;
-    QFile pw(dir.filePath(QStringLiteral("senha")));
-    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-    pw.write("demo-senha\n");
-    pw.close();
-    const QString station = dir.filePath(QStringLiteral("estacao.ini"));
-    const QMap<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data"))},
-                                     {QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))},
-                                     {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
-    const QStringList args{QStringLiteral("--check"), QStringLiteral("--demo"), QStringLiteral("--settings"), station, QStringLiteral("--user"), QStringLiteral("zanto"),
-                           QStringLiteral("--password-file"), pw.fileName()};
+    const StationHome home;
+    const QString& station = home.station;
+    const QMap<QString, QString>& env = home.env;
+    const QStringList& args = home.args;
     for (const auto& c : cases) {
-        QFile f(station);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[database]\nrole_password=9ROLE\n[demo]\npassword=demo-senha\n");
-        f.close();
-        ASSERT_TRUE(f.setPermissions(c.permissions));
+        home.writeStation("[database]\nrole_password=9ROLE\n[demo]\npassword=demo-senha\n", c.permissions);
         Start s = run(QStringLiteral("zanto-client"), args, env);
         ASSERT_EQ(s.exitCode, 0) << c.mode << ": " << s.err.toStdString();
         EXPECT_TRUE(s.out.contains(QLatin1String("ready"))) << c.mode;
@@ -371,6 +392,68 @@ TEST(ClientStart, StationFileOpenToOthersIsMadePrivateAndSaidOnce)
         EXPECT_TRUE(linhasDoCliente(s.err).isEmpty()) << c.mode << ", second start: " << s.err.toStdString();
         EXPECT_EQ(QFile::permissions(station) & (owner | others), owner) << c.mode;
     }
+}
+
+// A damaged station settings file, or a value of it that is not a number in range, stops the
+// start with one line naming the file and the key to mend; the role password is never printed.
+TEST(ClientStart, DamagedStationSettingsNameTheFileAndTheKey)
+{
+    const StationHome home;
+    const QString& station = home.station;
+    const auto write = [&](const QByteArray& content) { home.writeStation(content, QFile::ReadOwner | QFile::WriteOwner); };
+    const QByteArray good("[database]\nrole_password=9ROLE\n[demo]\npassword=demo-senha\n");
+    // The first start creates the embedded database with this role password.
+    write(good);
+    Start s = run(QStringLiteral("zanto-client"), home.args, home.env);
+    ASSERT_EQ(s.exitCode, 0) << s.err.toStdString();
+
+    const struct {
+        const char* caso;
+        QByteArray content;
+        QStringList said; // besides the file's path
+    } cases[] = {
+        {"no role password", "[demo]\npassword=demo-senha\n", {QStringLiteral("database/role_password")}},
+        {"another role password", "[database]\nrole_password=9ROLF\n", {QStringLiteral("database/role_password"), QStringLiteral("ZANTO_USER")}},
+        {"a section never closed", "[database\nrole_password=9ROLE\n", {QStringLiteral("cannot be read as station settings")}},
+        {"binary garbage", QByteArray("\x00\x01\xff\xfe\x7f garbage\n", 14), {QStringLiteral("database/role_password")}},
+        {"language not a number", good + "[General]\nlanguage=abc\n", {QStringLiteral("language"), QStringLiteral("'abc'")}},
+        {"language too large", good + "[General]\nlanguage=99999999999999999999\n", {QStringLiteral("language"), QStringLiteral("'99999999999999999999'")}},
+        {"language out of range", good + "[General]\nlanguage=4\n", {QStringLiteral("language"), QStringLiteral("'4'")}},
+        {"company not a number", good + "[General]\ncompany=abc\n", {QStringLiteral("company"), QStringLiteral("'abc'")}},
+        {"company too large", good + "[General]\ncompany=99999999999999999999\n", {QStringLiteral("company"), QStringLiteral("'99999999999999999999'")}},
+    };
+    for (const auto& c : cases) {
+        write(c.content);
+        s = run(QStringLiteral("zanto-client"), home.args, home.env);
+        EXPECT_EQ(s.exitCode, 1) << c.caso << ": " << s.err.toStdString();
+        const QStringList said = linhasDoCliente(s.err);
+        if (said.size() != 1) {
+            ADD_FAILURE() << c.caso << ": not one line: " << s.err.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(said[0].contains(station)) << c.caso << ": " << said[0].toStdString();
+        for (const QString& w : c.said) EXPECT_TRUE(said[0].contains(w)) << c.caso << ": " << said[0].toStdString();
+        EXPECT_FALSE(s.err.contains(QLatin1String("9ROL")) || s.out.contains(QLatin1String("9ROL"))) << c.caso;
+    }
+}
+
+// A folder where the station settings file should be is left as it is: not made private, not
+// called a file open to others; the start stops saying the path is not a file.
+TEST(ClientStart, StationSettingsPathThatIsAFolderIsLeftAlone)
+{
+    const StationHome home;
+    const QString& station = home.station;
+    ASSERT_TRUE(QDir().mkpath(station));
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                    | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(station, open));
+    const Start s = run(QStringLiteral("zanto-client"), home.args, home.env);
+    EXPECT_EQ(s.exitCode, 1) << s.err.toStdString();
+    const QStringList said = linhasDoCliente(s.err);
+    ASSERT_EQ(said.size(), 1) << s.err.toStdString();
+    EXPECT_TRUE(said[0].contains(station) && said[0].contains(QLatin1String("not a file"))) << said[0].toStdString();
+    EXPECT_TRUE(QFileInfo(station).isDir());
+    EXPECT_EQ(QFile::permissions(station) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), open);
 }
 
 // --demo with --check: the simulated devices start, the station is pointed at them and the
