@@ -258,12 +258,16 @@ INSTANTIATE_TEST_SUITE_P(Botoes, EtiquetasMensagemTest,
 
 // A device warning comes from inside a link's drop handling: it returns at once, with the box
 // open and modal, and the box goes when it is closed.
-TEST(NotificadorCaixaMensagemTest, ReturnsAtOnceWithTheWarningOpen)
+TEST(NotificadorCaixaMensagemTest, ReturnsAtOnceAndOpensTheWarningNext)
 {
     NotificadorCaixaMensagem notificador;
     notificador.advertencia(QStringLiteral("Porta COM4 indisponível"), QStringLiteral("Advertência"));
-    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(caixa, nullptr);
+    // It returns before the box opens: the box comes once the event in hand is done, in front of
+    // the window that is on top then.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QMessageBox* caixa = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&caixa] { return (caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; },
+                                zanto::test::kModalDeadlineMs));
     EXPECT_EQ(caixa->text(), QStringLiteral("Porta COM4 indisponível"));
     EXPECT_EQ(caixa->windowTitle(), QStringLiteral("Advertência"));
     EXPECT_EQ(caixa->icon(), QMessageBox::Warning);
